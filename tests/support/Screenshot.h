@@ -14,8 +14,17 @@ inline void CaptureWindow(HWND window, TBitmap& shot)
     GetWindowRect(window, &wr);
     shot.SetPixelFormat(pf24bit);
     shot.SetSize(wr.right - wr.left, wr.bottom - wr.top);
+    // Only the part on the screen is read (a maximized window reaches past its edges); the rest
+    // stays black. Large windows are read in bands: one read of the whole screen is more than the
+    // emulated display connection takes at once.
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, seen;
+    if (!IntersectRect(&seen, &wr, &screen)) return;
     HDC sdc = GetDC(nullptr);
-    BitBlt(shot.Canvas()->GetHandle(), 0, 0, shot.GetWidth(), shot.GetHeight(), sdc, wr.left, wr.top, SRCCOPY);
+    for (int top = seen.top; top < seen.bottom; top += 64) {
+        const int rows = seen.bottom - top < 64 ? seen.bottom - top : 64;
+        BitBlt(shot.Canvas()->GetHandle(), seen.left - wr.left, top - wr.top, seen.right - seen.left, rows, sdc,
+               seen.left, top, SRCCOPY);
+    }
     ReleaseDC(nullptr, sdc);
 }
 
