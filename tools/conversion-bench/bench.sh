@@ -2,8 +2,9 @@
 # bench.sh BUILD_DIR [FILES] [ROUNDS]: makes FILES short clips (default 10) with Debian's ffmpeg, then
 # under Wine converts them ROUNDS times (default 3) through the program's Convert action and, with the
 # same command lines, in a plain CreateProcess loop, both through the program folder's encoder bridge.
-# Prints every run and the mean wall-time ratio and hand-over times. The loop's encoders write to NUL;
-# ORV_BENCH_LOOP_OUTPUT=pipe makes the loop read their output through a pipe, as the program does.
+# Prints every run, the wall-time ratio, hand-over times and how long the encoders take to start. The
+# loop's encoders write to NUL; ORV_BENCH_LOOP_OUTPUT=pipe makes the loop read their output through a
+# pipe, as the program does.
 # Needs a running Wine session (scripts/wine-session.sh start BUILD_DIR).
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -34,21 +35,26 @@ if [ "${ORV_BENCH_MANAGED:-0}" != 1 ]; then
   trap restore_managed EXIT
 fi
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
+# The encoder bridge notes when it enters and leaves main: its start-up and its own run, apart.
+export ORV_BRIDGE_MOMENTS
+ORV_BRIDGE_MOMENTS=$(winpath "$work/moments.txt")
 wine "$build/tools/conversion-bench.exe" "$(winpath "$build/Orvane")" "$(winpath "$work/files")" "$rounds"
 tr -d '\r' < "$work/files/bench.txt" | tee "$build/conversion-bench.txt"
 tr -d '\r' < "$work/files/bench.txt" | awk '
-  $2 == "driver" { dw[$1] = $4; ds[$1] = $5; dh += $6; dm = ($7 > dm ? $7 : dm); dg += $8; df += $9; n++ }
-  $2 == "loop"   { lw[$1] = $4; ls[$1] = $5; lh += $6; lm = ($7 > lm ? $7 : lm); lg += $8; lf += $9 }
+  $2 == "driver" { dw[$1] = $4; ds[$1] = $5; dh += $6; dm = ($7 > dm ? $7 : dm); dg += $8; df += $9; du[$1] = $10; do_ += $11; n++ }
+  $2 == "loop"   { lw[$1] = $4; ls[$1] = $5; lh += $6; lm = ($7 > lm ? $7 : lm); lg += $8; lf += $9; lu[$1] = $10; lo += $11 }
   function median(a, k,   i, j, t) {  # a[1..k]
     for (i = 2; i <= k; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
   }
   END {
     if (n == 0) { print "no complete round"; exit 1 }
-    for (r in dw) { k++; wr[k] = dw[r] / lw[r]; sr[k] = ds[r] / ls[r]; tdw += dw[r]; tlw += lw[r]; tds += ds[r]; tls += ls[r] }
+    for (r in dw) { k++; wr[k] = dw[r] / lw[r]; sr[k] = ds[r] / ls[r]; tdw += dw[r]; tlw += lw[r]; tds += ds[r]; tls += ls[r]; su[k] = du[r]; sl[k] = lu[r] }
     printf "rounds: %d, failed files: driver %d, loop %d\n", n, df, lf
     printf "wall time, mean ms:        driver %.0f, loop %.0f; ratio of sums %.3f, median of round ratios %.3f\n", tdw / n, tlw / n, tdw / tlw, median(wr, k)
     printf "encoder span, mean ms:     driver %.0f, loop %.0f; ratio of sums %.3f, median of round ratios %.3f\n", tds / n, tls / n, tds / tls, median(sr, k)
     printf "hand-over, mean ms:        driver %.1f (worst %.1f), loop %.1f (worst %.1f)\n", dh / n, dm, lh / n, lm
     printf "exit to next creation, ms: driver %.1f, loop %.1f\n", dg / n, lg / n
+    printf "encoder start-up, ms:      driver %.1f, loop %.1f (median of the rounds'"'"' medians, creation to main)\n", median(su, k), median(sl, k)
+    printf "encoder own run, mean ms:  driver %.1f, loop %.1f (main to return)\n", do_ / n, lo / n
   }'

@@ -4,13 +4,15 @@
 // Both convert with the program folder's encoder "avcore.dll" to AVI with the default profile. Rounds
 // alternate which of the two goes first. Writes SOURCES_DIR\bench.txt, one line per run:
 //   <round> <driver|loop> <files> <wall ms> <encoder span ms> <mean hand-over ms> <max hand-over ms>
-//   <mean creation gap ms> <failures>
+//   <mean creation gap ms> <failures> <median encoder start-up ms> <mean encoder own run ms>
 // followed by lines starting with "#" that tell where the program's time went. The encoder span runs
 // from the first encoder's creation to the last one's exit (as the system records them for the
 // processes); a hand-over from one encoder's exit to the moment the start of the next is begun (the
 // loop's CreateProcess call; the driver's start of the next file), a creation gap from the exit to the
-// next encoder's recorded creation. The loop's encoders write to NUL; with ORV_BENCH_LOOP_OUTPUT=pipe
-// their output is read through a pipe instead, as the program reads it.
+// next encoder's recorded creation. An encoder's start-up runs from its recorded creation to the
+// moment the bridge enters main, its own run from there to main's return (the bridge notes both
+// moments when ORV_BRIDGE_MOMENTS names a file; 0 without). The loop's encoders write to NUL; with
+// ORV_BENCH_LOOP_OUTPUT=pipe their output is read through a pipe instead, as the program reads it.
 #include <windows.h>
 
 #include <algorithm>
@@ -50,12 +52,14 @@ double SystemMs() {
 
 // Creation and exit time of a finished process, in ms of the system clock.
 struct TProcessSpan {
+  DWORD Id = 0;
   double Created = 0, Exited = 0;
 };
 
 TProcessSpan SpanOf(HANDLE process) {
   FILETIME created, exited, kernel, user;
   TProcessSpan span;
+  span.Id = GetProcessId(process);
   if (GetProcessTimes(process, &created, &exited, &kernel, &user)) {
     span.Created = FileTimeMs(created);
     span.Exited = FileTimeMs(exited);
@@ -68,8 +72,50 @@ struct TRunResult {
   double WallMs = 0;
   std::vector<TProcessSpan> Spans;
   std::vector<double> StartCalls;  // system clock when the start of each encoder was begun
+  std::vector<double> StartUps, OwnRuns;  // each encoder's creation to its main, and main to return
   std::string Notes;  // lines starting with "#": where the time went
 };
+
+// The encoder bridge notes the moments it enters and leaves main in the file that ORV_BRIDGE_MOMENTS
+// names (bench.sh sets it). Each run starts with no file; afterwards each encoder's moments are matched
+// to its process, in order, by process id (ids may come again within a run).
+std::string MomentsFile() {
+  const char* v = std::getenv("ORV_BRIDGE_MOMENTS");
+  return v ? v : "";
+}
+
+void ClearMoments() {
+  if (!MomentsFile().empty()) DeleteFileA(MomentsFile().c_str());
+}
+
+void AddMoments(TRunResult& result) {
+  std::map<DWORD, std::vector<std::pair<double, double>>> moments;  // id: main and return, in ms
+  if (FILE* f = MomentsFile().empty() ? nullptr : std::fopen(MomentsFile().c_str(), "r")) {
+    unsigned long id = 0;
+    unsigned long long us = 0;
+    char what[16];
+    while (std::fscanf(f, "%lu %llu %15s", &id, &us, what) == 3) {
+      std::vector<std::pair<double, double>>& runs = moments[DWORD(id)];
+      if (std::string(what) == "main") runs.emplace_back(double(us) / 1000.0, 0.0);
+      else if (!runs.empty()) runs.back().second = double(us) / 1000.0;
+    }
+    std::fclose(f);
+  }
+  std::map<DWORD, size_t> taken;
+  for (const TProcessSpan& span : result.Spans) {
+    const std::vector<std::pair<double, double>>& runs = moments[span.Id];
+    const size_t i = taken[span.Id]++;
+    if (i >= runs.size() || runs[i].second == 0) continue;
+    result.StartUps.push_back(runs[i].first - span.Created);
+    result.OwnRuns.push_back(runs[i].second - runs[i].first);
+  }
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 // The main window, which also keeps a copy of each encoder's process handle and command line (taken
 // on its first output, while the runner still holds the process), so that the run can be measured.
@@ -182,6 +228,7 @@ TRunResult RunThroughProgram(TBenchMain* form, const std::vector<std::string>& s
   form->StartCalls.clear();
   TRunResult result;
   result.Files = form->lsvFileName->Count();
+  ClearMoments();
   const double start = NowMs(), systemStart = SystemMs();
   form->actConvert->Execute();
   result.WallMs = NowMs() - start;
@@ -191,6 +238,7 @@ TRunResult RunThroughProgram(TBenchMain* form, const std::vector<std::string>& s
     result.Spans.push_back(SpanOf(p));
     CloseHandle(p);
   }
+  AddMoments(result);
   commandLines = form->CommandLines;
   result.StartCalls = form->StartCalls;
   char line[256];
@@ -246,6 +294,7 @@ TRunResult RunInLoop(const std::vector<std::string>& commandLines, const std::st
                             OPEN_EXISTING, 0, nullptr);
   TRunResult result;
   result.Files = int(commandLines.size());
+  ClearMoments();
   const double start = NowMs();
   double creating = 0;
   for (const std::string& line : commandLines) {
@@ -287,6 +336,7 @@ TRunResult RunInLoop(const std::vector<std::string>& commandLines, const std::st
     CloseHandle(pi.hProcess);
   }
   result.WallMs = NowMs() - start;
+  AddMoments(result);
   CloseHandle(null);
   char note[128];
   std::snprintf(note, sizeof note, "# loop: %.1f ms in all inside CreateProcess; output %s\n", creating,
@@ -308,8 +358,11 @@ void Report(FILE* out, int round, const char* kind, const TRunResult& r) {
     worst = std::max(worst, gap);
     creationGap += r.Spans[i].Created - r.Spans[i - 1].Exited;
   }
-  std::fprintf(out, "%d %s %d %.1f %.1f %.1f %.1f %.1f %d\n", round, kind, r.Files, r.WallMs, span,
-               n ? handOver / n : 0.0, worst, n ? creationGap / n : 0.0, r.Failures);
+  double ownRuns = 0;
+  for (double own : r.OwnRuns) ownRuns += own;
+  std::fprintf(out, "%d %s %d %.1f %.1f %.1f %.1f %.1f %d %.1f %.1f\n", round, kind, r.Files, r.WallMs, span,
+               n ? handOver / n : 0.0, worst, n ? creationGap / n : 0.0, r.Failures, Median(r.StartUps),
+               r.OwnRuns.empty() ? 0.0 : ownRuns / double(r.OwnRuns.size()));
   std::fputs(r.Notes.c_str(), out);
   std::fflush(out);
 }

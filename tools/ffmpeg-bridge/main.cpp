@@ -88,9 +88,28 @@ std::string EnvOr(const char* Name, const std::string& Default) {
   return (Length > 0 && Length < sizeof Value) ? std::string(Value, Length) : Default;
 }
 
-}  // namespace
+// With ORV_BRIDGE_MOMENTS naming a file, appends "<process id> <system clock in microseconds> <moment>"
+// to it, so that a benchmark can tell this process's start-up (its creation to "main") from its own run.
+void NoteMoment(const char* Moment) {
+  char Path[MAX_PATH];
+  const DWORD Length = GetEnvironmentVariableA("ORV_BRIDGE_MOMENTS", Path, sizeof Path);
+  if (Length == 0 || Length >= sizeof Path) return;
+  FILETIME Now;
+  GetSystemTimePreciseAsFileTime(&Now);
+  ULARGE_INTEGER Ticks;
+  Ticks.LowPart = Now.dwLowDateTime;
+  Ticks.HighPart = Now.dwHighDateTime;
+  const std::string Line = std::to_string(GetCurrentProcessId()) + " " + std::to_string(Ticks.QuadPart / 10) +
+                           " " + Moment + "\n";
+  HANDLE File = CreateFileA(Path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (File == INVALID_HANDLE_VALUE) return;
+  DWORD Written = 0;
+  WriteFile(File, Line.data(), static_cast<DWORD>(Line.size()), &Written, nullptr);
+  CloseHandle(File);
+}
 
-int main() {
+int Run() {
   TArgs Args = SplitCommandLine(GetCommandLineA());
   if (!Args.empty()) Args.erase(Args.begin());  // the program itself
   Args = TranslateOptions(Args);
@@ -213,5 +232,14 @@ int main() {
   int ExitCode = atoi(ReadWholeFile(Work + "exit").c_str());
   // Closing the fifo lets the watchdog end and remove the work folder.
   CloseHandle(Alive);
+  return ExitCode;
+}
+
+}  // namespace
+
+int main() {
+  NoteMoment("main");
+  const int ExitCode = Run();
+  NoteMoment("return");
   return ExitCode;
 }
