@@ -371,6 +371,7 @@ void TConversionDriver::FileEnded(bool failed, const std::string& reason)
 void TConversionDriver::EndBatch()
 {
     batchFinished_ = true;
+    heldTrayHint_.clear();  // "done" below replaces it at once: the shell need not hear it
     ShowHeldProgress();
     host_.FinishProgress();
     host_.SetTrayHint(Texts.IDS_MESSAGEBOX_TrayEncodingDone);

@@ -120,6 +120,22 @@ TEST_F(ConversionBatch, TheWindowAndItsListHearOfAFilesEndOnlyOnceTheNextEncoder
     EXPECT_EQ("Finished converting", host.TrayHint);
 }
 
+// The tray is told only what stays: nothing between two encoders (the next one's start brings it), and
+// at the end only that the batch is over, not the last file's percentage that this replaces at once.
+TEST_F(ConversionBatch, TheTrayHearsNothingWhileNoEncoderRunsButTheBatchsStartAndEnd)
+{
+    AddSource("a.mpg");
+    AddSource("b.mpg");
+    std::vector<std::string> idleHints;
+    host.OnTrayHint = [&](const std::string& hint) {
+        if (!runner.Active()) idleHints.push_back(hint);
+    };
+    EXPECT_TRUE(driver.Convert());
+    ExpectBatchOver();
+    EXPECT_EQ((std::vector<std::string>{"Starting...", "Finished converting"}), idleHints);
+    EXPECT_GT(host.TrayHints.size(), idleHints.size());  // the encoders' progress was shown while they ran
+}
+
 // The last file's end waits for the next encoder's first output, but an encoder that keeps silent
 // holds it back only for the host's short wait: the window and the list hear of it while it runs.
 TEST_F(ConversionBatch, ASilentNextEncoderHoldsTheLastFilesEndOnlyForTheHostsWait)

@@ -61,6 +61,7 @@ public:
     std::function<void(const TProgressUpdate&)> OnUpdate;
     std::function<void(const Entry&)> OnRemove;
     std::function<void(const Entry&)> OnFailed;
+    std::function<void(const std::string&)> OnTrayHint;
     std::function<int()> Countdown = [] { return int(mrCancel); };
 
     // The progress window's closing during a batch (Cancel button, close box): asks the stop question.
@@ -133,6 +134,7 @@ public:
     {
         TrayHint = hint;
         TrayHints.push_back(hint);
+        if (OnTrayHint) OnTrayHint(hint);
     }
     void ShowBalloon(const std::string& title, const std::string& text) override { Balloons.push_back({title, text}); }
     void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override

@@ -267,6 +267,11 @@ TRunResult RunThroughProgram(TBenchMain* form, const std::vector<std::string>& s
                   toReport / n, toNext / n);
     result.Notes += line;
   }
+  if (!ends.empty() && ends.size() == result.Spans.size()) {
+    std::snprintf(line, sizeof line, "# driver: the last end report began %.1f ms after the last exit and took %.1f ms\n",
+                  ends.back().first - result.Spans.back().Exited, ends.back().second - ends.back().first);
+    result.Notes += line;
+  }
   form->ClearFileList();
   return result;
 }
@@ -364,6 +369,11 @@ void Report(FILE* out, int round, const char* kind, const TRunResult& r) {
                n ? handOver / n : 0.0, worst, n ? creationGap / n : 0.0, r.Failures, Median(r.StartUps),
                r.OwnRuns.empty() ? 0.0 : ownRuns / double(r.OwnRuns.size()));
   std::fputs(r.Notes.c_str(), out);
+  if (!r.StartUps.empty()) {
+    std::fprintf(out, "# %s: start-up of each encoder, ms:", kind);
+    for (double startUp : r.StartUps) std::fprintf(out, " %.1f", startUp);
+    std::fputc('\n', out);
+  }
   std::fflush(out);
 }
 
