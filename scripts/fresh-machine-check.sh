@@ -12,7 +12,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" = 0 ] || { echo "fresh-machine-check.sh must run as root" >&2; exit 1; }
 
 echo "== forgetting the machine's state"
-rm -rf /var/lib/apt/lists/* /etc/apt/sources.list.d/orvane-src.sources /var/cache/orvane
+rm -rf /var/lib/apt/lists/* /etc/apt/sources.list.d/orvane-src.sources \
+  /etc/apt/sources.list.d/orvane-backports.sources /var/cache/orvane
 rm -rf /root/.wine
 if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then echo -1 > /proc/sys/fs/binfmt_misc/qemu-i386 || true; fi
 rm -f /tmp/orvane-i386-probe

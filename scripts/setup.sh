@@ -13,7 +13,6 @@ packages=(
   wine wine32:i386 wine64 wine32-preloader:i386 wine64-preloader
   xvfb xauth x11-apps imagemagick xdotool
   ffmpeg mediainfo libopencore-amrnb-dev libvo-amrwbenc-dev
-  qemu-user-static
   libpng-dev zlib1g-dev clang libclang-rt-14-dev
   build-essential dpkg-dev pkg-config procps
   # The fonts the windows are drawn with beside Wine's own, so screenshots do not depend on what else
@@ -38,6 +37,24 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The i386 emulator (scripts/enable-i386.sh) comes from bookworm-backports: Debian 12's own (QEMU 7.2)
+# kills a Wine process as soon as three of its threads run at once, and the program reads media files
+# on several threads. Backports stay at apt's low priority: nothing else is taken from them.
+backports_list=/etc/apt/sources.list.d/orvane-backports.sources
+qemu_state=$(dpkg-query -W -f='${Status} ${Version}' qemu-user 2>/dev/null || true)
+if [[ "$qemu_state" != "install ok installed "* ]] ||
+  dpkg --compare-versions "${qemu_state##* }" lt 1:9.1; then
+  if [ ! -f "$backports_list" ]; then
+    cat > "$backports_list" <<'EOF'
+Types: deb
+URIs: http://deb.debian.org/debian
+Suites: bookworm-backports
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  fi
+  missing+=(qemu-user/bookworm-backports)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then dpkg --add-architecture i386; fi
   # Fetching the lists again before each try also mends lists that name versions the mirror has dropped.

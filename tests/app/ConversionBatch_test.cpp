@@ -156,6 +156,7 @@ TEST_F(ConversionBatch, ASilentNextEncoderHoldsTheLastFilesEndOnlyForTheHostsWai
         EXPECT_TRUE(runner.Active()) << "the end was shown before the next encoder was started";
         EXPECT_EQ(0, host.ListUpdates) << "the list is still held";
         EXPECT_EQ("Batch=" + IntToStr(int32_t(firstSize * 100 / total)) + "%", u.Batch.value_or("-"));
+        EXPECT_TRUE(WaitForLoggedRuns(2)) << "the next encoder never came up";
         host.QuestionAnswers.push_back(mrYes);  // "Stop now": the quiet encoder would keep the batch for minutes
         host.PostRequestClose();
     };

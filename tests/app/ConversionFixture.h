@@ -89,6 +89,18 @@ protected:
         return lines;
     }
 
+    // Waits (up to half a minute) until the test encoder has logged `count` runs: a run is logged as
+    // soon as its process is up, which on a slow machine can be well after it was started.
+    bool WaitForLoggedRuns(size_t count) const
+    {
+        const DWORD start = GetTickCount();
+        while (LoggedCommandLines().size() < count) {
+            if (GetTickCount() - start > 30000) return false;
+            Sleep(20);
+        }
+        return true;
+    }
+
     const std::vector<FakeConversionHost::Message>& Messages() const { return host.Messages; }
 
     TempDir dir;
