@@ -14,11 +14,13 @@ namespace pngtest {
 using Bytes = std::vector<uint8_t>;
 
 inline void PutBE32(Bytes& b, uint32_t v) {
-    for (int k = 3; k >= 0; --k) b.push_back(uint8_t(v >> (8 * k)));
+    const uint8_t bytes[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    b.insert(b.end(), bytes, bytes + 4);
 }
 
 inline Bytes Chunk(const char* type, const Bytes& body, bool breakCrc = false) {
     Bytes out;
+    out.reserve(body.size() + 12);  // length, type, body, CRC
     PutBE32(out, uint32_t(body.size()));
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), body.begin(), body.end());
