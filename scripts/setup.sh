@@ -44,15 +44,13 @@ backports_list=/etc/apt/sources.list.d/orvane-backports.sources
 qemu_state=$(dpkg-query -W -f='${Status} ${Version}' qemu-user 2>/dev/null || true)
 if [[ "$qemu_state" != "install ok installed "* ]] ||
   dpkg --compare-versions "${qemu_state##* }" lt 1:9.1; then
-  if [ ! -f "$backports_list" ]; then
-    cat > "$backports_list" <<'EOF'
+  cat > "$backports_list" <<'EOF'
 Types: deb
 URIs: http://deb.debian.org/debian
 Suites: bookworm-backports
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  fi
   missing+=(qemu-user/bookworm-backports)
 fi
 if [ ${#missing[@]} -gt 0 ]; then

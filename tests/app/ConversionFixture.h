@@ -90,7 +90,8 @@ protected:
     }
 
     // Waits (up to half a minute) until the test encoder has logged `count` runs: a run is logged as
-    // soon as its process is up, which on a slow machine can be well after it was started.
+    // soon as its process is up, which on a slow machine can be well after it was started. Dispatches
+    // nothing (unlike PumpMessagesUntil): it is called from inside the driver's own handlers.
     bool WaitForLoggedRuns(size_t count) const
     {
         const DWORD start = GetTickCount();

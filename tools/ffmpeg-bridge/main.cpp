@@ -91,9 +91,8 @@ std::string EnvOr(const char* Name, const std::string& Default) {
 // With ORV_BRIDGE_MOMENTS naming a file, appends "<process id> <system clock in microseconds> <moment>"
 // to it, so that a benchmark can tell this process's start-up (its creation to "main") from its own run.
 void NoteMoment(const char* Moment) {
-  char Path[MAX_PATH];
-  const DWORD Length = GetEnvironmentVariableA("ORV_BRIDGE_MOMENTS", Path, sizeof Path);
-  if (Length == 0 || Length >= sizeof Path) return;
+  const std::string Path = EnvOr("ORV_BRIDGE_MOMENTS", "");
+  if (Path.empty()) return;
   FILETIME Now;
   GetSystemTimePreciseAsFileTime(&Now);
   ULARGE_INTEGER Ticks;
@@ -101,7 +100,7 @@ void NoteMoment(const char* Moment) {
   Ticks.HighPart = Now.dwHighDateTime;
   const std::string Line = std::to_string(GetCurrentProcessId()) + " " + std::to_string(Ticks.QuadPart / 10) +
                            " " + Moment + "\n";
-  HANDLE File = CreateFileA(Path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+  HANDLE File = CreateFileA(Path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) return;
   DWORD Written = 0;
