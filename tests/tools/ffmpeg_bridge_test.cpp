@@ -306,9 +306,9 @@ TEST(FitToEncoders, RefusedValuesMoveToTheNearestAccepted) {
       {"-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 out.rm", true,
        "-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 -s 336x240 out.rm", "multiples of 16: 330x241 is encoded as 336x240"},
       {"-y -f mov -vcodec libx264 -r 25 -ac 2 -ar 22050 out.mov", true,
-       "-y -f mov -vcodec libx264 -r 25 -ac 2 -ar 22050 -s 330x240 out.mov", "multiples of 2: 330x241 is encoded as 330x240"},
+       "-y -f mov -vcodec libx264 -r 25 -ac 2 -ar 22050 -disposition:v 0 -s 330x240 out.mov", "multiples of 2: 330x241 is encoded as 330x240"},
       {"-y -f 3gp -vcodec h263 -s 320x240 -an out.3gp", false,
-       "-y -f 3gp -vcodec h263 -s 352x288 -an out.3gp", "176x144, 352x288, 704x576 and 1408x1152: 320x240 is encoded as 352x288"},
+       "-y -f 3gp -vcodec h263 -s 352x288 -an -disposition:v 0 out.3gp", "176x144, 352x288, 704x576 and 1408x1152: 320x240 is encoded as 352x288"},
       {"-y -vcodec mpeg1video -s 320x240 -an out.mpg", true,
        "-y -vcodec mpeg1video -s 320x240 -an -r 24000/1001 out.mpg", "15 fps is encoded as 23.976 fps"},
       {"-y -vn -acodec mp2 -ar 11025 out.mp2", true, "-y -vn -acodec mp2 -ar 16000 -ac 2 out.mp2",
@@ -324,7 +324,7 @@ TEST(FitToEncoders, RefusedValuesMoveToTheNearestAccepted) {
       // Sound only: whether the source has sound is looked up (CannotConvert).
       {"-y -vn -acodec pcm_s16le out.wav", true, "-y -vn -acodec pcm_s16le out.wav", ""},
       {"-y -f 3gp -vcodec h263 -s 176x144 -acodec amr_nb -ac 1 -ar 8000 out.3gp", true,
-       "-y -f 3gp -vcodec h263 -s 176x144 -acodec amr_nb -ac 1 -ar 8000 out.3gp", ""},
+       "-y -f 3gp -vcodec h263 -s 176x144 -acodec amr_nb -ac 1 -ar 8000 -disposition:v 0 out.3gp", ""},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Args);
@@ -340,6 +340,64 @@ TEST(FitToEncoders, RefusedValuesMoveToTheNearestAccepted) {
     } else {
       EXPECT_TRUE(Notes.empty());
     }
+  }
+}
+
+// RealVideo takes frames of fewer than 4096 blocks of 16x16 pixels: a larger frame shrinks, keeping about
+// its shape, to the largest that fits; one that fits only moves to multiples of 16.
+TEST(FitToEncoders, RealVideoFramesShrinkBelowTheEncodersBlockLimit) {
+  struct TCase {
+    int Width, Height;
+    const char* Size;  // "-s" of the profile, or ""
+    const char* Fitted;
+    const char* Note;  // part of the note
+  };
+  const TCase Cases[] = {
+      {1920, 1080, "", "1360x768", "at most 4095 blocks of 16x16 pixels: 1920x1080 is encoded as 1360x768"},
+      {3840, 2160, "", "1360x768", "3840x2160 is encoded as 1360x768"},
+      {1080, 1920, "", "752x1344", "1080x1920 is encoded as 752x1344"},
+      {1440, 1080, "", "1168x880", "1440x1080 is encoded as 1168x880"},
+      {320, 240, "1920x1080", "1360x768", "1920x1080 is encoded as 1360x768"},
+      {16, 100000, "", "16x65520", "16x100000 is encoded as 16x65520"},
+      {1280, 720, "", "", ""},  // 3600 blocks
+      {1000, 1000, "", "992x992", "multiples of 16: 1000x1000 is encoded as 992x992"},  // 3844 blocks
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Width) + "x" + std::to_string(C.Height) + " " + C.Size);
+    TSourceInfo Source;
+    Source.Width = C.Width;
+    Source.Height = C.Height;
+    const std::string Given = *C.Size ? std::string(" -s ") + C.Size : std::string();
+    TArgs Args = Words("-y -f rm -vcodec rv10" + Given + " -r 25 -an out.rm");
+    std::vector<std::string> Notes = FitToEncoders(Args, Source);
+    if (!*C.Fitted) {
+      EXPECT_TRUE(Notes.empty());
+      EXPECT_EQ("-y -f rm -vcodec rv10 -r 25 -an out.rm", Line(Args));
+      continue;
+    }
+    const std::string Fitted = *C.Size ? "-y -f rm -vcodec rv10 -s " + std::string(C.Fitted) + " -r 25 -an out.rm"
+                                       : "-y -f rm -vcodec rv10 -r 25 -an -s " + std::string(C.Fitted) + " out.rm";
+    EXPECT_EQ(Fitted, Line(Args));
+    ASSERT_EQ(1u, Notes.size());
+    EXPECT_NE(std::string::npos, Notes[0].find(C.Note)) << Notes[0];
+  }
+}
+
+// The QuickTime family's containers take a source's cover picture (an MP3's) only as an ordinary picture
+// stream: every run that writes a picture to one of them clears the stream's cover flag.
+TEST(FitToEncoders, QuickTimeContainersTakeTheSourcesCoverAsAPicture) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"-y -f mp4 -vcodec h264 -s 320x240 out.mp4", "-y -f mp4 -vcodec h264 -s 320x240 -disposition:v 0 out.mp4"},
+      {"-y -f psp -vcodec h264 -s 320x240 out.mp4", "-y -f psp -vcodec h264 -s 320x240 -disposition:v 0 out.mp4"},
+      {"-y -vcodec h264 -s 320x240 out.3g2", "-y -vcodec h264 -s 320x240 -disposition:v 0 out.3g2"},
+      {"-y -f mov -vcodec h264 -disposition:v default out.mov", "-y -f mov -vcodec h264 -disposition:v default out.mov"},
+      {"-y -f mp4 -vn -acodec aac -ar 44100 -ac 2 out.mp4", "-y -f mp4 -vn -acodec aac -ar 44100 -ac 2 out.mp4"},
+      {"-y -f avi -vcodec msmpeg4 out.avi", "-y -f avi -vcodec msmpeg4 out.avi"},
+  };
+  for (const auto& C : Cases) {
+    TArgs Args = Words(C.first);
+    EXPECT_TRUE(FitToEncoders(Args, TSourceInfo()).empty()) << C.first;
+    EXPECT_EQ(C.second, Line(Args));
   }
 }
 

@@ -45,4 +45,42 @@ TEST(OddSources, EveryDefaultProfileConvertsThem) {
   RemoveScratchFolder(Folder);
 }
 
+// A full HD source (8160 blocks of 16x16 pixels a frame) to RealMedia, whose encoder takes fewer than
+// 4096: the default profile keeps the source's size, so the bridge shrinks it to fit.
+TEST(OddSources, AFullHdSourceConvertsToRealMedia) {
+  std::string Folder = MakeScratchFolder("orv-hd-");
+  TUnixCommandResult Make = RunUnixCommand(
+      "cd " + ShellQuote(UnixPathOf(Folder)) +
+      " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=1920x1080:rate=25:duration=0.4"
+      " -f lavfi -i sine=duration=0.4 -c:v mpeg4 -q:v 10 -c:a ac3 hd.avi");
+  ASSERT_TRUE(Make.Finished && Make.ExitCode == 0) << Make.Output;
+  const TFormatCase& Rm = DefaultProfileFormats[6];
+  std::string Output = Folder + "out.rm", Log;
+  ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Folder + "hd.avi", DefaultProfileOptions(Rm, Folder), Output), Log)) << Log;
+  ExpectStreamsOf(Rm, Output);
+  EXPECT_EQ("1360x768", MediainfoSays(Output, "Video;%Width%x%Height%"));
+  EXPECT_NE(std::string::npos, Log.find("1920x1080 is encoded as 1360x768")) << Log;
+  RemoveScratchFolder(Folder);
+}
+
+// An MP3 with its cover picture, as most songs come: every format takes its sound, and the video formats
+// its cover as a picture stream (the QuickTime family's containers refuse an encoded cover otherwise).
+TEST(OddSources, AnMp3WithItsCoverConvertsToEveryFormat) {
+  std::string Folder = MakeScratchFolder("orv-cover-");
+  TUnixCommandResult Make = RunUnixCommand(
+      "cd " + ShellQuote(UnixPathOf(Folder)) +
+      " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=300x300 -frames:v 1 cover.png"
+      " && ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=1 -i cover.png -map 0 -map 1 -c:a libmp3lame"
+      " -c:v png -disposition:v attached_pic -id3v2_version 3 song.mp3");
+  ASSERT_TRUE(Make.Finished && Make.ExitCode == 0) << Make.Output;
+  for (const TFormatCase& F : DefaultProfileFormats) {
+    SCOPED_TRACE(std::string("song.mp3 to ") + F.Ext);
+    std::string Output = Folder + "out" + F.Ext, Log;
+    ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Folder + "song.mp3", DefaultProfileOptions(F, Folder), Output), Log)) << Log;
+    ExpectStreamsOf(F, Output);
+    DeleteFileA(Output.c_str());
+  }
+  RemoveScratchFolder(Folder);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 TArgs SplitCommandLine(const std::string& Line) {
   TArgs Args;
@@ -214,12 +216,14 @@ struct TVideoRule {
   int Multiple;            // width and height must be multiples of it (0: any)
   const char* Sizes;       // the only sizes it takes ("WxH WxH ..."), or null
   bool StandardRates;      // takes only the MPEG standard frame rates
+  int MaxBlocks;           // the most 16x16 blocks a frame may have (0: any)
 };
 const TVideoRule VideoRules[] = {
-    {"rv10", 16, nullptr, false},    {"rv20", 16, nullptr, false},   {"libx264", 2, nullptr, false},
-    {"wmv1", 2, nullptr, false},     {"wmv2", 2, nullptr, false},
-    {"h263", 0, "128x96 176x144 352x288 704x576 1408x1152", false},
-    {"mpeg1video", 0, nullptr, true},
+    // RealVideo frames stay below 4096 macroblocks: a full HD frame has 8160.
+    {"rv10", 16, nullptr, false, 4095}, {"rv20", 16, nullptr, false, 4095}, {"libx264", 2, nullptr, false, 0},
+    {"wmv1", 2, nullptr, false, 0},     {"wmv2", 2, nullptr, false, 0},
+    {"h263", 0, "128x96 176x144 352x288 704x576 1408x1152", false, 0},
+    {"mpeg1video", 0, nullptr, true, 0},
 };
 
 struct TAudioRule {
@@ -313,14 +317,15 @@ bool IsAmr(const std::string& Codec) { return Codec == "amr_nb" || Codec == "amr
 
 // Containers that hold sound only (the audio-only formats' -f values and extensions).
 const char* const AudioOnlyContainers[] = {"adts", "aac", "ac3", "mp2", "mp3", "amr", "wav"};
+// Containers of the QuickTime family, which take a still picture only as cover art.
+const char* const CoverArtContainers[] = {"mp4", "mov", "3gp", "3g2", "psp"};
 
-bool AudioOnlyOutput(const TArgs& Args) {
-  if (Has(Args, "-vn")) return true;
-  const std::string C = Container(Args);
-  for (const char* A : AudioOnlyContainers)
-    if (C == A) return true;
-  return false;
+template <size_t N>
+bool IsOneOf(const std::string& Text, const char* const (&List)[N]) {
+  return std::find(std::begin(List), std::end(List), Text) != std::end(List);
 }
+
+bool AudioOnlyOutput(const TArgs& Args) { return Has(Args, "-vn") || IsOneOf(Container(Args), AudioOnlyContainers); }
 
 // The output format as the user knows it: the output file's extension ("MP3"), else the container.
 std::string FormatName(const TArgs& Args) {
@@ -368,6 +373,15 @@ int Nearest(const std::vector<int>& Choices, int Wanted) {
 // The nearest multiple of M (at least M); a value halfway goes down, so nothing grows needlessly.
 int NearestMultiple(int Value, int M) { return std::max(M, (Value + M / 2 - 1) / M * M); }
 
+// The largest size in whole 16x16 blocks, of about the shape of W x H, with at most MaxBlocks blocks.
+std::pair<int, int> ShrinkToBlocks(int W, int H, int MaxBlocks) {
+  for (int Across = std::max(1, static_cast<int>(std::sqrt(double(MaxBlocks) * W / H))); Across > 1; --Across) {
+    const int Down = std::max(1, static_cast<int>(std::lround(double(Across) * H / W)));
+    if (Across * Down <= MaxBlocks) return {Across * 16, Down * 16};
+  }
+  return {16, 16 * std::min(MaxBlocks, std::max(1, static_cast<int>(std::lround(double(H) / W))))};
+}
+
 void FitVideo(TArgs& Args, const TVideoRule& Rule, const TSourceInfo& Source, std::vector<std::string>& Notes) {
   const std::string Codec = Rule.Codec;
   if (Rule.Multiple || Rule.Sizes) {
@@ -381,6 +395,10 @@ void FitVideo(TArgs& Args, const TVideoRule& Rule, const TSourceInfo& Source, st
         NewW = NearestMultiple(W, Rule.Multiple);
         NewH = NearestMultiple(H, Rule.Multiple);
         Why = "takes only frame sizes in multiples of " + std::to_string(Rule.Multiple);
+        if (Rule.MaxBlocks && (NewW / 16) * (NewH / 16) > Rule.MaxBlocks) {
+          std::tie(NewW, NewH) = ShrinkToBlocks(W, H, Rule.MaxBlocks);
+          Why = "takes frames of at most " + std::to_string(Rule.MaxBlocks) + " blocks of 16x16 pixels";
+        }
       } else {
         std::vector<int> Sizes = Numbers(Rule.Sizes);
         std::string List;
@@ -513,6 +531,11 @@ std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source) {
 
 std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source) {
   std::vector<std::string> Notes;
+  // The QuickTime family holds a still picture only as cover art, which must stay a PNG or JPEG: a
+  // source's cover (an MP3's picture) is written as an ordinary one-frame picture stream instead. The
+  // flag changes nothing for other sources.
+  if (!AudioOnlyOutput(Args) && IsOneOf(Container(Args), CoverArtContainers) && !Has(Args, "-disposition:v"))
+    SetOption(Args, "-disposition:v", "0");
   if (const TVideoRule* V = VideoRuleOf(Args)) FitVideo(Args, *V, Source, Notes);
   if (const TAudioRule* A = AudioRuleOf(Args)) FitAudio(Args, *A, Source, Notes);
   return Notes;
