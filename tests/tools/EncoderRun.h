@@ -82,6 +82,19 @@ inline std::string TestDataFile(const std::string& Name) {
   return Dir + "\\" + Name;
 }
 
+// Sources that a script of the test data ("SCRIPT FOLDER") makes in a scratch folder, once for a suite.
+struct TMadeSources {
+  std::string Folder;
+  std::string Error;  // empty when the script ran to its end without failing
+  void Make(const std::string& Prefix, const std::string& Script) {
+    Folder = MakeScratchFolder(Prefix);
+    TUnixCommandResult Run = RunUnixCommand("sh " + ShellQuote(UnixPathOf(TestDataFile(Script))) + " " +
+                                            ShellQuote(UnixPathOf(Folder)));
+    Error = Run.Finished && Run.ExitCode == 0 ? std::string() : Script + " failed: " + Run.Output;
+  }
+  void Remove() { RemoveScratchFolder(Folder); }
+};
+
 // Writes the 3-second test clip with sound (made by Debian's ffmpeg) to Path; empty on success,
 // else what went wrong.
 inline std::string MakeTestClip(const std::string& Path) {

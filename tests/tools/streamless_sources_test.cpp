@@ -23,29 +23,21 @@ const TStreamlessSource Sources[] = {
 
 class StreamlessSources : public ::testing::TestWithParam<TStreamlessSource> {
 protected:
-  static void SetUpTestSuite() {
-    Folder = MakeScratchFolder("orv-streamless-");
-    TUnixCommandResult Make = RunUnixCommand("sh " + ShellQuote(UnixPathOf(TestDataFile("make-streamless-sources.sh"))) +
-                                             " " + ShellQuote(UnixPathOf(Folder)));
-    Made = Make.Finished && Make.ExitCode == 0;
-    MakeOutput = Make.Output;
-  }
-  static void TearDownTestSuite() { RemoveScratchFolder(Folder); }
+  static void SetUpTestSuite() { Made.Make("orv-streamless-", "make-streamless-sources.sh"); }
+  static void TearDownTestSuite() { Made.Remove(); }
 
-  static std::string Folder, MakeOutput;
-  static bool Made;
+  static TMadeSources Made;
 };
-std::string StreamlessSources::Folder, StreamlessSources::MakeOutput;
-bool StreamlessSources::Made = false;
+TMadeSources StreamlessSources::Made;
 
 TEST_P(StreamlessSources, ConvertToEveryFormatThatCanHoldThem) {
-  ASSERT_TRUE(Made) << MakeOutput;
+  ASSERT_TRUE(Made.Error.empty()) << Made.Error;
   const TStreamlessSource& S = GetParam();
   for (const TFormatCase& F : DefaultProfileFormats) {
     SCOPED_TRACE(std::string(S.Name) + " to " + F.Ext);
-    const std::string Output = Folder + "out" + F.Ext;
+    const std::string Output = Made.Folder + "out" + F.Ext;
     std::string Log;
-    const int Code = RunEncoder(EncoderCommandLine(Folder + S.Name, DefaultProfileOptions(F, Folder), Output), Log);
+    const int Code = RunEncoder(EncoderCommandLine(Made.Folder + S.Name, DefaultProfileOptions(F, Made.Folder), Output), Log);
     if (S.Video && !F.Video) {
       // Sound only, and the source has none.
       EXPECT_NE(0, Code) << Log;
