@@ -375,11 +375,11 @@ int NearestMultiple(int Value, int M) { return std::max(M, (Value + M / 2 - 1) /
 
 // The largest size in whole 16x16 blocks, of about the shape of W x H, with at most MaxBlocks blocks.
 std::pair<int, int> ShrinkToBlocks(int W, int H, int MaxBlocks) {
-  for (int Across = std::max(1, static_cast<int>(std::sqrt(double(MaxBlocks) * W / H))); Across > 1; --Across) {
+  for (int Across = std::max(1, static_cast<int>(std::sqrt(double(MaxBlocks) * W / H)));; --Across) {
     const int Down = std::max(1, static_cast<int>(std::lround(double(Across) * H / W)));
-    if (Across * Down <= MaxBlocks) return {Across * 16, Down * 16};
+    // One block across is the narrowest there is: a taller frame is cut to the limit.
+    if (Across * Down <= MaxBlocks || Across == 1) return {Across * 16, std::min(Down, MaxBlocks) * 16};
   }
-  return {16, 16 * std::min(MaxBlocks, std::max(1, static_cast<int>(std::lround(double(H) / W))))};
 }
 
 void FitVideo(TArgs& Args, const TVideoRule& Rule, const TSourceInfo& Source, std::vector<std::string>& Notes) {

@@ -65,7 +65,8 @@ bool NeedsSourceInfo(const TArgs& Args);
 // has neither.
 std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source);
 // Moves refused values of translated arguments to the nearest accepted ones (adding -s, -r, -ar or
-// -ac before the output where a value came from the source); one note per change.
+// -ac before the output where a value came from the source); one note per change. A picture written
+// to a QuickTime-family container also loses any cover flag (-disposition:v 0), without a note.
 std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 
 // The programs to run, in order; each step's first element is the program.
