@@ -20,6 +20,8 @@ packages=(
   fonts-dejavu-core
   # Wine's own fonts; the Wine prefixes take Marlett from it (scripts/wine-session.sh).
   fonts-wine
+  # chmcmd and chmls: the help file is compiled and checked with them.
+  fp-utils
 )
 
 # Runs an apt command up to three times: a mirror that stumbles once must not end the setup.
