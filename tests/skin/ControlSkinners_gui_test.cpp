@@ -487,11 +487,17 @@ const TFrameCase FrameCases[] = {
     {false, 12, BST_UNCHECKED, false, 1},  {false, 12, BST_CHECKED, false, 5},
     {false, 12, BST_UNCHECKED, true, 4},   {false, 12, BST_CHECKED, true, 8},
     {false, 12, BST_INDETERMINATE, false, 9}, {false, 12, BST_INDETERMINATE, true, 12},
-    {false, 8, BST_CHECKED, false, 5},     {false, 8, BST_CHECKED, true, 8},
+    // An 8-frame check box image takes the state as the frame.
+    {false, 8, BST_UNCHECKED, false, 1},   {false, 8, BST_CHECKED, false, 2},
+    {false, 8, BST_UNCHECKED, true, 3},    {false, 8, BST_CHECKED, true, 4},
+    {false, 8, BST_INDETERMINATE, false, 4},
     {true, 4, BST_UNCHECKED, false, 1},    {true, 4, BST_CHECKED, false, 2},
     {true, 4, BST_UNCHECKED, true, 3},     {true, 4, BST_CHECKED, true, 4},
     {true, 8, BST_UNCHECKED, false, 1},    {true, 8, BST_CHECKED, false, 5},
     {true, 8, BST_UNCHECKED, true, 4},     {true, 8, BST_CHECKED, true, 8},
+    // A 12-frame radio image takes the state as the frame.
+    {true, 12, BST_UNCHECKED, false, 1},   {true, 12, BST_CHECKED, false, 2},
+    {true, 12, BST_UNCHECKED, true, 3},    {true, 12, BST_CHECKED, true, 4},
 };
 
 class Frames : public SkinEngine, public ::testing::WithParamInterface<TFrameCase> {};
