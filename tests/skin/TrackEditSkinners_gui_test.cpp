@@ -385,7 +385,7 @@ TEST_P(ProgressPictures, FillTheirShareOfTheBar) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressPictures, ::testing::ValuesIn(ProgressCases), CaseName());
 
 // A progress bar window of that class name, as a window without an object of ours, is painted by the
-// skinner.
+// skinner: half filled, in each style.
 TEST_F(SkinEngine, ARawProgressBarIsPaintedFromTheSkin) {
   WNDCLASSA pc{};
   ASSERT_TRUE(GetClassInfoA(nullptr, PROGRESS_CLASSA, &pc));
@@ -403,15 +403,40 @@ TEST_F(SkinEngine, ARawProgressBarIsPaintedFromTheSkin) {
   TSkinControl* s = Manager().FindForm(parent)->FindControlByWindow(bar);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->ClassName(), "TSkinProgress");
-  UseFrames(data->Progress->Bitmap, 2, 16, 14);
-  data->Progress->Style = 0;
-  data->Progress->FrameCount = 2;
-  data->Progress->Margins = TSkinMargins{};
-  RedrawAll(bar);
-  TBitmap shot;
-  CaptureWindow(bar, shot);
-  EXPECT_EQ(PixelAt(&shot, 50, 10), ColorToRGB(FrameColour(2))) << "the filled half";
-  EXPECT_EQ(PixelAt(&shot, 150, 10), ColorToRGB(FrameColour(1))) << "the trough";
+  struct TCase {
+    const char* Name;
+    int Style, Frames;
+    bool Chunk;
+    TColor Filled, Empty;  // at the filled half and at the other
+  };
+  const TCase cases[] = {
+      {"bar", 0, 2, false, FrameColour(2), FrameColour(1)},
+      {"chunks", 1, 1, true, FrameColour(3), FrameColour(1)},
+      {"chunk style without a chunk", 1, 1, false, data->ButtonFace, data->ButtonFace},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UseFrames(data->Progress->Bitmap, c.Frames, 16, 14);
+    data->Progress->Style = c.Style;
+    data->Progress->FrameCount = c.Frames;
+    data->Progress->Margins = TSkinMargins{};
+    TDataSkinObject* chunk = data->ProgressChunk;
+    if (c.Chunk) {
+      chunk->Bitmap->Assign(SolidBitmap(8, 10, FrameColour(3)).get());
+      chunk->Tile = 1;
+    } else {
+      chunk->Bitmap->SetSize(0, 0);
+    }
+    RedrawAll(parent);
+    TBitmap shot;
+    CaptureWindow(bar, shot);
+    EXPECT_EQ(PixelAt(&shot, 50, 10), ColorToRGB(c.Filled)) << "the filled half";
+    EXPECT_EQ(PixelAt(&shot, 150, 10), ColorToRGB(c.Empty)) << "the other half";
+    std::string file = std::string("skinned_progress_") + c.Name + ".bmp";
+    for (char& ch : file)
+      if (ch == ' ') ch = '_';
+    SaveScreenshot(parent, std::string(ORV_BUILD_DIR) + file);
+  }
   DestroyRawWindow(parent);
 }
 
