@@ -171,12 +171,16 @@ protected:
     data->SysButtons.insert(data->SysButtons.begin(), e);
     return e;
   }
-  void ClickAt(HWND h, POINT p) {
-    const LPARAM at = ScreenParam(h, p);
-    const WPARAM code = WPARAM(SendMessageA(h, WM_NCHITTEST, 0, at));
-    SendMessageA(h, WM_NCMOUSEMOVE, code, at);
-    SendMessageA(h, WM_NCLBUTTONDOWN, code, at);
-    SendMessageA(h, WM_NCLBUTTONUP, code, at);
+  // A click of the mouse itself: the system asks the window what lies under the point and sends the
+  // non-client messages with that answer.
+  static void ClickAt(HWND h, POINT p) {
+    const RECT r = WindowRectOf(h);
+    SetCursorPos(r.left + p.x, r.top + p.y);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
   }
 };
 
