@@ -265,6 +265,34 @@ TEST_F(Frame, HitTestsAnswerForTheSkinnedFrame) {
   }
 }
 
+// A window that keeps its system-menu style (as top-level windows do on Windows 2000) has the system's
+// own caption buttons, unseen under the skinned caption. Where the system places them the caption
+// answers: a press there handed to the system would work a button the window does not show.
+TEST_F(Frame, WhereTheSystemPlacesItsOwnButtonsTheCaptionAnswers) {
+  TTestWindow w;
+  HWND h = MakeTestWindow(w);
+  TSkinnerForm* f = Skin(h);
+  ASSERT_NE(f, nullptr);
+  f->ButtonFlags |= bfKeepSysMenuStyle;
+  SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | WS_SYSMENU);
+  Repaint(h);
+  ASSERT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_SYSMENU);
+  const RECT wr = WindowRectOf(h);
+  int systemButtons = 0, otherAnswers = 0;
+  for (int y = 4; y < f->BorderTop; ++y)
+    for (int x = 0; x < wr.right - wr.left; ++x) {
+      const LPARAM at = ScreenParam(h, POINT{x, y});
+      const LRESULT system = DefWindowProcA(h, WM_NCHITTEST, 0, at);
+      if (system != HTCLOSE && system != HTMAXBUTTON && system != HTMINBUTTON && system != HTSYSMENU &&
+          system != HTHELP)
+        continue;
+      ++systemButtons;
+      otherAnswers += SendMessageA(h, WM_NCHITTEST, 0, at) != HTCAPTION;
+    }
+  EXPECT_GT(systemButtons, 0) << "the system knows buttons of its own there";
+  EXPECT_EQ(otherAnswers, 0) << "of " << systemButtons << " points";
+}
+
 // ---- painting ----
 
 // The caption strip as the skin composes it from one frame of the top border.
