@@ -15,15 +15,17 @@ ORV_DEFINE_CLASS(TSkinObjImage, TSkinControl, nullptr, {})
 
 namespace {
 
-// The frames of the four states (unchecked, checked, unchecked disabled, checked disabled) by the
-// image's frame count. An 8-frame image is laid out as a 12-frame one without the indeterminate row.
+// The frames of the four states (unchecked, checked, unchecked disabled, checked disabled) of the
+// images that hold four frames per check state (normal, hot, pressed, disabled), unchecked first: a
+// 12-frame check box image (its third row the indeterminate state) and an 8-frame radio image.
 struct TFrameTable {
+  TToggleKind Kind;
   int Frames;
   int StateFrame[4];
 };
 const TFrameTable FrameTables[] = {
-    {8, {1, 5, 4, 8}},
-    {12, {1, 5, 4, 8}},
+    {tkCheckBox, 12, {1, 5, 4, 8}},
+    {tkRadioButton, 8, {1, 5, 4, 8}},
 };
 // The indeterminate state of a 12-frame image: normal and disabled.
 constexpr int IndeterminateFrame = 9, IndeterminateDisabledFrame = 12;
@@ -32,10 +34,10 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-int CheckStateFrame(int frameCount, int state) {
+int CheckStateFrame(TToggleKind kind, int frameCount, int state) {
   if (state < 1 || state > 4) return state;
   for (const TFrameTable& t : FrameTables)
-    if (t.Frames == frameCount) return t.StateFrame[state - 1];
+    if (t.Kind == kind && t.Frames == frameCount) return t.StateFrame[state - 1];
   return state;
 }
 
@@ -167,7 +169,7 @@ int TSkinCheckBox::FrameIndex() {
   if (indeterminate) s = 4;
   const int n = FrameCount();
   if (n == 12 && indeterminate) return disabled ? IndeterminateDisabledFrame : IndeterminateFrame;
-  return CheckStateFrame(n, s);
+  return CheckStateFrame(tkCheckBox, n, s);
 }
 
 // ---- radio buttons ----
@@ -179,7 +181,7 @@ int TSkinRadioButton::FrameIndex() {
   int s = SendMessageA(WindowHandle, BM_GETCHECK, 0, 0) & BST_CHECKED ? 2 : 1;
   if (Control && FindPropInfo(Control, "Checked")) s = LowerText(GetEnumPropText(Control, "Checked")) == "true" ? 2 : 1;
   if (GetWindowLongA(WindowHandle, GWL_STYLE) & WS_DISABLED) s += 2;
-  return CheckStateFrame(FrameCount(), s);
+  return CheckStateFrame(tkRadioButton, FrameCount(), s);
 }
 
 // ---- controls with glyph strips of their own ----
@@ -245,7 +247,8 @@ void TSkinObjImage::BuildGlyphs() {
   auto copy = [&](int slot, int frame) {
     BitBlt(dc, slot * w, 0, w, h, image->Canvas()->GetHandle(), (frame - 1) * w, 0, SRCCOPY);
   };
-  for (const TSlot& s : plan->Filled) copy(s.Slot, CheckStateFrame(n, s.State));
+  const TToggleKind kind = plan->Radio ? tkRadioButton : tkCheckBox;
+  for (const TSlot& s : plan->Filled) copy(s.Slot, CheckStateFrame(kind, n, s.State));
   if (n == 5)
     for (const TSlot& s : plan->FromFifthFrame) copy(s.Slot, s.State);
 

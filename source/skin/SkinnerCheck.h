@@ -8,10 +8,13 @@
 
 #include "SkinnerControl.h"
 
+enum TToggleKind { tkCheckBox, tkRadioButton };
+
 // The frame of the image for a state: 1 unchecked, 2 checked, 3 unchecked and disabled, 4 checked and
-// disabled (also indeterminate). Images of 8 and 12 frames hold four frames per check state (normal,
-// hot, pressed, disabled), unchecked first; other counts take the state as the frame.
-int CheckStateFrame(int frameCount, int state);
+// disabled (also indeterminate). A 12-frame check box image and an 8-frame radio image hold four frames
+// per check state (normal, hot, pressed, disabled), unchecked first; any other image takes the state
+// as the frame.
+int CheckStateFrame(TToggleKind kind, int frameCount, int state);
 
 class TSkinToggleButton : public TSkinControl {
   ORV_CLASS(TSkinToggleButton)

@@ -334,9 +334,10 @@ void TArrowButton::PlaceArrow(const RECT& r) {
 }
 
 void TArrowButton::Paint() {
+  // As high as the button was made: the picker's height, less its frame.
   RECT picker{};
-  ::GetClientRect(PickerWindow, &picker);
-  const RECT d{0, 0, GetWidth(), picker.bottom - 4};
+  ::GetWindowRect(PickerWindow, &picker);
+  const RECT d{0, 0, GetWidth(), (picker.bottom - picker.top) - 4};
   HDC dc = Canvas()->GetHandle();
   TSkinData* data = Skinner ? Skinner->SkinData : nullptr;
   if (!data) return;

@@ -41,21 +41,6 @@ std::unique_ptr<TBitmap> NewCanvasBitmap(int w, int h) {
 
 }  // namespace
 
-int SysButtonHitCode(int action) {
-  switch (action) {
-    case baClose: return HTCLOSE;
-    case baMaximize:
-    case baMaximize2: return HTMAXBUTTON;
-    case baMinimize:
-    case baMinimize2: return HTMINBUTTON;
-    case baSystemMenu:
-    case baSystemIcon:
-    case baSystemMenu2: return HTSYSMENU;
-    case baHelp: return HTHELP;
-    default: return HTCAPTION;
-  }
-}
-
 // ---- the hot objects ----
 
 void TNCObject::MouseDown() {
@@ -349,16 +334,18 @@ bool TSkinnerForm::WMNCCalcSize(TMessage& m) {
   return true;
 }
 
+// The skinned caption buttons and menu-bar items have no codes of their own: they are the caption (or
+// the menu), and the mouse handlers find them by position.
 bool TSkinnerForm::WMNCHitTest(TMessage& m) {
   CallPrevious(m);
-  if (m.Result != HTNOWHERE && m.Result != HTCAPTION && !IsSystemButtonCode(m.Result)) return true;
+  // Where the system places its own caption buttons the skin draws caption: a press there handed to
+  // the system would work a button the window does not show.
   if (IsSystemButtonCode(m.Result)) m.Result = HTCAPTION;
+  if (m.Result != HTNOWHERE && m.Result != HTCAPTION) return true;
   const POINT p = ScreenToWindow(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
   // The top few pixels keep the system's answer (a sizing edge, or nothing).
   if (p.y > 3) m.Result = HTCAPTION;
   if (p.y > BorderTop && MenuBarHeight > 0) m.Result = HTMENU;
-  if (m.Result == HTCAPTION)
-    if (TWinSysButton* b = FindSysButtonAt(p)) m.Result = SysButtonHitCode(b->Element->Action);
   return true;
 }
 

@@ -39,7 +39,3 @@ public:
   void Paint() override;
   TDataSkinSysButton* Element;
 };
-
-// Hit-test code of a caption button's Action: the system's code for the button it stands for,
-// HTCAPTION for the skin's own buttons.
-int SysButtonHitCode(int action);

@@ -24,8 +24,11 @@ int HeightOf(const RECT& r) { return r.bottom - r.top; }
 // ---- the menu bar ----
 
 void TMenuBtn::OpenPopup() {
-  Form->TrackMenuButton(this);
-  Form->HotObject = this;
+  TSkinnerForm* form = Form;
+  form->TrackMenuButton(this);
+  // The item's own command ran while its popup was open; when it changed the menu, the bar read its
+  // items again and this one is gone.
+  if (TSkinnerMenu* bar = form->MenuBar(); bar && bar->Holds(this)) form->HotObject = this;
 }
 
 void TMenuBtn::Paint() {
@@ -60,7 +63,7 @@ TSkinnerMenu::~TSkinnerMenu() {
 }
 
 void TSkinnerMenu::FreeButtons() {
-  if (Form && std::find(Buttons.begin(), Buttons.end(), Form->HotObject) != Buttons.end()) Form->HotObject = nullptr;
+  if (Form && Holds(Form->HotObject)) Form->HotObject = nullptr;
   for (TMenuBtn* b : Buttons) delete b;
   Buttons.clear();
 }
@@ -138,14 +141,18 @@ void TSkinnerMenu::BuildItems() {
     BuildItemsFromVcl();
     return;
   }
-  // The items' actions first bring their captions and states up to date (a change reaches the bar
-  // as a menu change now, not while the items are read).
+  UpdateActions();
+  ReadItems(false);
+  SetMenu(WindowHandle, nullptr);
+}
+
+// The top-level items' actions first bring their captions and states up to date (a change reaches the
+// bar as a menu change now, not while the items are read).
+void TSkinnerMenu::UpdateActions() {
   if (auto* form = As<TCustomForm>(Form->Form()))
     if (TMenu* menu = form->GetMenu())
       for (int i = 0; i < menu->Items()->Count(); ++i)
         if (TAction* action = menu->Items()->Items(i)->GetAction()) action->Update();
-  ReadItems(false);
-  SetMenu(WindowHandle, nullptr);
 }
 
 void TSkinnerMenu::BuildItemsFromVcl() {
@@ -172,6 +179,7 @@ void TSkinnerMenu::BuildItemsFromVcl() {
 }
 
 void TSkinnerMenu::RebuildItems() {
+  UpdateActions();
   ReadItems(true);
   SetMenu(WindowHandle, nullptr);
   Layout();
@@ -279,6 +287,10 @@ void TSkinnerMenu::Paint(HDC dc, const RECT& bar) {
     if (SkinManager && !SkinManager->MenuMode) SkinManager->SetMenuMode(true);
   }
   BitBlt(dc, bar.left, bar.top, w, h, c->GetHandle(), 0, 0, SRCCOPY);
+}
+
+bool TSkinnerMenu::Holds(const TNCObject* item) const {
+  return std::find(Buttons.begin(), Buttons.end(), item) != Buttons.end();
 }
 
 TMenuBtn* TSkinnerMenu::ButtonAt(POINT p) const {

@@ -51,6 +51,8 @@ public:
   void Layout();
   // Paints the bar into the DC at the bar rectangle (window coordinates) and places the items.
   void Paint(HDC dc, const RECT& bar);
+  // Whether the object is one of the bar's items now.
+  bool Holds(const TNCObject* item) const;
   // The first item under the window point whose caption is not empty, or null.
   TMenuBtn* ButtonAt(POINT p) const;
   // The neighbour of the open item, wrapping at both ends.
@@ -74,6 +76,7 @@ public:
 
 private:
   void FreeButtons();
+  void UpdateActions();
   void ReadItems(bool onlyEmptyCaptions);
   int Inset(int barWidth) const;
   bool BarRightToLeft() const;

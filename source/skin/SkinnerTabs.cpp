@@ -124,9 +124,10 @@ void TSkinTab::SkinningOn() {
   UnicodeWindow = IsWindowUnicode(WindowHandle);
 }
 
+// The new skin's images first: the base repaints the control at once.
 void TSkinTab::SkinChanged() {
-  TSkinControl::SkinChanged();
   PrepareImages();
+  TSkinControl::SkinChanged();
 }
 
 void TSkinTab::Notification(TComponent* c, TOperation op) {
@@ -341,8 +342,8 @@ void TSkinTab31::PrepareImage() {
 }
 
 void TSkinTab31::SkinChanged() {
-  TSkinControl::SkinChanged();
   PrepareImage();
+  TSkinControl::SkinChanged();
 }
 
 bool TSkinTab31::BeforeMessage(TMessage& m) {
@@ -465,8 +466,8 @@ void TSkinAdvPage::BuildBackgrounds() {
 }
 
 void TSkinAdvPage::SkinChanged() {
-  TSkinControl::SkinChanged();
   if (PageMode == BuildBackgroundsMode) BuildBackgrounds();
+  TSkinControl::SkinChanged();
 }
 
 void TSkinAdvPage::Detach() {

@@ -33,11 +33,6 @@ const TCustomDrawRow CustomDrawRows[] = {
 
 // ---- track bar ----
 
-void TSkinTrackBar::AttachControl(TSkinnerForm* form, TSkinData* data, bool setColour, TCanvas* canvas) {
-  TSkinControl::AttachControl(form, data, true, canvas);
-  (void)setColour;
-}
-
 bool TSkinTrackBar::BeforeMessage(TMessage& m) {
   if (m.Msg == WM_NOTIFY || m.Msg == CN_NOTIFY) {
     const NMHDR* h = NotifyHeader(m);
@@ -182,11 +177,9 @@ void DrawProgressBar(TSkinData* data, HDC dc, const RECT& r, int position, int h
   if (p->Style != 1) {
     DrawSkinPart(wdc, w, p, p->Tile, 2, 1);
     if (f > 0) DrawSkinPart(wdc, RECT{w.left, w.top, w.left + f, w.bottom}, p, p->Tile, 2, 2);
-  } else {
-    // The trough shows even when the skin has no chunk to fill it with.
+  } else if (const TDataSkinObject* chunk = data->ProgressChunk; HasImage(chunk)) {
     DrawSkinPart(wdc, w, p, 0, 1, 1);
-    const TDataSkinObject* chunk = data->ProgressChunk;
-    if (f > 0 && HasImage(chunk)) DrawChunks(wdc, chunk, w, r.top, f);
+    if (f > 0) DrawChunks(wdc, chunk, w, r.top, f);
   }
   if (vertical) RotateBitmapLeft(&work);
   BitBlt(dc, r.left, r.top, rw, rh, work.Canvas()->GetHandle(), 0, 0, SRCCOPY);

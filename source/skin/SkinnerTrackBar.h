@@ -1,6 +1,7 @@
 // Bars that show a value: the track bar, whose channel and thumb the skinner draws from the skin in the
-// control's own custom-draw notifications (the control keeps drawing its tick marks), and the progress
-// bar, painted whole from the skin's Progress image (and Progress.Chunk for the chunk style).
+// control's own custom-draw notifications (the control keeps its background colour and draws its tick
+// marks), and the progress bar, painted whole from the skin's Progress image (and Progress.Chunk for
+// the chunk style).
 #pragma once
 
 #include <windows.h>
@@ -14,11 +15,8 @@ class TSkinTrackBar : public TSkinControl {
   ORV_CLASS(TSkinTrackBar)
 public:
   using TSkinControl::TSkinControl;
-  // The bar takes the skin's face colour while skinned, so that no box of the system's colour shows
-  // around it on a skinned window; detaching gives its own back.
-  void AttachControl(TSkinnerForm* form, TSkinData* data, bool setColour, TCanvas* canvas) override;
   bool BeforeMessage(TMessage& m) override;
-  // A new skin: the base's recolouring and repaint. (Moving the focus to the bar and back to make it
+  // A new skin: the base's repaint. (Moving the focus to the bar and back to make it
   // redraw would run the focus handlers of the window's controls and bring an inactive window to the
   // front.)
 
@@ -44,5 +42,6 @@ public:
 
 // The progress bar's picture for a position within 0..high into the rectangle (its size; the picture
 // goes to its top-left corner): the trough, and the filled part from the left, or from the bottom
-// when vertical. Nothing without the skin's Progress image.
+// when vertical. Nothing without the skin's Progress image; the chunk style without a Progress.Chunk
+// image is the bare face colour.
 void DrawProgressBar(TSkinData* data, HDC dc, const RECT& r, int position, int high, bool vertical);

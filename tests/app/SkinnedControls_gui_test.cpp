@@ -27,7 +27,6 @@
 #include "SettingsWnd.h"
 #include "ShutdownWnd.h"
 #include "SkinManage.h"
-#include "SkinnerCheck.h"
 #include "SkinnerControl.h"
 #include "SkinnerData.h"
 #include "SkinnerDispatch.h"
@@ -209,8 +208,10 @@ TEST_F(SkinnedControls, MainWindowGlyphsAndImagePanelComeAndGoWithTheSkin) {
           return false;
     return true;
   };
-  EXPECT_TRUE(same(0, CheckStateFrame(b->RadioFrameCount, 1)));
-  EXPECT_TRUE(same(1, CheckStateFrame(b->RadioFrameCount, 2)));
+  // The program's radio image holds four frames per state, unchecked first.
+  ASSERT_EQ(b->RadioFrameCount, 8);
+  EXPECT_TRUE(same(0, 1));
+  EXPECT_TRUE(same(1, 5));
   EXPECT_EQ(main->pnlMediaInfo->GetColor(), Data()->ButtonFace);
   EXPECT_FALSE(main->pnlMediaInfo->GetParentBackground());
 

@@ -487,11 +487,17 @@ const TFrameCase FrameCases[] = {
     {false, 12, BST_UNCHECKED, false, 1},  {false, 12, BST_CHECKED, false, 5},
     {false, 12, BST_UNCHECKED, true, 4},   {false, 12, BST_CHECKED, true, 8},
     {false, 12, BST_INDETERMINATE, false, 9}, {false, 12, BST_INDETERMINATE, true, 12},
-    {false, 8, BST_CHECKED, false, 5},     {false, 8, BST_CHECKED, true, 8},
+    // An 8-frame check box image takes the state as the frame.
+    {false, 8, BST_UNCHECKED, false, 1},   {false, 8, BST_CHECKED, false, 2},
+    {false, 8, BST_UNCHECKED, true, 3},    {false, 8, BST_CHECKED, true, 4},
+    {false, 8, BST_INDETERMINATE, false, 4},
     {true, 4, BST_UNCHECKED, false, 1},    {true, 4, BST_CHECKED, false, 2},
     {true, 4, BST_UNCHECKED, true, 3},     {true, 4, BST_CHECKED, true, 4},
     {true, 8, BST_UNCHECKED, false, 1},    {true, 8, BST_CHECKED, false, 5},
     {true, 8, BST_UNCHECKED, true, 4},     {true, 8, BST_CHECKED, true, 8},
+    // A 12-frame radio image takes the state as the frame.
+    {true, 12, BST_UNCHECKED, false, 1},   {true, 12, BST_CHECKED, false, 2},
+    {true, 12, BST_UNCHECKED, true, 3},    {true, 12, BST_CHECKED, true, 4},
 };
 
 class Frames : public SkinEngine, public ::testing::WithParamInterface<TFrameCase> {};
@@ -522,6 +528,52 @@ INSTANTIATE_TEST_SUITE_P(Table, Frames, ::testing::ValuesIn(FrameCases), [](cons
   return std::string(c.Radio ? "radio" : "check") + std::to_string(c.Frames) + "_" + std::to_string(c.Check) +
          (c.Disabled ? "_disabled" : "");
 });
+
+// The program's own skin holds a box per check state in each look: its check boxes show an empty box,
+// a tick and a bar across, greyed when disabled.
+TEST_F(SkinEngine, TheProgramsSkinShowsEveryCheckState) {
+  struct TCase {
+    const char* Name;
+    WPARAM Check;
+    bool Disabled;
+    int Frame;
+  };
+  const TCase cases[] = {
+      {"unchecked", BST_UNCHECKED, false, 1},          {"checked", BST_CHECKED, false, 5},
+      {"indeterminate", BST_INDETERMINATE, false, 9},  {"unchecked, disabled", BST_UNCHECKED, true, 4},
+      {"checked, disabled", BST_CHECKED, true, 8},     {"indeterminate, disabled", BST_INDETERMINATE, true, 12},
+  };
+  TBitmap* image = data->Buttons->CheckBitmap;
+  ASSERT_EQ(data->Buttons->CheckFrameCount, 12);
+  const int w = image->GetWidth() / 12, h = image->GetHeight();
+  TMessageLog log;
+  HWND parent = MakeRawWindow(&log, 240, 260, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  std::vector<HWND> boxes;
+  for (const TCase& c : cases)
+    boxes.push_back(CreateWindowExA(0, "Button", c.Name, WS_CHILD | WS_VISIBLE | BS_3STATE, 10,
+                                    10 + 30 * int(boxes.size()), 200, 24, parent, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr));
+  SetForegroundWindow(parent);
+  ASSERT_TRUE(SkinWindowNow(parent));
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    SendMessageA(boxes[i], BM_SETCHECK, cases[i].Check, 0);
+    EnableWindow(boxes[i], !cases[i].Disabled);
+  }
+  RedrawAll(parent);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    TBitmap shot;
+    CaptureWindow(boxes[i], shot);
+    const int top = (shot.GetHeight() - h) / 2;
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        differing += PixelAt(&shot, x, top + y) != PixelAt(image, (cases[i].Frame - 1) * w + x, y);
+    EXPECT_EQ(differing, 0) << "frame " << cases[i].Frame << " of the skin's image";
+  }
+  SaveScreenshot(parent, std::string(ORV_BUILD_DIR) + "skinned_check_states.bmp");
+  DestroyRawWindow(parent);
+}
 
 TEST_F(SkinEngine, ACheckBoxOfOursTakesItsStateFromChecked) {
   UseFrames(data->Buttons->CheckBitmap, 4);

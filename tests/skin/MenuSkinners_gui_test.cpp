@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ActnList.h"
+#include "FilledFrees.h"
 #include "Forms.h"
 #include "Layout.h"
 #include "Menus.h"
@@ -941,6 +943,79 @@ TEST_F(SkinnedMenus, TheBarAsksTheItemsActionsFirst) {
   ASSERT_EQ(f->MenuBar()->Buttons.size(), 3u);
   EXPECT_FALSE(f->MenuBar()->Buttons[1]->Enabled);
   EXPECT_TRUE(f->MenuBar()->Buttons[0]->Enabled);
+}
+
+// A menu changed while the bar's items are read again reaches the bar as its items' actions have it now.
+TEST_F(SkinnedMenus, ARebuiltBarAsksTheItemsActionsFirst) {
+  form = NewForm(kLayout, "menuskin.layout");
+  auto* list = new TActionList(form);
+  auto* action = new TAction(form);
+  action->SetActionList(list);
+  action->SetCaption("&Edit");
+  bool editable = true;
+  action->OnUpdate = [&](TObject*) { action->SetEnabled(editable); };
+  Item("miEdit")->SetAction(action);
+  form->SetBounds(60, 60, form->GetWidth(), form->GetHeight());
+  TSkinnerForm* f = SkinForm(form);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(f->MenuBar(), nullptr);
+  ASSERT_TRUE(f->MenuBar()->Buttons[1]->Enabled);
+  // Nothing asks the action until the menu changes.
+  editable = false;
+  Item("miHelp")->SetCaption("&Info");
+  ASSERT_EQ(f->MenuBar()->Buttons.size(), 3u);
+  EXPECT_EQ(f->MenuBar()->Buttons[2]->Caption, L"&Info");
+  EXPECT_FALSE(f->MenuBar()->Buttons[1]->Enabled);
+  EXPECT_EQ(f->FindAccelButton('E'), nullptr) << "a disabled item is no accelerator";
+  EXPECT_EQ(GetMenu(form->Handle()), nullptr);
+}
+
+// The top item's own command runs while its popup is open (the bar posts it as it opens the popup).
+// When that command changes the menu, the bar reads its items again and the item that was opened is
+// gone: neither the popup's closing nor the mouse afterwards may use it. The freed items are filled so
+// that a use faults, and the window's messages run through the class library's exception boundary,
+// which must have nothing to report.
+TEST_F(SkinnedMenus, AnItemWhoseCommandChangesTheMenuIsNotUsedOnceGone) {
+  TSkinnerForm* f = MakeMenuForm();
+  ASSERT_NE(f, nullptr);
+  SetForegroundWindow(form->Handle());
+  PumpMessagesUntil([&] { return f->Active; }, 5000);
+  int caught = 0;
+  Application->OnException = [&](TObject*, std::exception_ptr) { ++caught; };
+  int commands = 0;
+  Item("miFile")->OnClick = [&](TObject*) {
+    ++commands;
+    Item("miHelp")->SetCaption("&Info");
+  };
+  RECT wr;
+  GetWindowRect(form->Handle(), &wr);
+  auto at = [&](POINT p) { return MAKELPARAM(WORD(SHORT(wr.left + p.x)), WORD(SHORT(wr.top + p.y))); };
+  auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  auto barHolds = [&](const TNCObject* o) {
+    const std::vector<TMenuBtn*>& items = f->MenuBar()->Buttons;
+    return std::find(items.begin(), items.end(), o) != items.end();
+  };
+  {
+    TFilledFrees filled;
+    const TMenuBtn* opened = f->MenuBar()->Buttons[0];
+    TMenuScript script({{[] { return Open() == 0 && OpenPopupWindow(); }, [] { EndMenu(); }}});
+    PostMessageA(form->Handle(), WM_NCLBUTTONDOWN, HTMENU, at(centre(opened->Rect)));
+    EXPECT_TRUE(script.Run());
+    EXPECT_EQ(commands, 1);
+    ASSERT_EQ(f->MenuBar()->Buttons.size(), 3u);
+    EXPECT_EQ(f->MenuBar()->Buttons[2]->Caption, L"&Info") << "the bar read the changed menu";
+    EXPECT_FALSE(barHolds(opened)) << "the opened item went with the old items";
+    EXPECT_TRUE(!f->HotObject || barHolds(f->HotObject)) << "the hot object is an item of the bar";
+    // The mouse moves on: onto another item, then off the bar, and the hover timer looks once more.
+    const RECT edit = f->MenuBar()->Buttons[1]->Rect;
+    SendMessageA(form->Handle(), WM_NCMOUSEMOVE, HTMENU, at(centre(edit)));
+    EXPECT_EQ(f->HotObject, f->MenuBar()->Buttons[1]);
+    SendMessageA(form->Handle(), WM_NCMOUSEMOVE, HTCAPTION, at(POINT{wr.right - wr.left - 120, f->BorderTop / 2}));
+    EXPECT_EQ(f->HotObject, nullptr);
+    PumpMessagesUntil([] { return false; }, 600);
+  }
+  Application->OnException = nullptr;
+  EXPECT_EQ(caught, 0);
 }
 
 // Items drawn by the skin mark the popups about to open as the menu bar's, whether an item draws

@@ -681,6 +681,22 @@ TEST_F(SkinEngine, ADateTimePickerWearsAFrameAndASkinnedButtonThatOpensIt) {
   TBitmap shot;
   CaptureWindow(form->Handle(), shot);
   shot.SaveToFile(std::string(ORV_BUILD_DIR) + "skinned_datetimepicker.bmp");
+  // With an arrow picture of one colour per frame, the button shows frame 1 over all of its height.
+  const TColor arrowColours[] = {TColor(RGB(200, 40, 40)), TColor(RGB(40, 200, 40)), TColor(RGB(40, 40, 200)),
+                                 TColor(RGB(200, 200, 40))};
+  TBitmap* arrowImage = data->ComboArrow->Bitmap;
+  arrowImage->SetPixelFormat(pf24bit);
+  arrowImage->SetSize(4 * 10, 10);
+  for (int i = 0; i < 4; ++i)
+    FillRectColor(arrowImage->Canvas()->GetHandle(), RECT{10 * i, 0, 10 * i + 10, 10}, arrowColours[i]);
+  data->ComboArrow->FrameCount = 4;
+  RedrawWindow(arrow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  TBitmap button;
+  CaptureWindow(arrow, button);
+  ASSERT_EQ(button.GetHeight(), picker->GetHeight() - 4);
+  for (int y = 0; y < button.GetHeight(); ++y)
+    EXPECT_EQ(PixelAt(&button, button.GetWidth() / 2, y), ColorToRGB(arrowColours[0])) << "row " << y;
 
   // A press on the button reaches the picker as a press and release at the same place of its own.
   std::vector<std::pair<UINT, LPARAM>> presses;

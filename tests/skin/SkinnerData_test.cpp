@@ -442,7 +442,7 @@ TEST(SkinnerData, ProgramsOwnSkin) {
   EXPECT_FALSE(data.Buttons->Bitmap->Empty());
   EXPECT_EQ(data.Buttons->FrameCount, 5);
   EXPECT_FALSE(data.Buttons->CheckBitmap->Empty());
-  EXPECT_EQ(data.Buttons->CheckFrameCount, 8);
+  EXPECT_EQ(data.Buttons->CheckFrameCount, 12);
   EXPECT_EQ(data.ColourTable.size(), 3u);
   EXPECT_EQ(data.SysButtons.size(), 4u + 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(data.SysButtons[i]->Bitmap->Empty()) << data.SysButtons[i]->Name;

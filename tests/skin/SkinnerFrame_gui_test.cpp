@@ -171,12 +171,16 @@ protected:
     data->SysButtons.insert(data->SysButtons.begin(), e);
     return e;
   }
-  void ClickAt(HWND h, POINT p) {
-    const LPARAM at = ScreenParam(h, p);
-    const WPARAM code = WPARAM(SendMessageA(h, WM_NCHITTEST, 0, at));
-    SendMessageA(h, WM_NCMOUSEMOVE, code, at);
-    SendMessageA(h, WM_NCLBUTTONDOWN, code, at);
-    SendMessageA(h, WM_NCLBUTTONUP, code, at);
+  // A click of the mouse itself: the system asks the window what lies under the point and sends the
+  // non-client messages with that answer.
+  static void ClickAt(HWND h, POINT p) {
+    const RECT r = WindowRectOf(h);
+    SetCursorPos(r.left + p.x, r.top + p.y);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
   }
 };
 
@@ -237,10 +241,11 @@ const THitCase HitCases[] = {
     {"top edge, the system's answer", [](TSkinnerForm*, int W, int) { return POINT{W / 2, 2}; }, -1},
     {"caption", [](TSkinnerForm* f, int W, int) { return POINT{W / 2, f->BorderTop / 2}; }, HTCAPTION},
     {"caption's lowest row", [](TSkinnerForm* f, int W, int) { return POINT{W / 2, f->BorderTop - 1}; }, HTCAPTION},
-    {"close button", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 0)->Rect); }, HTCLOSE},
-    {"maximize button", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 1)->Rect); }, HTMAXBUTTON},
-    {"minimize button", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 2)->Rect); }, HTMINBUTTON},
-    {"icon", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 3)->Rect); }, HTSYSMENU},
+    // The skin's caption buttons are caption: the mouse handlers find them by position.
+    {"close button", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 0)->Rect); }, HTCAPTION},
+    {"maximize button", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 1)->Rect); }, HTCAPTION},
+    {"minimize button", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 2)->Rect); }, HTCAPTION},
+    {"icon", [](TSkinnerForm* f, int, int) { return Centre(FindButton(f, 3)->Rect); }, HTCAPTION},
     {"client", [](TSkinnerForm*, int W, int H) { return POINT{W / 2, H / 2}; }, HTCLIENT},
     {"bottom edge", [](TSkinnerForm*, int W, int H) { return POINT{W / 2, H - 1}; }, HTBOTTOM},
     {"left edge", [](TSkinnerForm*, int, int H) { return POINT{1, H / 2}; }, HTLEFT},
@@ -258,6 +263,34 @@ TEST_F(Frame, HitTestsAnswerForTheSkinnedFrame) {
     const LRESULT expected = c.Expected == -1 ? DefWindowProcA(h, WM_NCHITTEST, 0, at) : c.Expected;
     EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, at), expected) << c.Name << " at " << p.x << "," << p.y;
   }
+}
+
+// A window that keeps its system-menu style (as top-level windows do on Windows 2000) has the system's
+// own caption buttons, unseen under the skinned caption. Where the system places them the caption
+// answers: a press there handed to the system would work a button the window does not show.
+TEST_F(Frame, WhereTheSystemPlacesItsOwnButtonsTheCaptionAnswers) {
+  TTestWindow w;
+  HWND h = MakeTestWindow(w);
+  TSkinnerForm* f = Skin(h);
+  ASSERT_NE(f, nullptr);
+  f->ButtonFlags |= bfKeepSysMenuStyle;
+  SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | WS_SYSMENU);
+  Repaint(h);
+  ASSERT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_SYSMENU);
+  const RECT wr = WindowRectOf(h);
+  int systemButtons = 0, otherAnswers = 0;
+  for (int y = 4; y < f->BorderTop; ++y)
+    for (int x = 0; x < wr.right - wr.left; ++x) {
+      const LPARAM at = ScreenParam(h, POINT{x, y});
+      const LRESULT system = DefWindowProcA(h, WM_NCHITTEST, 0, at);
+      if (system != HTCLOSE && system != HTMAXBUTTON && system != HTMINBUTTON && system != HTSYSMENU &&
+          system != HTHELP)
+        continue;
+      ++systemButtons;
+      otherAnswers += SendMessageA(h, WM_NCHITTEST, 0, at) != HTCAPTION;
+    }
+  EXPECT_GT(systemButtons, 0) << "the system knows buttons of its own there";
+  EXPECT_EQ(otherAnswers, 0) << "of " << systemButtons << " points";
 }
 
 // ---- painting ----

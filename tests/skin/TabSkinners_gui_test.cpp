@@ -71,6 +71,14 @@ public:
   TBitmap* GetNormal() const { return FNormal; }
   TBitmap* GetActive() const { return FActive; }
 
+protected:
+  // Its tab: the background it was given.
+  void Paint() override {
+    if (!FNormal->Empty())
+      BitBlt(Canvas()->GetHandle(), 0, 0, FNormal->GetWidth(), FNormal->GetHeight(), FNormal->Canvas()->GetHandle(), 0,
+             0, SRCCOPY);
+  }
+
 private:
   TBitmap* FNormal = new TBitmap;
   TBitmap* FActive = new TBitmap;
@@ -602,6 +610,110 @@ TEST_F(TabForm, AnAdvancedPageControlTakesTabBackgroundsWhileSkinned) {
   EXPECT_TRUE(adv->GetNormal()->Empty()) << "given back when unskinned";
   EXPECT_TRUE(adv->GetActive()->Empty());
 }
+
+// ---- a new skin ----
+
+// The next skin's tabs: another colour in every frame.
+const TColor NextSkinTabs = TColor(RGB(250, 120, 10));
+void PaintNextSkinsTabs(TSkinData* data) {
+  TBitmap* b = data->Tabs->Bitmap;
+  FillRectColor(b->Canvas()->GetHandle(), RECT{0, 0, b->GetWidth(), b->GetHeight()}, NextSkinTabs);
+}
+
+// The new skin's pictures are ready before the skinner repaints the control for the new skin, so no
+// tab shows the previous skin's until something paints it again. A window of no form of ours is not
+// laid out anew after a skin change: only that repaint shows the new skin.
+TEST_F(SkinEngine, ANewSkinsTabsShowAtOnceOnATabControlOfAnyWindow) {
+  UseFrames(data->Tabs, 5, 20, 22);
+  TMessageLog log;
+  HWND parent = MakeRawWindow(&log, 340, 220, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 8, 8, 300, 160, parent, HMENU(9),
+                              GetModuleHandleA(nullptr), nullptr);
+  for (const char* caption : {"First", "Second"}) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(caption);
+    SendMessageA(tabs, TCM_INSERTITEMA, SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), LPARAM(&item));
+  }
+  SetForegroundWindow(parent);
+  ASSERT_TRUE(SkinWindowNow(parent));
+  RedrawAll(parent);
+  const RECT t = TabRect(tabs, 1);
+  ASSERT_EQ(ScreenPixel(tabs, t.left + 3, t.top + 4), ColorToRGB(FrameColour(1))) << "the first skin's tab";
+  PaintNextSkinsTabs(data);
+  Manager().ActionData = data;
+  Manager().Started = 1;
+  Manager().Action = saReapplySkin;
+  Manager().DoAction();
+  PumpMessagesUntil([] { return true; });
+  EXPECT_EQ(ScreenPixel(tabs, t.left + 3, t.top + 4), ColorToRGB(NextSkinTabs));
+  SaveScreenshot(parent, std::string(ORV_BUILD_DIR) + "skinned_tabs_next_skin.bmp");
+  DestroyRawWindow(parent);
+}
+
+// The same for the tab skinners of our controls, told of the new skin directly (the form's new layout
+// after a skin change would paint them once more anyway).
+struct TNewSkinCase {
+  const char* Name;
+  std::function<TWinControl*(TForm*)> Make;
+  POINT Tab;  // a point of the control that shows the first skin's frame 1
+};
+const TNewSkinCase NewSkinCases[] = {
+    {"page control",
+     [](TForm* f) -> TWinControl* {
+       auto* pages = new TPageControl(f);
+       pages->SetParent(f);
+       pages->SetBounds(8, 8, 330, 160);
+       for (const char* caption : {"One", "Two"}) {
+         auto* sheet = new TTabSheet(f);
+         sheet->SetCaption(caption);
+         sheet->SetPageControl(pages);
+       }
+       return pages;
+     },
+     {0, 0}},
+    {"tab set",
+     [](TForm* f) -> TWinControl* {
+       auto* set = new TTabSet(f);
+       set->SetParent(f);
+       set->SetBounds(8, 8, 200, 24);
+       set->SetTabs({"One", "Two"});
+       set->SetTabIndex(1);
+       return set;
+     },
+     {5, 2}},
+    {"advanced page control",
+     [](TForm* f) -> TWinControl* {
+       auto* adv = new TAdvPages(f);
+       adv->SetParent(f);
+       adv->SetBounds(8, 8, 200, 100);
+       return adv;
+     },
+     {50, 10}},
+};
+
+class NewSkin : public TabForm, public ::testing::WithParamInterface<TNewSkinCase> {};
+
+TEST_P(NewSkin, ShowsItsTabPicturesAtOnce) {
+  const TNewSkinCase& c = GetParam();
+  data->SetSkin3rd({"TAdvPages=AdvPageControl"});
+  TWinControl* control = c.Make(form);
+  ShowSkinned();
+  const HWND h = control->Handle();
+  POINT at = c.Tab;
+  if (As<TPageControl>(control)) {
+    const RECT t = TabRect(h, 1);
+    at = POINT{t.left + 3, t.top + 4};
+  }
+  ASSERT_EQ(ScreenPixel(h, at.x, at.y), ColorToRGB(FrameColour(1))) << "the first skin's tab";
+  PaintNextSkinsTabs(data);
+  TSkinControl* s = SkinnerOf(FormSkinner(), control);
+  ASSERT_NE(s, nullptr);
+  s->SkinChanged();
+  PumpMessagesUntil([] { return true; });
+  EXPECT_EQ(ScreenPixel(h, at.x, at.y), ColorToRGB(NextSkinTabs));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, NewSkin, ::testing::ValuesIn(NewSkinCases), CaseName());
 
 // The window's pixels, every fourth of each row and column, are the skin's face colour.
 void ExpectFaceColoured(HWND window, TSkinData* data) {

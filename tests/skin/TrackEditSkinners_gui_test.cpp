@@ -150,7 +150,6 @@ const TDrawCase DrawCases[] = {
 
 TEST_F(TrackBarSkin, CustomDrawAnswersEachStageAndDrawsTheThumbAndChannel) {
   ASSERT_EQ(SkinnerOf(bar)->ClassName(), "TSkinTrackBar");
-  EXPECT_EQ(bar->GetColor(), data->ButtonFace) << "no box of another colour around the bar";
   const RECT thumb = ThumbRect(), channel = ChannelRect();
   // A thumb pixel off the channel, which runs under the thumb.
   const POINT thumbPoint{(thumb.left + thumb.right) / 2, thumb.bottom - 2};
@@ -238,6 +237,28 @@ TEST_F(TrackBarSkin, ASkinChangeRepaintsWithoutMovingTheFocus) {
   EXPECT_EQ(PixelAt(&shot, t.x, t.y), RGB(250, 0, 0)) << "drawn again from the skin";
 }
 
+// The skin draws the channel and the thumb; the bar's background stays in its own colour, also after a
+// new skin.
+TEST_F(SkinnedForm, ATrackBarKeepsItsOwnColour) {
+  const TColor own = TColor(RGB(250, 236, 200));
+  auto* bar = Put<TTrackBar>(10, 10, 200, 40);
+  bar->SetColor(own);
+  Skin();
+  ASSERT_EQ(SkinnerName(SkinnerOf(bar)), "TSkinTrackBar");
+  EXPECT_EQ(bar->GetColor(), own);
+  auto background = [&] {
+    RedrawAll(bar->Handle());
+    TBitmap shot;
+    CaptureWindow(bar->Handle(), shot);
+    return PixelAt(&shot, 1, shot.GetHeight() - 2);
+  };
+  EXPECT_EQ(background(), ColorToRGB(own));
+  SkinnerOf(bar)->SkinChanged();
+  EXPECT_EQ(bar->GetColor(), own);
+  EXPECT_EQ(background(), ColorToRGB(own));
+  SaveScreenshot(form->Handle(), std::string(ORV_BUILD_DIR) + "skinned_track_bar_own_colour.bmp");
+}
+
 // ---- channel pictures ----
 
 struct TChannelCase {
@@ -300,29 +321,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelPictures, ::testing::ValuesIn(ChannelCase
 
 // ---- progress pictures ----
 
+// The chunk of the chunk style: none, one chunk stretched between its ends, or copies side by side.
+enum TChunkKind { ckNone, ckStretched, ckTiled };
 struct TProgressCase {
   const char* Name;
   int Style;
+  TChunkKind Chunk;
   bool Vertical;
   int Position, High;
   int Width, Height;
   TCharMap Expected;
 };
 // Frame 1 (the trough) is 'a', frame 2 (the bar) 'b'; the chunk is "cmc" (its middle pixel
-// transparent) over two rows.
+// transparent) over "ddd", with ends of one pixel when stretched.
 const TLegend ProgressLegend = {{'a', TColor(RGB(230, 230, 230))}, {'b', TColor(RGB(250, 150, 0))},
-                                {'c', TColor(RGB(0, 90, 200))},    {'m', TColor(0xFF00FF)},
-                                {'f', TColor(RGB(228, 232, 238))}};
+                                {'c', TColor(RGB(0, 90, 200))},    {'d', TColor(RGB(90, 0, 120))},
+                                {'m', TColor(0xFF00FF)},           {'f', TColor(RGB(228, 232, 238))}};
 const TProgressCase ProgressCases[] = {
-    {"at position 0 only the trough", 0, false, 0, 100, 8, 2, {"aaaaaaaa", "aaaaaaaa"}},
-    {"with a high limit of 0 only the trough", 0, false, 50, 0, 8, 2, {"aaaaaaaa", "aaaaaaaa"}},
-    {"half way", 0, false, 50, 100, 8, 2, {"bbbbaaaa", "bbbbaaaa"}},
-    {"full", 0, false, 10, 10, 8, 2, {"bbbbbbbb", "bbbbbbbb"}},
-    {"upright half way fills the lower half", 0, true, 50, 100, 2, 6, {"aa", "aa", "aa", "bb", "bb", "bb"}},
-    {"chunks side by side from two pixels in", 1, false, 50, 100, 12, 4,
-     {"aaaaaaaaaaaa", "aacaccacaaaa", "aacaccacaaaa", "aaaaaaaaaaaa"}},
-    {"chunks at position 0 leave the trough", 1, false, 0, 100, 12, 4,
+    {"at position 0 only the trough", 0, ckNone, false, 0, 100, 8, 2, {"aaaaaaaa", "aaaaaaaa"}},
+    {"with a high limit of 0 only the trough", 0, ckNone, false, 50, 0, 8, 2, {"aaaaaaaa", "aaaaaaaa"}},
+    {"half way", 0, ckNone, false, 50, 100, 8, 2, {"bbbbaaaa", "bbbbaaaa"}},
+    {"full", 0, ckNone, false, 10, 10, 8, 2, {"bbbbbbbb", "bbbbbbbb"}},
+    {"upright half way fills the lower half", 0, ckNone, true, 50, 100, 2, 6, {"aa", "aa", "aa", "bb", "bb", "bb"}},
+    {"chunks side by side from two pixels in", 1, ckTiled, false, 50, 100, 12, 4,
+     {"aaaaaaaaaaaa", "aacaccacaaaa", "aaddddddaaaa", "aaaaaaaaaaaa"}},
+    {"chunks at position 0 leave the trough", 1, ckTiled, false, 0, 100, 12, 4,
      {"aaaaaaaaaaaa", "aaaaaaaaaaaa", "aaaaaaaaaaaa", "aaaaaaaaaaaa"}},
+    // Stretched over the bar's whole height, the chunk's upper row fills the strip, which is 4 pixels
+    // lower: its lower row falls outside.
+    {"a stretched chunk from two pixels in, its top part only", 1, ckStretched, false, 50, 100, 12, 6,
+     {"aaaaaaaaaaaa", "aaaaaaaaaaaa", "aacaaaacaaaa", "aacaaaacaaaa", "aaaaaaaaaaaa", "aaaaaaaaaaaa"}},
+    {"without a chunk the bare face, no trough", 1, ckNone, false, 50, 100, 8, 2, {"ffffffff", "ffffffff"}},
 };
 
 class ProgressPictures : public SkinEngine, public ::testing::WithParamInterface<TProgressCase> {};
@@ -337,14 +366,18 @@ TEST_P(ProgressPictures, FillTheirShareOfTheBar) {
   if (c.Style == 1) {
     p->FrameCount = 1;
     p->Bitmap->Assign(BitmapFromMap({"aa", "aa"}, ProgressLegend).get());
-    ASSERT_NE(data->ProgressChunk, nullptr);
-    data->ProgressChunk->Bitmap->Assign(BitmapFromMap({"cmc", "cmc"}, ProgressLegend).get());
-    data->ProgressChunk->Tile = 1;
-    data->ProgressChunk->Margins = TSkinMargins{};
   } else {
     p->FrameCount = 2;
     p->Bitmap->Assign(BitmapFromMap({"aabb", "aabb"}, ProgressLegend).get());
   }
+  TDataSkinObject* chunk = data->ProgressChunk;
+  ASSERT_NE(chunk, nullptr);
+  if (c.Chunk == ckNone)
+    chunk->Bitmap->SetSize(0, 0);
+  else
+    chunk->Bitmap->Assign(BitmapFromMap({"cmc", "ddd"}, ProgressLegend).get());
+  chunk->Tile = c.Chunk == ckTiled ? 1 : 0;
+  chunk->Margins = c.Chunk == ckStretched ? TSkinMargins{1, 0, 1, 0} : TSkinMargins{};
   auto target = BitmapFromMap(TCharMap(size_t(c.Height), std::string(size_t(c.Width), 'f')), ProgressLegend);
   DrawProgressBar(data, target->Canvas()->GetHandle(), RECT{0, 0, c.Width, c.Height}, c.Position, c.High, c.Vertical);
   EXPECT_EQ(MapOf(target.get(), ProgressLegend), c.Expected);
@@ -352,7 +385,7 @@ TEST_P(ProgressPictures, FillTheirShareOfTheBar) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressPictures, ::testing::ValuesIn(ProgressCases), CaseName());
 
 // A progress bar window of that class name, as a window without an object of ours, is painted by the
-// skinner.
+// skinner: half filled, in each style.
 TEST_F(SkinEngine, ARawProgressBarIsPaintedFromTheSkin) {
   WNDCLASSA pc{};
   ASSERT_TRUE(GetClassInfoA(nullptr, PROGRESS_CLASSA, &pc));
@@ -370,15 +403,40 @@ TEST_F(SkinEngine, ARawProgressBarIsPaintedFromTheSkin) {
   TSkinControl* s = Manager().FindForm(parent)->FindControlByWindow(bar);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->ClassName(), "TSkinProgress");
-  UseFrames(data->Progress->Bitmap, 2, 16, 14);
-  data->Progress->Style = 0;
-  data->Progress->FrameCount = 2;
-  data->Progress->Margins = TSkinMargins{};
-  RedrawAll(bar);
-  TBitmap shot;
-  CaptureWindow(bar, shot);
-  EXPECT_EQ(PixelAt(&shot, 50, 10), ColorToRGB(FrameColour(2))) << "the filled half";
-  EXPECT_EQ(PixelAt(&shot, 150, 10), ColorToRGB(FrameColour(1))) << "the trough";
+  struct TCase {
+    const char* Name;
+    int Style, Frames;
+    bool Chunk;
+    TColor Filled, Empty;  // at the filled half and at the other
+  };
+  const TCase cases[] = {
+      {"bar", 0, 2, false, FrameColour(2), FrameColour(1)},
+      {"chunks", 1, 1, true, FrameColour(3), FrameColour(1)},
+      {"chunk style without a chunk", 1, 1, false, data->ButtonFace, data->ButtonFace},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UseFrames(data->Progress->Bitmap, c.Frames, 16, 14);
+    data->Progress->Style = c.Style;
+    data->Progress->FrameCount = c.Frames;
+    data->Progress->Margins = TSkinMargins{};
+    TDataSkinObject* chunk = data->ProgressChunk;
+    if (c.Chunk) {
+      chunk->Bitmap->Assign(SolidBitmap(8, 10, FrameColour(3)).get());
+      chunk->Tile = 1;
+    } else {
+      chunk->Bitmap->SetSize(0, 0);
+    }
+    RedrawAll(parent);
+    TBitmap shot;
+    CaptureWindow(bar, shot);
+    EXPECT_EQ(PixelAt(&shot, 50, 10), ColorToRGB(c.Filled)) << "the filled half";
+    EXPECT_EQ(PixelAt(&shot, 150, 10), ColorToRGB(c.Empty)) << "the other half";
+    std::string file = std::string("skinned_progress_") + c.Name + ".bmp";
+    for (char& ch : file)
+      if (ch == ' ') ch = '_';
+    SaveScreenshot(parent, std::string(ORV_BUILD_DIR) + file);
+  }
   DestroyRawWindow(parent);
 }
 

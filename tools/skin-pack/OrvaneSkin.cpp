@@ -125,7 +125,7 @@ const char* const SkinIni =
     "ButtonImage=minimize.bmp\r\nframe=4\r\n"
     "[BUTTON.SYSMENU]\r\nAction=3\r\nAlign=0\r\nXcoord=6\r\nYcoord=6\r\nVisibility=0\r\n"
     "[Buttons]\r\nBitmap=button.bmp\r\nLeftWidth=4\r\nRightWidth=4\r\nTopHeight=4\r\nBottomHeight=4\r\nTrans=1\r\n"
-    "Tile=0\r\nCheckButton=check.bmp\r\nRadioButton=radio.bmp\r\nCheckButtonFrame=8\r\nRadioButtonFrame=8\r\n"
+    "Tile=0\r\nCheckButton=check.bmp\r\nRadioButton=radio.bmp\r\nCheckButtonFrame=12\r\nRadioButtonFrame=8\r\n"
     "NormalColour=0\r\nMouseOverColour=0\r\nPressedColour=1\r\n"
     "[Progress]\r\nBitmap=progress.bmp\r\nStyle=0\r\nLeftWidth=3\r\nRightWidth=3\r\nTopHeight=3\r\n"
     "BottomHeight=3\r\nTrans=0\r\nTile=0\r\n"
@@ -219,13 +219,16 @@ std::vector<TSkinFile> DrawOrvaneSkin() {
     p.Set(x0, 21, Magenta);
     p.Set(x0 + 23, 21, Magenta);
   }));
-  // Check and radio boxes: unchecked / checked in normal, hot, pressed and disabled.
-  add("check.bmp", Strip(13, 13, 8, [&](TPixels& p, int x0, int i) {
+  // Check boxes: unchecked / checked / indeterminate, radio boxes: unchecked / checked, each in normal,
+  // hot, pressed and disabled.
+  add("check.bmp", Strip(13, 13, 12, [&](TPixels& p, int x0, int i) {
     p.Fill(x0, 0, x0 + 13, 13, (i % 4) == 3 ? 0xE8E8E8 : 0xFFFFFF);
     p.Frame(x0, 0, x0 + 13, 13, (i % 4) == 1 ? Accent : Edge);
-    if (i >= 4) {  // a tick: short arm down to (5, 8), long arm up to (9, 4)
+    if (i >= 4 && i < 8) {  // a tick: short arm down to (5, 8), long arm up to (9, 4)
       for (int k = 0; k < 3; ++k) p.Fill(x0 + 3 + k, 6 + k, x0 + 4 + k, 8 + k, Deep);
       for (int k = 0; k < 5; ++k) p.Fill(x0 + 5 + k, 8 - k, x0 + 6 + k, 10 - k, Deep);
+    } else if (i >= 8) {  // a bar across the middle
+      p.Fill(x0 + 3, 5, x0 + 10, 8, Deep);
     }
   }));
   add("radio.bmp", Strip(13, 13, 8, [&](TPixels& p, int x0, int i) {
