@@ -451,7 +451,9 @@ void CALLBACK ShootMenu(HWND, UINT, UINT_PTR id, DWORD) {
   HWND menuWindow = FindWindowA("#32768", nullptr);
   if (!menuWindow || !IsWindowVisible(menuWindow)) return;  // not shown yet: the next tick
   KillTimer(nullptr, id);
-  // Read from the window itself: the screen may not show its last drawing yet.
+  // Read from the window itself, painted now: visible is not yet painted on a busy machine, and the
+  // screen may not show its last drawing yet.
+  RedrawWindow(menuWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
   RECT wr;
   GetWindowRect(menuWindow, &wr);
   gMenuShot->SetPixelFormat(pf24bit);
