@@ -10,6 +10,7 @@
 #include "EnterValueWnd.h"
 #include "FileUtils.h"
 #include "MultiLanguages.h"
+#include "OrvUtils.h"
 #include "Strings.h"
 
 // --- time texts (the rest are in TimeText.cpp) ---
@@ -57,6 +58,12 @@ bool ContainsAnyChar(const std::string& text, const std::string& chars)
 }
 
 bool IsValidFileName(const std::string& name) { return !name.empty() && !ContainsAnyChar(name, "\\/:*?\"<>|"); }
+
+int ReportInvalidFileName()
+{
+    return CustomMessageDlg(IDS_PROFILE_MESSAGEBOX_InvalidFileName, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle,
+                            mtWarning, {IDS_OK, IDS_Cancel}, Buttons({mbOK, mbCancel}));
+}
 
 std::string ReplaceFileName(const std::string& path, const std::string& newName)
 {

@@ -24,6 +24,9 @@ std::string BuildFilterString(const TStringList& list);
 bool ContainsAnyChar(const std::string& text, const std::string& chars);
 // False for an empty name or one holding any of \ / : * ? " < > |.
 bool IsValidFileName(const std::string& name);
+// Tells the user that a name was refused (IDS_PROFILE_MESSAGEBOX_InvalidFileName, a warning with OK and
+// Cancel); returns the answer, mrOk or mrCancel.
+int ReportInvalidFileName();
 
 class TCustomForm;
 // Asks for an integer in Min .. Max in the value-entry window, centred on Owner, with its own caption and

@@ -1,6 +1,7 @@
 // The value-entry and name windows: the table of entries for a range of 64..9600 (accepted values, the
 // 1-based error position, the range message), Enter acting as OK inside InputIntegerDialog, cancel
-// returning the default, and the name window's table (blanks kept, blank-only and invalid names refused).
+// returning the default, the name window's table (blanks kept, blank-only and invalid names refused) and
+// its warning as the real dialog.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,9 +11,13 @@
 #include "AppTestKit.h"
 #include "AppUtils.h"
 #include "EnterValueWnd.h"
+#include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "NameWnd.h"
 #include "Prompter.h"
+#include "PumpMessages.h"
+#include "Screenshot.h"
+#include "ShownDialogs.h"
 #include "Strings.h"
 
 namespace {
@@ -174,4 +179,42 @@ TEST_F(SmallWindows, TextsComeFromTheLanguageTable) {
   std::unique_ptr<TfrmEnterValue> value(new TfrmEnterValue(Application));
   EXPECT_EQ(value->btnCancel->GetCaption(), "Abbrechen");
   EXPECT_EQ(value->lblDisplayMessage->GetCaption(), IDS_NAME_LABEL_LabelDisplayMessage);
+}
+
+// The warning as the running program shows it: the real dialog with the language's OK and Cancel, the
+// warning icon and the invalid-name text; either button leads back to the name window, still open.
+TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheWindow) {
+  SetPrompter(nullptr);
+  std::unique_ptr<TfrmName> w(new TfrmName(Application));
+  w->Show();
+  for (TMsgDlgBtn press : {mbOK, mbCancel}) {
+    SCOPED_TRACE(press);
+    w->txtFileName->SetCaption("a:b");
+    std::vector<std::string> captions;
+    std::string text, caption;
+    bool icon = false;
+    TLoopAction answer([] { return ShownMessageForm() != nullptr; },
+                       [&] {
+                         TMessageForm* f = ShownMessageForm();
+                         captions = ButtonCaptions(f);
+                         text = f->lblMessage->GetCaption();
+                         caption = f->GetCaption();
+                         icon = f->imgIcon->GetVisible() && f->imgIcon->GetPicture()->HasGraphic();
+                         if (press == mbOK) {
+                           PumpMessagesUntil([] { return true; });
+                           SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + "invalid_name_dialog.bmp");
+                         }
+                         DialogButton(f, press)->Click();
+                       },
+                       CloseActiveQuestion);
+    w->btnOK->Click();
+    ASSERT_TRUE(answer.Acted()) << "no dialog appeared";
+    EXPECT_EQ(captions, (std::vector<std::string>{IDS_OK, IDS_Cancel}));
+    EXPECT_EQ(text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+    EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(w->FAccepted);
+    EXPECT_TRUE(IsWindowVisible(w->Handle()));
+    EXPECT_EQ(GetFocus(), w->txtFileName->Handle());
+  }
 }
