@@ -1,7 +1,7 @@
 // The value-entry and name windows: the table of entries for a range of 64..9600 (accepted values, the
 // 1-based error position, the range message), Enter acting as OK inside InputIntegerDialog, cancel
 // returning the default, the name window's table (blanks kept, blank-only and invalid names refused) and
-// its warning as the real dialog.
+// its warning as the real dialog, and the file information refusing to be saved under a device's name.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,7 +10,10 @@
 
 #include "AppTestKit.h"
 #include "AppUtils.h"
+#include "Dialogs.h"
 #include "EnterValueWnd.h"
+#include "FileInfoWnd.h"
+#include "FileUtils.h"
 #include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "NameWnd.h"
@@ -19,6 +22,8 @@
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "Strings.h"
+#include "TempDir.h"
+#include "UnixShell.h"
 
 namespace {
 
@@ -143,7 +148,8 @@ TEST_F(SmallWindows, NameWindowTable) {
   };
   const TCase cases[] = {{"Default", true}, {"  My profile  ", true}, {"", false},  {"   ", false},
                          {"a:b", false},    {"a/b", false},           {"a*b", false}, {"a?b", false},
-                         {"a\"b", false},   {"a<b", false},           {"a|b", false}, {"a\\b", false}};
+                         {"a\"b", false},   {"a<b", false},           {"a|b", false}, {"a\\b", false},
+                         {"CON", false},    {" con.mpo ", false},     {"Lpt1", false}, {"Console", true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Text + "\"");
     std::unique_ptr<TfrmName> w(new TfrmName(Application));
@@ -189,7 +195,7 @@ TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheW
   w->Show();
   for (TMsgDlgBtn press : {mbOK, mbCancel}) {
     SCOPED_TRACE(press);
-    w->txtFileName->SetCaption("a:b");
+    w->txtFileName->SetCaption("CON");
     std::vector<std::string> captions;
     std::string text, caption;
     bool icon = false;
@@ -216,5 +222,59 @@ TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheW
     EXPECT_FALSE(w->FAccepted);
     EXPECT_TRUE(IsWindowVisible(w->Handle()));
     EXPECT_EQ(GetFocus(), w->txtFileName->Handle());
+  }
+}
+
+// Save File Info: a device's name chosen in the save dialog is refused with the invalid-name message;
+// OK opens the dialog again, Cancel gives up. Nothing is written under a refused name.
+TEST_F(SmallWindows, TheFileInformationIsNotSavedUnderADevicesName) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Chosen;  // the names chosen in the save dialog, one per time it opens
+    std::vector<int> Answers;         // to the invalid-name message
+    const char* Saved;                // the file written, or ""
+  };
+  const TCase cases[] = {
+      {"a good name", {"report.txt"}, {}, "report.txt"},
+      {"a device, then a good name", {"CON.txt", "info.txt"}, {mrOk}, "info.txt"},
+      {"a device, then Cancel", {"nul.txt"}, {mrCancel}, ""},
+      {"two devices, then a good name", {"aux", "LPT2.log", "media.txt"}, {mrOk, mrOk}, "media.txt"},
+  };
+  const std::string report = "General\r\nFormat                                   : AVI\r\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    std::unique_ptr<TfrmFileInfo> info(new TfrmFileInfo(Application));
+    info->mmoInfo->SetText(report);
+    size_t opened = 0;
+    auto old = TOpenDialog::SetChooser([&](TOpenDialog*, std::vector<std::string>& files) {
+      if (opened >= c.Chosen.size()) return false;
+      files = {dir / c.Chosen[opened++]};
+      return true;
+    });
+    prompter.Prompts.clear();
+    prompter.Answers = c.Answers;
+    info->btnSave->Click();
+    TOpenDialog::SetChooser(old);
+    EXPECT_EQ(opened, c.Chosen.size());
+    ASSERT_EQ(prompter.Prompts.size(), c.Answers.size());
+    for (const TPrompt& p : prompter.Prompts) {
+      EXPECT_EQ(p.Text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(p.Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+      EXPECT_EQ(p.Buttons, Buttons({mbOK, mbCancel}));
+    }
+    std::vector<std::string> written;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir / "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) written.push_back(found.cFileName);
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    EXPECT_EQ(written, *c.Saved ? std::vector<std::string>{c.Saved} : std::vector<std::string>{});
+    if (*c.Saved) {
+      EXPECT_EQ(ReadWholeFile(dir / c.Saved), report);
+    }
   }
 }
