@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "EnterValueWnd.h"
 #include "FileUtils.h"
 #include "MultiLanguages.h"
+#include "OrvUtils.h"
 #include "Strings.h"
 
 // --- time texts (the rest are in TimeText.cpp) ---
@@ -56,7 +58,36 @@ bool ContainsAnyChar(const std::string& text, const std::string& chars)
     return !chars.empty() && text.find_first_of(chars) != std::string::npos;
 }
 
-bool IsValidFileName(const std::string& name) { return !name.empty() && !ContainsAnyChar(name, "\\/:*?\"<>|"); }
+namespace {
+
+// Windows opens a device instead of a file under these names, whatever the extension and the case:
+// writing "CON.mpo" fails, and "NUL.txt" swallows what is written. As the system reads a name, the
+// base ends at the first dot, blanks before it and dots and blanks at the end do not count.
+bool IsReservedDeviceName(const std::string& name)
+{
+    const size_t last = name.find_last_not_of(". ");
+    if (last == std::string::npos) return false;
+    std::string base = name.substr(0, std::min(name.find('.'), last + 1));
+    base.erase(base.find_last_not_of(' ') + 1);
+    base = UpperCase(base);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == device) return true;
+    const bool numbered = base.size() == 4 && base[3] >= '1' && base[3] <= '9';
+    return numbered && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
+}
+
+}  // namespace
+
+bool IsValidFileName(const std::string& name)
+{
+    return !name.empty() && !ContainsAnyChar(name, "\\/:*?\"<>|") && !IsReservedDeviceName(name);
+}
+
+int ReportInvalidFileName()
+{
+    return CustomMessageDlg(IDS_PROFILE_MESSAGEBOX_InvalidFileName, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle,
+                            mtWarning, {IDS_OK, IDS_Cancel}, Buttons({mbOK, mbCancel}));
+}
 
 std::string ReplaceFileName(const std::string& path, const std::string& newName)
 {

@@ -22,8 +22,13 @@ std::string ExtractBetween(const std::string& text, const std::string& startMark
 // "name|pattern|" per name=pattern line, then the All Files entry: "...|All Files|*.*".
 std::string BuildFilterString(const TStringList& list);
 bool ContainsAnyChar(const std::string& text, const std::string& chars);
-// False for an empty name or one holding any of \ / : * ? " < > |.
+// False for an empty name, one holding any of \ / : * ? " < > |, and a device's name (CON, PRN, AUX,
+// NUL, COM1-COM9, LPT1-LPT9, in any case, with or without an extension). The one check of every
+// file name the user gives: profiles, the name window, the saved file information.
 bool IsValidFileName(const std::string& name);
+// Tells the user that a name was refused (IDS_PROFILE_MESSAGEBOX_InvalidFileName, a warning with OK and
+// Cancel); returns the answer, mrOk or mrCancel.
+int ReportInvalidFileName();
 
 class TCustomForm;
 // Asks for an integer in Min .. Max in the value-entry window, centred on Owner, with its own caption and

@@ -9,6 +9,7 @@
 #include "ConversionTexts.h"
 #include "Errors.h"
 #include "FileUtils.h"
+#include "MediaInfoDll.h"
 #include "OptionDetails.h"
 #include "OrvUtils.h"
 #include "Settings.h"
@@ -164,6 +165,15 @@ int64_t FileSizeOf(const std::string& path)
 }  // namespace
 
 bool OutputFileMissingOrEmpty(const std::string& path) { return FileSizeOf(path) <= 0; }
+
+bool OutputHoldsNoStream(const std::string& path)
+{
+    const TMediaInfoFile file(path);
+    if (!file.Opened() || file.Get(mskGeneral, "Format").empty()) return false;  // nothing known of it
+    for (const char* count : {"VideoCount", "AudioCount", "ImageCount", "TextCount"})
+        if (StrToIntDef(file.Get(mskGeneral, count), 0) > 0) return false;
+    return true;
+}
 
 
 double NowDays()

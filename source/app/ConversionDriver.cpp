@@ -298,8 +298,12 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     parser_.Flush();
     DeleteDirectShowScript();
     const TRedirector& runner = sender ? *sender : runner_;
-    const bool failed = exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_);
-    FileEnded(failed, failed ? FailureReason(runner, exitCode) : std::string());
+    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_))
+        FileEnded(true, FailureReason(runner, exitCode));
+    else if (OutputHoldsNoStream(currentOutput_))  // the encoder ended well but had nothing to write
+        FileEnded(true, Texts.IDS_MESSAGEBOX_NoStreamInOutput);
+    else
+        FileEnded(false, std::string());
 }
 
 // What the user is told about a failed run: the encoder's own last word on it where it said one.

@@ -17,8 +17,9 @@
 // is set afterwards, and closes with modal result 2 when AskStop() allows it. The shutdown window runs
 // a TShutdownCountdown (ConversionCore.h) from its timer.
 //
-// A file fails when the encoder's exit code is not 0, its output is missing or empty, or the output
-// could not be read to the end, or when it cannot be started. A failed file keeps its source (also with
+// A file fails when the encoder's exit code is not 0, its output is missing or empty or holds no
+// stream (OutputHoldsNoStream), or the output could not be read to the end, or when it cannot be
+// started. A failed file keeps its source (also with
 // "delete source" on), loses the output its run made (ConversionFailures.h: a file that was there
 // before and that the run left untouched stays), stays in the list marked as failed (moved behind
 // the files still to do), and the batch ends, instead of the completion balloon, with a message that

@@ -42,6 +42,7 @@
     X(IDS_MESSAGEBOX_MoreFailedFiles, "... and %d more.")                                                      \
     X(IDS_MESSAGEBOX_EncoderExitCode, "The encoder ended with exit code %s.")                                  \
     X(IDS_MESSAGEBOX_NoOutputFile, "The encoder made no output file.")                                         \
+    X(IDS_MESSAGEBOX_NoStreamInOutput, "The output file holds no video or audio stream.")                     \
     X(IDS_MESSAGEBOX_EncoderStillRunning,                                                                      \
       "The encoder of the previous conversion has not ended yet. Please wait a moment and try again.")         \
     X(IDS_ID_WORKING, "Working on file %d of %d: %s")                                                          \

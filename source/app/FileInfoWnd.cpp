@@ -1,5 +1,7 @@
 #include "FileInfoWnd.h"
 
+#include "AppUtils.h"
+#include "FileUtils.h"
 #include "MediaInfoDll.h"
 #include "MultiLanguages.h"
 #include "Strings.h"
@@ -45,5 +47,12 @@ void TfrmFileInfo::ShowFileInfo(const std::string& path) {
 }
 
 void TfrmFileInfo::btnSaveClick(TObject*) {
-  if (dlgSave->Execute()) mmoInfo->SaveToFile(dlgSave->GetFileName());
+  // A refused name opens the dialog again after OK; Cancel gives up.
+  while (dlgSave->Execute()) {
+    if (IsValidFileName(ExtractFileName(dlgSave->GetFileName()))) {
+      mmoInfo->SaveToFile(dlgSave->GetFileName());
+      return;
+    }
+    if (ReportInvalidFileName() != mrOk) return;
+  }
 }

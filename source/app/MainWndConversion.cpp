@@ -5,6 +5,7 @@
 #include "ConversionTexts.h"
 #include "MainWnd.h"
 #include "MultiLanguages.h"
+#include "OrvUtils.h"
 #include "ProgressWnd.h"
 #include "Prompter.h"
 #include "SettingsWnd.h"
@@ -108,18 +109,11 @@ int TfrmMain::ShowMessage(const std::string& text, const std::string& caption, U
 
 int TfrmMain::AskQuestion(const std::string& text, const std::string& caption,
                           const std::vector<std::string>& buttonCaptions) {
+  // The captions name Yes, No, Cancel and Yes to all, in that order; as many buttons as captions.
   static const TMsgDlgBtn order[] = {mbYes, mbNo, mbCancel, mbYesToAll};
-  TPrompt prompt;
-  prompt.Text = text;
-  prompt.Caption = caption;
-  prompt.Type = mtConfirmation;
-  prompt.Buttons = 0;
-  prompt.ButtonCaptions.assign(mbHelp + 1, std::string());
-  for (size_t i = 0; i < buttonCaptions.size() && i < 4; ++i) {
-    prompt.Buttons |= 1u << order[i];
-    prompt.ButtonCaptions[order[i]] = buttonCaptions[i];
-  }
-  const int answer = Prompter().Ask(prompt);
+  TMsgDlgButtons buttons = 0;
+  for (size_t i = 0; i < buttonCaptions.size() && i < 4; ++i) buttons |= 1u << order[i];
+  const int answer = CustomMessageDlg(text, caption, mtConfirmation, buttonCaptions, buttons);
   // Closing the dialog counts as Cancel.
   return answer == mrYes || answer == mrNo || answer == mrYesToAll ? answer : int(mrCancel);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "Controls.h"  // the modal results
 
 namespace {
@@ -13,8 +15,38 @@ std::function<std::string()>& DefaultCaption() {
   return caption;
 }
 
-// The system message box: standard button sets map to MB_* flags; custom captions rename the
-// buttons through a hook while the box is created.
+// The system message box's button sets, each with its buttons in the order the box shows them; a
+// prompt takes the first set whose buttons it all has (the box with OK alone when none fits).
+struct TBoxLayout {
+  UINT Flag;
+  int Count;
+  TMsgDlgBtn Order[3];
+};
+const TBoxLayout kBoxLayouts[] = {
+    {MB_YESNOCANCEL, 3, {mbYes, mbNo, mbCancel}},
+    {MB_YESNO, 2, {mbYes, mbNo}},
+    {MB_ABORTRETRYIGNORE, 3, {mbAbort, mbRetry, mbIgnore}},
+    {MB_RETRYCANCEL, 2, {mbRetry, mbCancel}},
+    {MB_OKCANCEL, 2, {mbOK, mbCancel}},
+    {MB_OK, 1, {mbOK}},
+};
+
+const TBoxLayout& LayoutOfButtons(TMsgDlgButtons buttons) {
+  for (const TBoxLayout& layout : kBoxLayouts) {
+    bool all = true;
+    for (int i = 0; i < layout.Count; ++i) all = all && ((buttons >> layout.Order[i]) & 1u);
+    if (all) return layout;
+  }
+  return kBoxLayouts[std::size(kBoxLayouts) - 1];
+}
+
+const TBoxLayout& LayoutOfFlags(UINT flags) {
+  for (const TBoxLayout& layout : kBoxLayouts)
+    if (layout.Flag == (flags & MB_TYPEMASK)) return layout;
+  return kBoxLayouts[std::size(kBoxLayouts) - 1];
+}
+
+// The system message box; custom captions rename the buttons through a hook while the box is created.
 class TSystemPrompter : public TPrompter {
 public:
   int Ask(const TPrompt& p) override;
@@ -35,20 +67,10 @@ LRESULT CALLBACK CaptionHookProc(int code, WPARAM w, LPARAM l) {
 }
 
 int TSystemPrompter::Ask(const TPrompt& p) {
-  auto has = [&](TMsgDlgBtn b) { return (p.Buttons >> b) & 1u; };
-  UINT flags;
-  if (has(mbYes) && has(mbNo) && has(mbCancel))
-    flags = MB_YESNOCANCEL;
-  else if (has(mbYes) && has(mbNo))
-    flags = MB_YESNO;
-  else if (has(mbAbort) && has(mbRetry) && has(mbIgnore))
-    flags = MB_ABORTRETRYIGNORE;
-  else if (has(mbRetry) && has(mbCancel))
-    flags = MB_RETRYCANCEL;
-  else if (has(mbOK) && has(mbCancel))
-    flags = MB_OKCANCEL;
-  else
-    flags = MB_OK;
+  const TBoxLayout& layout = LayoutOfButtons(p.Buttons);
+  UINT flags = layout.Flag;
+  for (int i = 1; i < layout.Count; ++i)
+    if (layout.Order[i] == p.DefaultButton) flags |= UINT(i) * MB_DEFBUTTON2;
   switch (p.Type) {
     case mtWarning: flags |= MB_ICONWARNING; break;
     case mtError: flags |= MB_ICONERROR; break;
@@ -106,14 +128,11 @@ int PromptMessageBox(const std::string& text, const std::string& caption, unsign
   TPrompt p;
   p.Text = text;
   p.Caption = caption;
-  switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: p.Buttons = Buttons({mbOK, mbCancel}); break;
-    case MB_ABORTRETRYIGNORE: p.Buttons = Buttons({mbAbort, mbRetry, mbIgnore}); break;
-    case MB_YESNOCANCEL: p.Buttons = Buttons({mbYes, mbNo, mbCancel}); break;
-    case MB_YESNO: p.Buttons = Buttons({mbYes, mbNo}); break;
-    case MB_RETRYCANCEL: p.Buttons = Buttons({mbRetry, mbCancel}); break;
-    default: p.Buttons = Buttons({mbOK});
-  }
+  const TBoxLayout& layout = LayoutOfFlags(flags);
+  p.Buttons = 0;
+  for (int i = 0; i < layout.Count; ++i) p.Buttons |= 1u << layout.Order[i];
+  const int place = int((flags & MB_DEFMASK) / MB_DEFBUTTON2);
+  if (place < layout.Count) p.DefaultButton = layout.Order[place];
   switch (flags & MB_ICONMASK) {
     case MB_ICONHAND: p.Type = mtError; break;
     case MB_ICONQUESTION: p.Type = mtConfirmation; break;

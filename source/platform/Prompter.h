@@ -1,5 +1,7 @@
 // The one way to show a message box or ask a question. Tests install their own TPrompter to answer
-// without a person; the program's default shows the system's message box.
+// without a person; the program's default shows the system's message box. A question with buttons of
+// its own (CustomMessageDlg: Yes To All, captions from the language) is the program's message dialog,
+// which the system box cannot be; it comes here only while a test prompter is installed.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,9 @@ struct TPrompt {
   TMsgDlgButtons Buttons = 1u << mbOK;
   // One caption per button in the fixed order of TMsgDlgBtn; empty keeps the standard captions.
   std::vector<std::string> ButtonCaptions;
+  // The button Enter answers (a member of Buttons); NoDefaultButton: the first button of the box.
+  static constexpr int NoDefaultButton = -1;
+  int DefaultButton = NoDefaultButton;
 };
 
 class TPrompter {
@@ -46,7 +51,8 @@ void SetDefaultPromptCaption(std::function<std::string()> caption);
 // Helpers over Prompter().
 void ShowMessage(const std::string& text);
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
-// MessageBox-style call: MB_* flags in, ID* result out (the numbers equal the modal results).
+// MessageBox-style call: MB_* flags in, ID* result out (the numbers equal the modal results). The
+// MB_DEFBUTTONn flag names the default button by its place in the box.
 int PromptMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 // A prompter for tests: records every prompt and answers from a queue; with the queue empty it

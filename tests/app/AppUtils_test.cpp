@@ -154,13 +154,28 @@ TEST(IsValidFileName, RefusesEmptyNamesAndTheNineReservedCharacters)
 {
     struct Case { const char* name; bool valid; };
     const Case cases[] = {
-        {"Fast", true},   {"My best profile", true}, {"a.b", true},   {" ", true},     {"con", true},
+        {"Fast", true},   {"My best profile", true}, {"a.b", true},   {" ", true},
         {"", false},      {"a/b", false},            {"a?", false},   {"a\\b", false}, {"a:b", false},
         {"*", false},     {"a\"b", false},           {"<a", false},   {"a>", false},   {"a|b", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.valid) << c.name;
     EXPECT_FALSE(ContainsAnyChar("abc", ""));
     EXPECT_TRUE(ContainsAnyChar("abc", "xc"));
+}
+
+// Windows opens a device, not a file, under these names: with any extension (the name ends at its first
+// dot), in any case, with blanks before the dot and dots or blanks at the end. Names that only begin
+// or end like one are files.
+TEST(IsValidFileName, RefusesTheDevicesNames)
+{
+    const char* const devices[] = {"CON", "con", "Con.mpo", "PRN", "prn.txt", "AUX", "aux.avo", "NUL", "nul.tar.gz",
+                                   "COM1", "com5.mp3", "COM9", "LPT1", "lpt3.avi", "LPT9", "CON .txt", "NUL.",
+                                   "aux ", "COM1. .", "Lpt2.", "CoN.Mpo"};
+    for (const char* name : devices) EXPECT_FALSE(IsValidFileName(name)) << name;
+    const char* const files[] = {"CONSOLE", "Conrad", "icon", "NULL", "auxiliary.mpo", "COM", "COM0", "COM10",
+                                 "LPT", "LPT0", "LPT10", "COMA", "PRN1", "my con", ".con", "con_1", "nul-profile.mpo",
+                                 "x.CON", "a.nul.b", "COM 1", " PRN"};
+    for (const char* name : files) EXPECT_TRUE(IsValidFileName(name)) << name;
 }
 
 TEST(ReplaceFileName, KeepsFolderAndExtension)

@@ -3,6 +3,7 @@
 
 #include "ConversionCore.h"
 #include "ConversionFixture.h"
+#include "MediaInfoDll.h"
 #include "UnixShell.h"
 
 namespace {
@@ -388,6 +389,97 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Error writing trailer of a.avi: No space left on device"},
                       FailureCase{"DiskFullAtOnce", "room=0", "Error writing trailer of a.avi: No space left on device"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The encoder ends with 0 and writes a file, but the file may hold nothing: a time range of length 0
+// gives an MP4 or MOV container without a stream. The media library judges what came out: such an output
+// is a failure like the others (named with the reason, removed, the entry kept); an output with a
+// stream, one the library does not know, and any output while the library is missing count as made.
+struct TWrittenOutput {
+    const char* Name;  // made by make-outputs.sh, or words.txt (no media at all)
+    bool Library;      // the media library is loaded
+    bool Failed;
+};
+
+class WrittenOutput : public ConversionBatch, public ::testing::WithParamInterface<TWrittenOutput> {
+protected:
+    static void SetUpTestSuite()
+    {
+        Folder() = MakeScratchFolder("orv-outputs-");
+        const std::string script = std::string(ORV_TEST_DATA_DIR) + "make-outputs.sh";
+        const TUnixCommandResult run =
+            RunUnixCommand("sh " + ShellQuote(UnixPathOf(script)) + " " + ShellQuote(UnixPathOf(Folder())));
+        Error() = run.Finished && run.ExitCode == 0 ? std::string() : "make-outputs.sh failed: " + run.Output;
+        WriteWholeFile(Folder() + "words.txt", "No media here, only words.\r\n");
+    }
+    static void TearDownTestSuite() { RemoveScratchFolder(Folder()); }
+    static std::string& Folder()
+    {
+        static std::string folder;
+        return folder;
+    }
+    static std::string& Error()
+    {
+        static std::string error;
+        return error;
+    }
+    void TearDown() override
+    {
+        LoadMediaInfoDllOnFirstUse();  // as the program starts: the library comes with the first file
+        ConversionBatch::TearDown();
+    }
+};
+
+TEST_P(WrittenOutput, FailsExactlyWhenTheLibrarySeesNoStreamInIt)
+{
+    ASSERT_TRUE(Error().empty()) << Error();
+    const TWrittenOutput& k = GetParam();
+    if (k.Library)
+        ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
+    else
+        UnloadMediaInfoDll();
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg");
+    const std::string written = Folder() + k.Name;
+    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log);
+    EXPECT_TRUE(driver.Convert());
+    ExpectBatchOver();
+
+    EXPECT_EQ(1u, LoggedCommandLines().size());
+    EXPECT_EQ(k.Failed, Options.ErrorOccurred);
+    if (k.Failed) {
+        EXPECT_TRUE(FileExists(a));
+        EXPECT_FALSE(FileExists(OutputOf(a))) << "an output without a stream stays as if it were the result";
+        EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
+        ASSERT_EQ(1u, host.Files.size());
+        EXPECT_TRUE(host.Files[0].Failed);
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\n"
+                  "a.mpg: The output file holds no video or audio stream.",
+                  Messages()[0].Text);
+        EXPECT_TRUE(host.Balloons.empty());
+    } else {
+        EXPECT_FALSE(FileExists(a));  // converted, and "delete source" is on
+        EXPECT_EQ(ReadWholeFile(written), ReadWholeFile(OutputOf(a)));
+        EXPECT_TRUE(host.Files.empty());
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(1u, host.Balloons.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
+                         ::testing::Values(TWrittenOutput{"nothing.mp4", true, true},
+                                           TWrittenOutput{"nothing.mov", true, true},
+                                           TWrittenOutput{"cut.mp4", true, true},
+                                           TWrittenOutput{"clip.mp4", true, false},
+                                           TWrittenOutput{"tone.mp3", true, false},
+                                           TWrittenOutput{"words.txt", true, false},
+                                           TWrittenOutput{"nothing.mp4", false, false}),
+                         [](const ::testing::TestParamInfo<TWrittenOutput>& info) {
+                             std::string name = std::string(info.param.Name) + (info.param.Library ? "" : "WithoutLibrary");
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // An output that was there before (the user chose to overwrite it): a failed run that rewrote it leaves
 // nothing under its name; one that failed before it touched the file leaves the file as it was.

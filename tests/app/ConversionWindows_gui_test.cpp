@@ -21,11 +21,13 @@
 #include "Prompter.h"
 #include "PumpMessages.h"
 #include "Screenshot.h"
+#include "ShownDialogs.h"
 #include "SettingsWnd.h"
 #include "ShutdownWnd.h"
 #include "Strings.h"
 #include "TempDir.h"
 #include "TestEncoder.h"
+#include "UnixShell.h"
 #include "globals.h"
 
 namespace {
@@ -163,6 +165,97 @@ TEST_F(ConversionWindows, ExistingOutputsAreConfirmedThroughThePrompterAndNoStop
   EXPECT_TRUE(EncodedSources(sources).empty());
 }
 
+// The overwrite question as the running program asks it: the real dialog with the four buttons Yes, No,
+// Cancel and Yes To All, captioned from the language; Yes To All asks once more in a message box whose
+// second button, No, is the default. Yes there converts every file without asking about the rest;
+// Enter there (No) starts nothing.
+TEST_F(ConversionWindows, TheOverwriteQuestionIsTheRealDialogWithYesToAllAndItsSecondQuestion) {
+  struct TCase {
+    const char* Name;
+    bool YesInTheSecond;  // else Enter
+  };
+  const TCase cases[] = {{"Yes To All, then Yes", true}, {"Yes To All, then Enter", false}};
+  NewForm();
+  const std::vector<std::string> sources = ListSources({"one.mpg", "two.mpg"});
+  SetPrompter(nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const std::string& s : sources) WriteFileText(OutputOf(s), "old");
+    DeleteFileA(log.c_str());
+    bool askedAgain = false;
+    std::vector<std::string> captions, asked;
+    std::vector<TMsgDlgBtn> kinds;
+    std::vector<int> widths;
+    std::string caption, secondText, defaultCaption;
+    std::map<int, std::string> secondButtons;
+    TLoopAction first(
+        [] { return ShownMessageForm() != nullptr; },
+        [&] {
+          TMessageForm* f = ShownMessageForm();
+          captions = ButtonCaptions(f);
+          kinds = f->ButtonKinds;
+          for (TButton* b : f->ButtonList) widths.push_back(b->GetWidth());
+          caption = f->GetCaption();
+          asked.push_back(f->lblMessage->GetCaption());
+          PumpMessagesUntil([] { return true; });
+          SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + "overwrite_question.bmp");
+          DialogButton(f, mbYesToAll)->Click();
+        },
+        CloseActiveQuestion);
+    TLoopAction second(
+        [] { return ShownMessageBox(IDS_MESSAGEBOX_Overwrite) != nullptr; },
+        [&] {
+          HWND box = ShownMessageBox(IDS_MESSAGEBOX_Overwrite);
+          secondText = MessageBoxItemText(box, 0xFFFF);
+          for (int id : {IDYES, IDNO, IDCANCEL}) secondButtons[id] = MessageBoxItemText(box, id);
+          defaultCaption = MessageBoxItemText(box, MessageBoxDefaultId(box));
+          PumpMessagesUntil([] { return true; });
+          SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "overwrite_all_question.bmp");
+          if (c.YesInTheSecond) {
+            PostMessageA(box, WM_COMMAND, IDYES, 0);
+          } else {  // Enter, as a person presses it
+            PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+            PostMessageA(GetFocus(), WM_KEYUP, VK_RETURN, 0);
+          }
+        },
+        [] {
+          if (HWND box = ShownMessageBox(IDS_MESSAGEBOX_Overwrite)) PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        });
+    TLoopAction again([&] { return second.Acted() && ShownMessageForm() != nullptr; },
+                      [&] {
+                        askedAgain = true;
+                        PostMessageA(ShownMessageForm()->Handle(), WM_CLOSE, 0, 0);
+                      },
+                      [] {});
+    form->actConvert->Execute();
+
+    ASSERT_TRUE(first.Acted()) << "no overwrite question appeared";
+    EXPECT_FALSE(askedAgain) << "Yes To All asks about no other file";
+    EXPECT_EQ(captions, (std::vector<std::string>{IDS_MESSAGE_BUTTON_Yes, IDS_MESSAGE_BUTTON_No,
+                                                  IDS_SHUTDOWN_BUTTON_Cancel, IDS_MESSAGE_BUTTON_YesToAll}));
+    EXPECT_EQ(kinds, (std::vector<TMsgDlgBtn>{mbYes, mbNo, mbCancel, mbYesToAll}));
+    EXPECT_EQ(widths, std::vector<int>(4, 88));  // short captions: the narrowest buttons
+    EXPECT_EQ(caption, IDS_MESSAGEBOX_Overwrite);
+    EXPECT_EQ(asked, std::vector<std::string>{Format(IDS_MESSAGEBOX_FileExists, {OutputOf(sources[0])})});
+    ASSERT_TRUE(second.Acted()) << "Yes To All asked nothing more";
+    EXPECT_EQ(secondText, IDS_MESSAGEBOX_SureTOOverwrite);
+    EXPECT_EQ(secondButtons.size(), 3u);
+    for (const auto& b : secondButtons) EXPECT_FALSE(b.second.empty()) << "button " << b.first;
+    EXPECT_EQ(defaultCaption, secondButtons[IDNO]) << "the second button is the default";
+    if (c.YesInTheSecond) {
+      EXPECT_EQ(EncodedSources(sources), sources);
+      EXPECT_EQ(Captions(), std::vector<std::string>{});
+      for (const std::string& s : sources) EXPECT_NE(ReadWholeFile(OutputOf(s)), "old");
+      ListSources({"one.mpg", "two.mpg"});  // again for the next case
+    } else {
+      EXPECT_TRUE(EncodedSources(sources).empty());
+      EXPECT_EQ(Captions(), sources);
+      for (const std::string& s : sources) EXPECT_EQ(ReadWholeFile(OutputOf(s)), "old");
+    }
+  }
+  SetPrompter(&prompter);
+}
+
 // A failed batch names each failed file with the encoder's last error line, in the language's texts,
 // and leaves no output under their names; the entries stay, marked as failed.
 TEST_F(ConversionWindows, FailedFilesAreNamedInTheMessageInTheLanguagesTexts) {
@@ -280,6 +373,51 @@ TEST_F(ConversionWindows, ProgressWindowMidFileShowsProgressAndStopNowKeepsTheRe
   EXPECT_EQ(EncodedSources(sources), std::vector<std::string>{sources[0]});
   EXPECT_EQ(frmProgress, nullptr);
   EXPECT_TRUE(Exists(std::string(ORV_BUILD_DIR) + "progress_window.bmp"));
+}
+
+// The stop question as the running program asks it: the real dialog over the progress window, with
+// "Stop now", "When done" and "Cancel" from the language. "When done" lets the file under way end and
+// keeps the rest of the list.
+TEST_F(ConversionWindows, TheStopQuestionIsTheRealDialogAndWhenDoneEndsAfterTheFile) {
+  NewForm();
+  // The first file lasts long enough (eight seconds) that the question is answered while it runs.
+  SetTestEncoderSettings("pace=200;frames=40;log=" + log);
+  const std::vector<std::string> sources = ListSources({"first.avi", "second.avi"});
+  SetPrompter(nullptr);
+  std::vector<std::string> captions;
+  std::vector<TMsgDlgBtn> kinds;
+  std::string text, caption;
+  TLoopAction ask([&] { return frmProgress && frmProgress->GetVisible() && !Options.StopWhenDone; },
+                  [&] { frmProgress->btnCancel->Click(); },  // returns once the question is answered
+                  [] {
+                    if (frmProgress) frmProgress->btnCancel->Click();
+                  });
+  TLoopAction answer(
+      [] { return ShownMessageForm() != nullptr; },
+      [&] {
+        TMessageForm* f = ShownMessageForm();
+        captions = ButtonCaptions(f);
+        kinds = f->ButtonKinds;
+        text = f->lblMessage->GetCaption();
+        caption = f->GetCaption();
+        PumpMessagesUntil([] { return true; });
+        SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + "stop_question.bmp");
+        DialogButton(f, mbNo)->Click();
+      },
+      CloseActiveQuestion);
+  form->actConvert->Execute();
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(answer.Acted()) << "no stop question appeared";
+  EXPECT_EQ(captions, (std::vector<std::string>{IDS_CONVERTING_StopNow, IDS_CONVERTING_Whendone,
+                                                IDS_CONVERTING_Cancel}));
+  EXPECT_EQ(kinds, (std::vector<TMsgDlgBtn>{mbYes, mbNo, mbCancel}));
+  EXPECT_EQ(text, IDS_CONVERTING_StopEncoding);
+  EXPECT_EQ(caption, IDS_CONVERTING_Question);
+  EXPECT_EQ(EncodedSources(sources), std::vector<std::string>{sources[0]});
+  EXPECT_TRUE(Exists(OutputOf(sources[0]))) << "the file under way ended";
+  EXPECT_EQ(Captions(), std::vector<std::string>{sources[1]});
+  EXPECT_EQ(frmProgress, nullptr);
 }
 
 TEST_F(ConversionWindows, SendToTrayHidesBothWindowsAndTheIconBringsThemBack) {

@@ -1,6 +1,6 @@
 // The main window's profile management: rename and delete for every format, add and edit through the
-// MP3 editor with the modal steps answered by the test, one editor per format, and the dispatch to
-// the current format.
+// MP3 editor with the modal steps answered by the test, the questions as the real dialog, one editor
+// per format, and the dispatch to the current format.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <set>
 
 #include "AppTestKit.h"
+#include "LoopAction.h"
 #include "MP3_ProfileWnd.h"
 #include "MainWnd.h"
 #include "ModalScript.h"
@@ -17,7 +18,11 @@
 #include "ProfileEditors.h"
 #include "ProfileLists.h"
 #include "Prompter.h"
+#include "PumpMessages.h"
+#include "Screenshot.h"
+#include "ShownDialogs.h"
 #include "Settings.h"
+#include "Strings.h"
 #include "TempDir.h"
 #include "UnixShell.h"
 #include "globals.h"
@@ -234,6 +239,61 @@ TEST_F(ProfileActions, AddingUnderAnExistingNameAsksAndOnlyYesOverwrites) {
     form->Free();
     form = nullptr;
   }
+}
+
+// The profile questions as the running program asks them: the real dialog with Yes and No captioned
+// from the language. Deleting: No keeps the profile, Yes deletes it. Adding under an existing name: No
+// keeps the old file, Yes replaces it.
+TEST_F(ProfileActions, TheProfileQuestionsAreTheRealDialog) {
+  WriteProfile(ofMp3, "First");
+  WriteProfile(ofMp3, "Second", "second");
+  WriteProfile(ofMp3, "Music", "old");
+  NewForm();
+  form->Show();
+  SetPrompter(nullptr);
+  struct TShown {
+    std::vector<std::string> Captions;
+    std::string Caption, Text;
+  };
+  // Runs `operation` and answers the dialog it shows with `press`; what the dialog showed.
+  auto answer = [](TMsgDlgBtn press, const std::function<void()>& operation, const char* screenshot) {
+    TShown shown;
+    TLoopAction act([] { return ShownMessageForm() != nullptr; },
+                    [&] {
+                      TMessageForm* f = ShownMessageForm();
+                      shown = {ButtonCaptions(f), f->GetCaption(), f->lblMessage->GetCaption()};
+                      if (screenshot) {
+                        PumpMessagesUntil([] { return true; });
+                        SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + screenshot);
+                      }
+                      DialogButton(f, press)->Click();
+                    },
+                    CloseActiveQuestion);
+    operation();
+    EXPECT_TRUE(act.Acted()) << "no question appeared";
+    return shown;
+  };
+  const std::vector<std::string> yesNo = {IDS_MESSAGE_BUTTON_Yes, IDS_MESSAGE_BUTTON_No};
+
+  Select(ofMp3, "Second");
+  TShown shown = answer(mbNo, [&] { form->DeleteProfile(ofMp3); }, "delete_profile_question.bmp");
+  EXPECT_EQ(shown.Captions, yesNo);
+  EXPECT_EQ(shown.Caption, IDS_MESSAGEBOX_SureDeleteProfileTitle);
+  EXPECT_EQ(shown.Text, Format(IDS_MESSAGEBOX_SureDeleteProfile, {std::string("Second")}));
+  EXPECT_TRUE(Exists(ProfileFilePath(ofMp3, "Second")));
+  answer(mbYes, [&] { form->DeleteProfile(ofMp3); }, nullptr);
+  EXPECT_FALSE(Exists(ProfileFilePath(ofMp3, "Second")));
+
+  nameToGive = "Music";
+  for (TMsgDlgBtn press : {mbNo, mbYes}) {
+    SCOPED_TRACE(press);
+    shown = answer(press, [&] { form->AddNewProfile(ofMp3); }, nullptr);
+    EXPECT_EQ(shown.Captions, yesNo);
+    EXPECT_EQ(shown.Caption, IDS_MESSAGEBOX_Overwrite);
+    EXPECT_EQ(shown.Text, Format(IDS_MESSAGEBOX_FileExists, {ProfileFilePath(ofMp3, "Music")}));
+    EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Music")) == "old", press == mbNo);
+  }
+  SetPrompter(&prompter);
 }
 
 TEST_F(ProfileActions, EditShowsTheProfileAndWritesOnlyOnSave) {

@@ -1,6 +1,7 @@
 // The value-entry and name windows: the table of entries for a range of 64..9600 (accepted values, the
 // 1-based error position, the range message), Enter acting as OK inside InputIntegerDialog, cancel
-// returning the default, and the name window's table (blanks kept, blank-only and invalid names refused).
+// returning the default, the name window's table (blanks kept, blank-only and invalid names refused) and
+// its warning as the real dialog, and the file information refusing to be saved under a device's name.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,11 +10,20 @@
 
 #include "AppTestKit.h"
 #include "AppUtils.h"
+#include "Dialogs.h"
 #include "EnterValueWnd.h"
+#include "FileInfoWnd.h"
+#include "FileUtils.h"
+#include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "NameWnd.h"
 #include "Prompter.h"
+#include "PumpMessages.h"
+#include "Screenshot.h"
+#include "ShownDialogs.h"
 #include "Strings.h"
+#include "TempDir.h"
+#include "UnixShell.h"
 
 namespace {
 
@@ -138,7 +148,8 @@ TEST_F(SmallWindows, NameWindowTable) {
   };
   const TCase cases[] = {{"Default", true}, {"  My profile  ", true}, {"", false},  {"   ", false},
                          {"a:b", false},    {"a/b", false},           {"a*b", false}, {"a?b", false},
-                         {"a\"b", false},   {"a<b", false},           {"a|b", false}, {"a\\b", false}};
+                         {"a\"b", false},   {"a<b", false},           {"a|b", false}, {"a\\b", false},
+                         {"CON", false},    {" con.mpo ", false},     {"Lpt1", false}, {"Console", true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Text + "\"");
     std::unique_ptr<TfrmName> w(new TfrmName(Application));
@@ -174,4 +185,96 @@ TEST_F(SmallWindows, TextsComeFromTheLanguageTable) {
   std::unique_ptr<TfrmEnterValue> value(new TfrmEnterValue(Application));
   EXPECT_EQ(value->btnCancel->GetCaption(), "Abbrechen");
   EXPECT_EQ(value->lblDisplayMessage->GetCaption(), IDS_NAME_LABEL_LabelDisplayMessage);
+}
+
+// The warning as the running program shows it: the real dialog with the language's OK and Cancel, the
+// warning icon and the invalid-name text; either button leads back to the name window, still open.
+TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheWindow) {
+  SetPrompter(nullptr);
+  std::unique_ptr<TfrmName> w(new TfrmName(Application));
+  w->Show();
+  for (TMsgDlgBtn press : {mbOK, mbCancel}) {
+    SCOPED_TRACE(press);
+    w->txtFileName->SetCaption("CON");
+    std::vector<std::string> captions;
+    std::string text, caption;
+    bool icon = false;
+    TLoopAction answer([] { return ShownMessageForm() != nullptr; },
+                       [&] {
+                         TMessageForm* f = ShownMessageForm();
+                         captions = ButtonCaptions(f);
+                         text = f->lblMessage->GetCaption();
+                         caption = f->GetCaption();
+                         icon = f->imgIcon->GetVisible() && f->imgIcon->GetPicture()->HasGraphic();
+                         if (press == mbOK) {
+                           PumpMessagesUntil([] { return true; });
+                           SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + "invalid_name_dialog.bmp");
+                         }
+                         DialogButton(f, press)->Click();
+                       },
+                       CloseActiveQuestion);
+    w->btnOK->Click();
+    ASSERT_TRUE(answer.Acted()) << "no dialog appeared";
+    EXPECT_EQ(captions, (std::vector<std::string>{IDS_OK, IDS_Cancel}));
+    EXPECT_EQ(text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+    EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(w->FAccepted);
+    EXPECT_TRUE(IsWindowVisible(w->Handle()));
+    EXPECT_EQ(GetFocus(), w->txtFileName->Handle());
+  }
+}
+
+// Save File Info: a device's name chosen in the save dialog is refused with the invalid-name message;
+// OK opens the dialog again, Cancel gives up. Nothing is written under a refused name.
+TEST_F(SmallWindows, TheFileInformationIsNotSavedUnderADevicesName) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Chosen;  // the names chosen in the save dialog, one per time it opens
+    std::vector<int> Answers;         // to the invalid-name message
+    const char* Saved;                // the file written, or ""
+  };
+  const TCase cases[] = {
+      {"a good name", {"report.txt"}, {}, "report.txt"},
+      {"a device, then a good name", {"CON.txt", "info.txt"}, {mrOk}, "info.txt"},
+      {"a device, then Cancel", {"nul.txt"}, {mrCancel}, ""},
+      {"two devices, then a good name", {"aux", "LPT2.log", "media.txt"}, {mrOk, mrOk}, "media.txt"},
+  };
+  const std::string report = "General\r\nFormat                                   : AVI\r\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    std::unique_ptr<TfrmFileInfo> info(new TfrmFileInfo(Application));
+    info->mmoInfo->SetText(report);
+    size_t opened = 0;
+    auto old = TOpenDialog::SetChooser([&](TOpenDialog*, std::vector<std::string>& files) {
+      if (opened >= c.Chosen.size()) return false;
+      files = {dir / c.Chosen[opened++]};
+      return true;
+    });
+    prompter.Prompts.clear();
+    prompter.Answers = c.Answers;
+    info->btnSave->Click();
+    TOpenDialog::SetChooser(old);
+    EXPECT_EQ(opened, c.Chosen.size());
+    ASSERT_EQ(prompter.Prompts.size(), c.Answers.size());
+    for (const TPrompt& p : prompter.Prompts) {
+      EXPECT_EQ(p.Text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(p.Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+      EXPECT_EQ(p.Buttons, Buttons({mbOK, mbCancel}));
+    }
+    std::vector<std::string> written;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir / "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) written.push_back(found.cFileName);
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    EXPECT_EQ(written, *c.Saved ? std::vector<std::string>{c.Saved} : std::vector<std::string>{});
+    if (*c.Saved) {
+      EXPECT_EQ(ReadWholeFile(dir / c.Saved), report);
+    }
+  }
 }

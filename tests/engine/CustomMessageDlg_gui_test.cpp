@@ -6,21 +6,13 @@
 
 #include "MessageForm.h"
 #include "OrvUtils.h"
+#include "ShownDialogs.h"
 
 namespace {
 
 // Runs while the dialog's modal loop runs: `look` sees the shown dialog, then `act` answers it.
 std::function<void(TMessageForm*)> gWhileShown;
 UINT_PTR gTimer = 0;
-
-TMessageForm* ShownMessageForm() {
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    TCustomForm* f = Screen->Forms(i);
-    if (f->ClassName() == "TMessageForm" && f->GetVisible() && IsWindowVisible(f->Handle()))
-      return static_cast<TMessageForm*>(f);
-  }
-  return nullptr;
-}
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   TMessageForm* f = ShownMessageForm();

@@ -686,3 +686,43 @@ TEST(FormsHooks, BorderWidthIsABandInTheFormsColourAroundTheClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses Enter, as a person does, once the box "Default button" is shown with the focus in it.
+bool gEnterPressed = false;
+void CALLBACK PressEnterInTheBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowA("#32770", "Default button");
+  if (!box || !IsWindowVisible(box) || !GetFocus()) return;
+  KillTimer(nullptr, id);
+  gEnterPressed = true;
+  PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(GetFocus(), WM_KEYUP, VK_RETURN, 0);
+}
+
+}  // namespace
+
+// The system's message box as the program shows it: Enter presses the button the call named as the
+// default (MB_DEFBUTTONn), in the box's own order of buttons.
+TEST(SystemMessageBox, EnterPressesTheDefaultButtonTheCallNamed) {
+  const struct {
+    unsigned Flags;
+    int Pressed;
+  } cases[] = {
+      {MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_YESNOCANCEL, IDYES},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_ICONWARNING | MB_DEFBUTTON2, IDRETRY},
+  };
+  TPrompter* old = SetPrompter(nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Flags);
+    gEnterPressed = false;
+    const UINT_PTR press = SetTimer(nullptr, 0, 50, PressEnterInTheBox);
+    EXPECT_EQ(PromptMessageBox("Which button does Enter press?", "Default button", c.Flags), c.Pressed);
+    KillTimer(nullptr, press);
+    EXPECT_TRUE(gEnterPressed);
+  }
+  SetPrompter(old);
+}

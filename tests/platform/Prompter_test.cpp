@@ -44,6 +44,34 @@ TEST(Prompter, MessageBoxCallsBecomePrompts) {
   EXPECT_NE(&Prompter(), &rec);
 }
 
+// MB_DEFBUTTONn names the n-th button as the box shows it; the prompt names it by its kind, also where the
+// box's order is not that of TMsgDlgBtn (Retry before Cancel). A place the box has no button for names none.
+TEST(Prompter, TheDefaultButtonOfAMessageBoxCallIsKeptByItsKind) {
+  const struct {
+    unsigned Flags;
+    int Default;
+  } cases[] = {
+      {MB_YESNOCANCEL, mbYes},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, mbNo},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, mbCancel},
+      {MB_YESNOCANCEL | MB_DEFBUTTON4, TPrompt::NoDefaultButton},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, mbCancel},
+      {MB_RETRYCANCEL, mbRetry},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, mbIgnore},
+      {MB_OKCANCEL | MB_DEFBUTTON2, mbCancel},
+      {MB_OK | MB_DEFBUTTON2, TPrompt::NoDefaultButton},
+  };
+  TRecordingPrompter rec;
+  TPrompter* old = SetPrompter(&rec);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Flags);
+    PromptMessageBox("text", "caption", c.Flags | MB_ICONQUESTION);
+    ASSERT_FALSE(rec.Prompts.empty());
+    EXPECT_EQ(rec.Prompts.back().DefaultButton, c.Default);
+  }
+  SetPrompter(old);
+}
+
 TEST(Prompter, TheDefaultExceptionReportGoesThroughThePrompter) {
   TRecordingPrompter rec;
   TPrompter* old = SetPrompter(&rec);

@@ -21,6 +21,7 @@
 //   output=full|empty|none   what to write to the output file (default full; empty with mode=fail)
 //   outputsize=N      make the full output N bytes long (padded after its text); with mode=hang,
 //                     write N bytes of output before hanging
+//   outputfrom=PATH   the full output is a copy of the file PATH (a real media file, made elsewhere)
 //   room=N            a nearly full disk: the output gets at most N bytes, then its write fails
 //                     with "No space left on device" as a real full disk does, the part written
 //                     stays, and the run fails (exit code 1 unless exitcode says otherwise)
@@ -73,20 +74,26 @@ void AddSettings(const std::string& text, char separator)
     }
 }
 
+// The whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    std::fclose(f);
+    return true;
+}
+
 void LoadSettings()
 {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string dir(path, n);
     dir = dir.substr(0, dir.find_last_of("\\/") + 1);
-    if (FILE* f = std::fopen((dir + "test-encoder.ini").c_str(), "rb")) {
-        std::string text;
-        char buf[512];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-        std::fclose(f);
-        AddSettings(text, '\n');
-    }
+    std::string text;
+    if (ReadWholeFile(dir + "test-encoder.ini", text)) AddSettings(text, '\n');
     char env[4096];
     DWORD len = GetEnvironmentVariableA("ORV_TEST_ENCODER", env, sizeof env);
     if (len > 0 && len < sizeof env) AddSettings(std::string(env, len), ';');
@@ -327,7 +334,12 @@ int main(int argc, char** argv)
     const std::string written = Setting("output", mode == "fail" ? "empty" : "full");
     if (written != "none" && !output.empty()) {
         std::string content;
-        if (written == "full") {
+        if (written == "full" && !Setting("outputfrom", "").empty()) {
+            if (!ReadWholeFile(Setting("outputfrom", ""), content)) {
+                Write(err, Setting("outputfrom", "") + ": could not read the file to write\n");
+                return 1;
+            }
+        } else if (written == "full") {
             content = Printf("test-encoder output\r\ninput=%s\r\nformat=%s\r\nlength=%s\r\n", input.c_str(),
                              format.c_str(), DurationText(length).c_str());
             for (const std::string& a : args) content += Printf("arg=%s\r\n", a.c_str());

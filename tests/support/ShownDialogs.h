@@ -1,0 +1,79 @@
+// The questions a person sees, found while they are shown: the program's message dialog (TMessageForm,
+// made by CustomMessageDlg) and the system's message box, with what their buttons say.
+#pragma once
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "MessageForm.h"
+
+// The message dialog on the screen, or null. It may be asked while the dialog's window is being made
+// (from a message hook): a form whose window does not exist yet is not asked for it, which would make
+// a second one.
+inline TMessageForm* ShownMessageForm()
+{
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f->ClassName() == "TMessageForm" && f->GetVisible() && f->HandleAllocated() &&
+            IsWindowVisible(f->Handle()))
+            return static_cast<TMessageForm*>(f);
+    }
+    return nullptr;
+}
+
+// Its buttons' captions, left to right.
+inline std::vector<std::string> ButtonCaptions(TMessageForm* dialog)
+{
+    std::vector<std::string> captions;
+    for (TButton* b : dialog->ButtonList) captions.push_back(b->GetCaption());
+    return captions;
+}
+
+// The button of that kind, or null.
+inline TButton* DialogButton(TMessageForm* dialog, TMsgDlgBtn kind)
+{
+    for (size_t i = 0; i < dialog->ButtonKinds.size(); ++i)
+        if (dialog->ButtonKinds[i] == kind) return dialog->ButtonList[i];
+    return nullptr;
+}
+
+// The system's message box with that caption on the screen, or null.
+inline HWND ShownMessageBox(const std::string& caption)
+{
+    HWND box = FindWindowA("#32770", caption.c_str());
+    return box && IsWindowVisible(box) ? box : nullptr;
+}
+
+// The text of a message box's control (a button's caption; 0xFFFF: the message).
+inline std::string MessageBoxItemText(HWND box, int id)
+{
+    char text[4096] = "";
+    GetDlgItemTextA(box, id, text, sizeof text);
+    return text;
+}
+
+// The id of the button that Enter presses in a message box: the one drawn as the default, 0 for none.
+inline int MessageBoxDefaultId(HWND box)
+{
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char kind[16] = "";
+        GetClassNameA(child, kind, sizeof kind);
+        if (lstrcmpiA(kind, "Button") == 0 && (GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return GetDlgCtrlID(child);
+    }
+    return 0;
+}
+
+// Closes the question that is active, the program's dialog or a system box (as Cancel): what a test
+// does when the question it waits for did not come, so that a wrong one cannot leave it hanging.
+inline void CloseActiveQuestion()
+{
+    HWND active = GetActiveWindow();
+    char kind[64] = "";
+    if (active) GetClassNameA(active, kind, sizeof kind);
+    if (std::strcmp(kind, "TMessageForm") == 0 || std::strcmp(kind, "#32770") == 0)
+        PostMessageA(active, WM_CLOSE, 0, 0);
+}
