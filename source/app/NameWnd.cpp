@@ -16,8 +16,8 @@ void TfrmName::SetTexts() {
   lblName->SetCaption(IDS_NAME_LABEL_EnterName);
 }
 
-bool TfrmName::CheckEntry() {
-  if (IsValidFileName(Trim(txtFileName->GetCaption()))) return true;
+bool CheckProfileName(const std::string& name) {
+  if (IsValidFileName(Trim(name))) return true;
   TPrompt prompt;
   prompt.Text = IDS_PROFILE_MESSAGEBOX_InvalidFileName;
   prompt.Caption = IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle;
@@ -26,6 +26,8 @@ bool TfrmName::CheckEntry() {
   prompt.ButtonCaptions.assign(size_t(mbHelp) + 1, std::string());
   prompt.ButtonCaptions[mbOK] = IDS_OK;
   prompt.ButtonCaptions[mbCancel] = IDS_Cancel;
-  Prompter().Ask(prompt);  // either button leads back to the edit
+  Prompter().Ask(prompt);  // either button leads back to where the name was typed
   return false;
 }
+
+bool TfrmName::CheckEntry() { return CheckProfileName(txtFileName->GetCaption()); }

@@ -393,6 +393,8 @@ void TComboBox::CreateWnd() {
   TWinControl::CreateWnd();
   for (const std::string& s : FItems) SendMessageA(FHandle, CB_ADDSTRING, 0, LPARAM(s.c_str()));
   SendMessageA(FHandle, CB_SETCURSEL, WPARAM(FItemIndex), 0);
+  // An editable box keeps a text typed or set while it had no window (choosing no entry cleared it).
+  if (FStyle != csDropDownList && FItemIndex < 0 && !FText.empty()) SetWindowTextA(FHandle, FText.c_str());
 }
 
 void TComboBox::DestroyWnd() {
@@ -419,6 +421,7 @@ void TComboBox::AddItem(const std::string& text) {
 void TComboBox::ClearItems() {
   FItems.clear();
   FItemIndex = -1;
+  if (FStyle != csDropDownList) FText.clear();  // the system empties an editable box's text as well
   if (HandleAllocated()) SendMessageA(FHandle, CB_RESETCONTENT, 0, 0);
 }
 
@@ -430,6 +433,8 @@ int TComboBox::GetItemIndex() const {
 void TComboBox::SetItemIndex(int v) {
   if (v < -1 || v >= ItemCount()) v = -1;
   FItemIndex = v;
+  // An editable box shows the chosen entry as its text, and no text without one, as its window does.
+  if (FStyle != csDropDownList) FText = v >= 0 ? FItems[size_t(v)] : std::string();
   if (HandleAllocated()) SendMessageA(FHandle, CB_SETCURSEL, WPARAM(v), 0);
 }
 
@@ -438,7 +443,7 @@ std::string TComboBox::GetText() const {
     int i = GetItemIndex();
     return i >= 0 && i < ItemCount() ? FItems[size_t(i)] : "";
   }
-  return TWinControl::GetText();
+  return TWinControl::GetText();  // what is typed or chosen, also before the window exists
 }
 
 void TComboBox::Change() {

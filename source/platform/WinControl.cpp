@@ -219,7 +219,11 @@ bool TWinControl::CanFocus() const {
   return true;
 }
 
-bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+bool TWinControl::Focused() const {
+  // The focus may sit in a window the control made inside its own (an editable combo box's edit).
+  const HWND focus = GetFocus();
+  return FHandle && focus && (focus == FHandle || (IsChild(FHandle, focus) && FindVclWindow(focus) == this));
+}
 
 void TWinControl::SetFocus() {
   if (TCustomForm* f = GetParentForm(this)) {

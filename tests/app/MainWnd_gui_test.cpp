@@ -186,7 +186,7 @@ TEST_F(MainWindow, TheFocusStaysInTheProfileListThatShows) {
   form->FormatAction(13)->Execute();  // MP3, from the "others" menu: the focus stays where it was
   Application->ProcessMessages();
   EXPECT_TRUE(form->ProfileCombo(13)->Focused());
-  EXPECT_EQ(GetFocus(), form->ProfileCombo(13)->Handle());
+  EXPECT_EQ(FindVclWindow(GetFocus()), form->ProfileCombo(13));  // its edit, where a name is typed
   std::set<TWinControl*> reached;
   for (int i = 0; i < 60; ++i) {
     form->SelectNext(form->GetActiveControl(), true, true);
