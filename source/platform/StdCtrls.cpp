@@ -393,13 +393,17 @@ void TComboBox::CreateWnd() {
   TWinControl::CreateWnd();
   for (const std::string& s : FItems) SendMessageA(FHandle, CB_ADDSTRING, 0, LPARAM(s.c_str()));
   SendMessageA(FHandle, CB_SETCURSEL, WPARAM(FItemIndex), 0);
-  // An editable box keeps a text typed or set while it had no window (choosing no entry cleared it).
-  if (FStyle != csDropDownList && FItemIndex < 0 && !FText.empty()) SetWindowTextA(FHandle, FText.c_str());
+  // An editable box keeps a text typed or set while it had no window, when that is not its chosen entry.
+  const bool chosenShown = FItemIndex >= 0 && FItemIndex < ItemCount() && FItems[size_t(FItemIndex)] == FText;
+  if (FStyle != csDropDownList && !chosenShown && !FText.empty()) SetWindowTextA(FHandle, FText.c_str());
 }
 
 void TComboBox::DestroyWnd() {
   FItemIndex = GetItemIndex();
-  TWinControl::DestroyWnd();
+  TWinControl::DestroyWnd();  // keeps the window's text
+  // An editable box showing a text of its own (typed over the chosen entry) keeps the text.
+  if (FStyle != csDropDownList && FItemIndex >= 0 && FItemIndex < ItemCount() && FItems[size_t(FItemIndex)] != FText)
+    FItemIndex = -1;
 }
 
 void TComboBox::SetStyle(TComboBoxStyle v) {
@@ -464,6 +468,14 @@ void TComboBox::WndProc(TMessage& m) {
           if (!f->IsDestroying()) f->SetFocusedControl(this);
         break;
     }
+    return;
+  }
+  if (m.Msg == CN_KEYDOWN && (m.WParam == VK_RETURN || m.WParam == VK_ESCAPE) && FHandle &&
+      SendMessageA(FHandle, CB_GETDROPPEDSTATE, 0, 0)) {
+    // An open list takes Enter (keep the entry) and Escape before the form does. In an editable box the
+    // key comes from the inner edit, which does not close the list itself.
+    SendMessageA(FHandle, WM_KEYDOWN, m.WParam, m.LParam);
+    m.Result = 1;
     return;
   }
   TWinControl::WndProc(m);
