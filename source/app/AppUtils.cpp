@@ -76,11 +76,15 @@ bool IsReservedDeviceName(const std::string& name)
     return numbered && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
 }
 
+// "." and ".." are the folder and its parent, and the system drops the dots at a name's end: a name of
+// dots alone is no file's own name.
+bool IsOnlyDots(const std::string& name) { return name.find_first_not_of('.') == std::string::npos; }
+
 }  // namespace
 
 bool IsValidFileName(const std::string& name)
 {
-    return !name.empty() && !ContainsAnyChar(name, "\\/:*?\"<>|") && !IsReservedDeviceName(name);
+    return !IsOnlyDots(name) && !ContainsAnyChar(name, "\\/:*?\"<>|") && !IsReservedDeviceName(name);
 }
 
 int ReportInvalidFileName()

@@ -323,7 +323,9 @@ void TfrmMain::FormCreate(TObject*) {
 void TfrmMain::FormDestroy(TObject*) {
   Application->OnMessage = nullptr;
   if (HandleAllocated()) DragAcceptFiles(Handle(), FALSE);
-  frmAbout = nullptr;  // freed with this window, its owner
+  // Freed with this window, their owner.
+  frmAbout = nullptr;
+  frmFileInfo = nullptr;
   delete FDriver;  // first: it unhooks itself from the runner
   FDriver = nullptr;
   delete FRedirector;  // kills an encoder that still runs
@@ -331,7 +333,7 @@ void TfrmMain::FormDestroy(TObject*) {
   if (frmMain == this) frmMain = nullptr;
 }
 
-// Buttons, radio buttons and the "others" button follow their actions.
+// Buttons and the "others" button follow their actions (the radio buttons are bound by the layout).
 void TfrmMain::LinkControls() {
   const std::pair<TControl*, TAction*> links[] = {
       {btnMin, actMin},     {btnHelp, actHelp},         {btnClose, actExit},       {btnOpen, actOpen},
@@ -339,8 +341,6 @@ void TfrmMain::LinkControls() {
       {btnMore, actMore},   {rdoOthers, actOthers},     {btnEditProfile, actEditProfile},
       {btnProfileAdditional, actProfileAdditional},     {btnOutputDir, actBrowse}, {btnConvert, actConvert}};
   for (const auto& link : links) LinkAction(link.first, link.second);
-  for (const TFormatChoice& f : FormatChoices)
-    if (f.Direct) LinkAction(FFormatRadios[f.Format], FFormatActions[f.Format]);
 }
 
 bool TfrmMain::HandleShortCut(MSG& msg) {
@@ -369,28 +369,24 @@ void TfrmMain::aclActionUpdate(TBasicAction*, bool&) { pnlMediaInfo->SetVisible(
 
 // ---- output format ----
 
+// A direct format's action is checked as well as disabled: its radio button follows the action and so
+// shows as chosen, while an "others" format leaves all eight clear. The current format is still told by
+// the enabled state of the direct actions (CurrentFormat).
 void TfrmMain::SelectOutputFormat(TAction* action) {
   for (const TFormatChoice& f : FormatChoices) {
     TAction* a = FFormatActions[f.Format];
-    if (f.Direct)
-      a->SetEnabled(true);
-    else
-      a->SetChecked(false);
+    a->SetChecked(false);
+    if (f.Direct) a->SetEnabled(true);
   }
   actOthers->SetEnabled(true);
   for (const TFormatChoice& f : FormatChoices) {
     if (FFormatActions[f.Format] != action) continue;
-    if (f.Direct)
-      action->SetEnabled(false);
-    else
-      action->SetChecked(true);
+    if (f.Direct) action->SetEnabled(false);
+    action->SetChecked(true);
     ShowProfileCombo(FProfileCombos[f.Format]);
     Options.OutputFormat = f.Format;
     if (f.Direct) FFormatRadios[f.Format]->SetEnabled(true);
   }
-  // The current direct format's radio button shows as chosen; an "others" format leaves all eight clear.
-  for (const TFormatChoice& f : FormatChoices)
-    if (f.Direct) FFormatRadios[f.Format]->SetChecked(FFormatActions[f.Format] == action);
 }
 
 // The lists lie at one place and only the current format's shows: a list behind it would still take the
@@ -875,7 +871,8 @@ void TfrmMain::actHelpExecute(TObject*) {
 }
 
 void TfrmMain::actProfileAdditionalExecute(TObject*) {
-  POINT p = btnProfileAdditional->ClientToScreen(POINT{0, btnProfileAdditional->GetHeight()});
+  POINT p;
+  GetCursorPos(&p);
   mnuProfileAdditional->Popup(p.x, p.y);
 }
 

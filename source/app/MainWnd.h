@@ -189,6 +189,9 @@ public:
   void DeleteProfile(TOutputFormat format);
   // The profile's file: the format's folder, the list's text as it stands, "." and the extension.
   std::string SelectedProfilePath(TOutputFormat format) const;
+  // The list's text may be typed: it passes the name window's check (CheckProfileName, which says why
+  // it refuses) before any file is named by it.
+  bool ProfileTextAccepted(TOutputFormat format) const;
   // The two modal steps, replaceable by tests. AskProfileName shows the name window with `initial` in
   // its edit; true and `name` (as typed) when a name was accepted. RunProfileEditor shows the editor
   // modally and returns its modal result. Empty: the real windows.

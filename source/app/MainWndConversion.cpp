@@ -13,6 +13,8 @@
 #include "Timer.h"
 
 void TfrmMain::actConvertExecute(TObject*) {
+  // The batch reads the current format's profile by the name its list shows, which may be typed.
+  if (Options.OutputFormat < FormatCount && !ProfileTextAccepted(Options.OutputFormat)) return;
   // The texts follow the language chosen last.
   FDriver->Texts = LanguageConversionTexts();
   FDriver->Convert();

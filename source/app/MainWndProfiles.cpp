@@ -68,6 +68,12 @@ std::string TfrmMain::SelectedProfilePath(TOutputFormat format) const {
   return ProfileFilePath(format, ProfileCombo(format)->GetText());
 }
 
+bool TfrmMain::ProfileTextAccepted(TOutputFormat format) const {
+  // An empty list names no profile; it stays the operations' own case.
+  const std::string text = ProfileCombo(format)->GetText();
+  return text.empty() || CheckProfileName(text);
+}
+
 // The format's editor, or null for an index that names no format.
 static TfrmProfileEditor* CreateProfileEditor(TfrmMain* main, TOutputFormat format) {
   TProfileEditorFactory factory = ProfileEditorFactory(format);
@@ -99,6 +105,7 @@ void TfrmMain::EditProfile(TOutputFormat format) {
     AddNewProfile(format);
     return;
   }
+  if (!ProfileTextAccepted(format)) return;
   TWaitCursorGuard wait;  // on for the whole time the editor is open
   const TOutputFormatInfo& info = OutputFormatInfo(format);
   TfrmProfileEditor* editor = CreateProfileEditor(this, format);
@@ -115,6 +122,7 @@ void TfrmMain::EditProfile(TOutputFormat format) {
 
 void TfrmMain::RenameProfile(TOutputFormat format) {
   TComboBox* combo = ProfileCombo(format);
+  if (!ProfileTextAccepted(format)) return;
   std::string name;
   if (!AskName(combo->GetText(), name)) return;
   const std::string oldPath = SelectedProfilePath(format);
@@ -133,6 +141,7 @@ void TfrmMain::DeleteProfile(TOutputFormat format) {
     PromptMessageBox(IDS_MESSAGEBOX_LastProfile, IDS_MESSAGEBOX_LastProfileTitle, MB_OK | MB_ICONINFORMATION);
     return;
   }
+  if (!ProfileTextAccepted(format)) return;
   if (!AskYesNo(FormatOne(IDS_MESSAGEBOX_SureDeleteProfile, combo->GetText()), IDS_MESSAGEBOX_SureDeleteProfileTitle))
     return;
   const std::string path = SelectedProfilePath(format);

@@ -15,8 +15,10 @@ void TfrmName::SetTexts() {
   lblName->SetCaption(IDS_NAME_LABEL_EnterName);
 }
 
-bool TfrmName::CheckEntry() {
-  if (IsValidFileName(Trim(txtFileName->GetCaption()))) return true;
-  ReportInvalidFileName();  // either button leads back to the edit
+bool CheckProfileName(const std::string& name) {
+  if (IsValidFileName(Trim(name))) return true;
+  ReportInvalidFileName();  // either button leads back to where the name was typed
   return false;
 }
+
+bool TfrmName::CheckEntry() { return CheckProfileName(txtFileName->GetCaption()); }

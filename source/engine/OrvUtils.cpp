@@ -103,16 +103,19 @@ void ResetPowerApi() { CurrentPowerApi() = SystemPowerApi(); }
 void ShutdownComputer(int action)
 {
     TPowerApi& api = PowerApi();
-    // Closing the program needs no privilege and must work even when it cannot be had.
+    // Closing the program and logging off need no privilege and must work even when it cannot be had.
     if (action == saCloseProgram) {
         api.TerminateApplication();
+        return;
+    }
+    if (action == saLogOff) {
+        api.ExitSession(EWX_LOGOFF);
         return;
     }
     if (action < saShutdown || action > saSuspend) return;
     if (!api.SetPrivilege(nullptr, "SeShutdownPrivilege", true)) return;
     switch (action) {
     case saShutdown: api.ExitSession(EWX_SHUTDOWN | EWX_POWEROFF); break;
-    case saLogOff: api.ExitSession(EWX_LOGOFF); break;
     case saRestart: api.ExitSession(EWX_REBOOT); break;
     case saHibernate: api.SetPowerState(false, false); break;
     case saSuspend: api.SetPowerState(true, false); break;

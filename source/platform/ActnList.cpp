@@ -88,7 +88,8 @@ ORV_DEFINE_CLASS(TAction, TBasicAction, FactoryOf<TAction>(),
                   BoolProp<TAction>("Visible", &TAction::GetVisible, &TAction::SetVisible)})
 
 TAction::~TAction() {
-  for (TClient& c : FClients) c.Component->RemoveFreeNotification(this);
+  // The clients hear of the end through their free notification (a menu item or a radio button then
+  // forgets the action).
   if (FActionList) FActionList->RemoveAction(this);
 }
 

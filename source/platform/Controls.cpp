@@ -142,6 +142,9 @@ void TControl::WndProc(TMessage& m) {
     case CM_HITTEST:
       m.Result = HTCLIENT;
       return;
+    case WM_CONTEXTMENU:
+      WMContextMenu(m);
+      return;
     case CM_PARENTFONTCHANGED:
       if (FParentFont) ApplyParentFont();
       return;
@@ -185,6 +188,18 @@ void TControl::HandleMouseUp(TMessage& m, TMouseButton b) {
   }
   if (IsDestroying()) return;
   MouseUp(b, KeysToShiftState(m.WParam), p.x, p.y);
+}
+
+void TControl::WMContextMenu(TMessage& m) {
+  if (m.Result != 0) return;
+  if (auto* menu = dynamic_cast<IControlContextMenu*>(FPopupMenu)) {
+    const POINT at = m.LParam == LPARAM(-1) ? ClientToScreen(POINT{0, FHeight}) : MessagePoint(m.LParam);
+    if (menu->PopupForControl(this, at.x, at.y)) {
+      m.Result = 1;
+      return;
+    }
+  }
+  DefaultHandler(m);
 }
 
 void TControl::Click() {

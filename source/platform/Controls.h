@@ -136,7 +136,18 @@ enum TControlStateFlag : unsigned {
 
 class TWinControl;
 class TCustomForm;
+class TControl;
 LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+// What a control asks of its PopupMenu (the menus sit above this file and implement it): to show
+// itself for the control at a screen point. False when the menu does not pop up by itself.
+class IControlContextMenu {
+public:
+  virtual bool PopupForControl(TControl* control, int x, int y) = 0;
+
+protected:
+  ~IControlContextMenu() = default;
+};
 
 class TControl : public TComponent {
   ORV_CLASS(TControl)
@@ -205,6 +216,8 @@ public:
   void SetShowHint(bool v) { FShowHint = v; }
   bool GetParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool v) { FParentShowHint = v; }
+  // The menu that a right click on the control (or the context-menu key, Shift+F10, while it has the
+  // focus) opens: at the mouse, or below the control for the key.
   TComponent* GetPopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TComponent* m);
   bool GetAutoSize() const { return FAutoSize; }
@@ -256,6 +269,9 @@ protected:
   virtual void VisibleChanging() {}
   void RequestAlign();
   virtual void DoSetBounds(int l, int t, int w, int h);
+  // WM_CONTEXTMENU (lParam -1 from the keyboard): the PopupMenu opens; without one the system's
+  // handling runs (a child window hands the message to its parent).
+  virtual void WMContextMenu(TMessage& m);
   virtual bool CanAutoSize(int& w, int& h) { (void)w; (void)h; return false; }
   void AdjustSize();
   void InvalidateControl(bool wasVisible, bool opaque);
@@ -405,6 +421,8 @@ protected:
   virtual void AlignControls(TControl* control, RECT& rect);
   virtual void AdjustClientRect(RECT& r) const { (void)r; }
   void DoSetBounds(int l, int t, int w, int h) override;
+  // A graphic child under the mouse gets the first say.
+  void WMContextMenu(TMessage& m) override;
   void PaintHandler(TMessage& m);
   void UpdateBoundsFromWindow();
   bool IsControlMouseMsg(TMessage& m);

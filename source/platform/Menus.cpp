@@ -452,6 +452,13 @@ void TPopupMenu::Popup(int x, int y) {
   }
 }
 
+bool TPopupMenu::PopupForControl(TControl* control, int x, int y) {
+  if (!FAutoPopup) return false;
+  PopupComponent = control;
+  Popup(x, y);
+  return true;
+}
+
 // ---- main menu ----
 
 ORV_DEFINE_CLASS(TMainMenu, TMenu, FactoryOf<TMainMenu>(), {})

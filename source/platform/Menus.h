@@ -146,15 +146,18 @@ private:
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
 
-class TPopupMenu : public TMenu {
+class TPopupMenu : public TMenu, public IControlContextMenu {
   ORV_CLASS(TPopupMenu)
 public:
   explicit TPopupMenu(TComponent* owner) : TMenu(owner) {}
+  // Whether it opens by itself as a control's PopupMenu (else the control's owner opens it in code).
   bool GetAutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool v) { FAutoPopup = v; }
   TComponent* PopupComponent = nullptr;
   // Runs OnPopup, shows the menu at the screen point and runs the chosen item's Click.
   virtual void Popup(int x, int y);
+  // As a control's PopupMenu: pops up for the control when AutoPopup.
+  bool PopupForControl(TControl* control, int x, int y) override;
   TNotifyEvent OnPopup;
   // The item the default item, or null.
   TMenuItem* DefaultItem() const;

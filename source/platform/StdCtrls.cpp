@@ -393,11 +393,17 @@ void TComboBox::CreateWnd() {
   TWinControl::CreateWnd();
   for (const std::string& s : FItems) SendMessageA(FHandle, CB_ADDSTRING, 0, LPARAM(s.c_str()));
   SendMessageA(FHandle, CB_SETCURSEL, WPARAM(FItemIndex), 0);
+  // An editable box keeps a text typed or set while it had no window, when that is not its chosen entry.
+  const bool chosenShown = FItemIndex >= 0 && FItemIndex < ItemCount() && FItems[size_t(FItemIndex)] == FText;
+  if (FStyle != csDropDownList && !chosenShown && !FText.empty()) SetWindowTextA(FHandle, FText.c_str());
 }
 
 void TComboBox::DestroyWnd() {
   FItemIndex = GetItemIndex();
-  TWinControl::DestroyWnd();
+  TWinControl::DestroyWnd();  // keeps the window's text
+  // An editable box showing a text of its own (typed over the chosen entry) keeps the text.
+  if (FStyle != csDropDownList && FItemIndex >= 0 && FItemIndex < ItemCount() && FItems[size_t(FItemIndex)] != FText)
+    FItemIndex = -1;
 }
 
 void TComboBox::SetStyle(TComboBoxStyle v) {
@@ -419,6 +425,7 @@ void TComboBox::AddItem(const std::string& text) {
 void TComboBox::ClearItems() {
   FItems.clear();
   FItemIndex = -1;
+  if (FStyle != csDropDownList) FText.clear();  // the system empties an editable box's text as well
   if (HandleAllocated()) SendMessageA(FHandle, CB_RESETCONTENT, 0, 0);
 }
 
@@ -430,6 +437,8 @@ int TComboBox::GetItemIndex() const {
 void TComboBox::SetItemIndex(int v) {
   if (v < -1 || v >= ItemCount()) v = -1;
   FItemIndex = v;
+  // An editable box shows the chosen entry as its text, and no text without one, as its window does.
+  if (FStyle != csDropDownList) FText = v >= 0 ? FItems[size_t(v)] : std::string();
   if (HandleAllocated()) SendMessageA(FHandle, CB_SETCURSEL, WPARAM(v), 0);
 }
 
@@ -438,7 +447,7 @@ std::string TComboBox::GetText() const {
     int i = GetItemIndex();
     return i >= 0 && i < ItemCount() ? FItems[size_t(i)] : "";
   }
-  return TWinControl::GetText();
+  return TWinControl::GetText();  // what is typed or chosen, also before the window exists
 }
 
 void TComboBox::Change() {
@@ -459,6 +468,14 @@ void TComboBox::WndProc(TMessage& m) {
           if (!f->IsDestroying()) f->SetFocusedControl(this);
         break;
     }
+    return;
+  }
+  if (m.Msg == CN_KEYDOWN && (m.WParam == VK_RETURN || m.WParam == VK_ESCAPE) && FHandle &&
+      SendMessageA(FHandle, CB_GETDROPPEDSTATE, 0, 0)) {
+    // An open list takes Enter (keep the entry) and Escape before the form does. In an editable box the
+    // key comes from the inner edit, which does not close the list itself.
+    SendMessageA(FHandle, WM_KEYDOWN, m.WParam, m.LParam);
+    m.Result = 1;
     return;
   }
   TWinControl::WndProc(m);

@@ -219,7 +219,11 @@ bool TWinControl::CanFocus() const {
   return true;
 }
 
-bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+bool TWinControl::Focused() const {
+  // The focus may sit in a window the control made inside its own (an editable combo box's edit).
+  const HWND focus = GetFocus();
+  return FHandle && focus && (focus == FHandle || (IsChild(FHandle, focus) && FindVclWindow(focus) == this));
+}
 
 void TWinControl::SetFocus() {
   if (TCustomForm* f = GetParentForm(this)) {
@@ -563,6 +567,28 @@ void TWinControl::DoExit() {
   if (OnExit) OnExit(this);
 }
 
+namespace {
+// The context-menu key (on its release) and Shift+F10 open the context menu here rather than through the
+// system's default handling, which not every system does for both keys; their presses are kept from it.
+enum class TContextMenuKey { None, Swallow, Open };
+TContextMenuKey ContextMenuKeyOf(const TMessage& m) {
+  const bool down = m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN;
+  const bool up = m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYUP;
+  if (m.WParam == VK_APPS && (down || up)) return down ? TContextMenuKey::Swallow : TContextMenuKey::Open;
+  if (m.WParam == VK_F10 && down && GetKeyState(VK_SHIFT) < 0) return TContextMenuKey::Open;
+  return TContextMenuKey::None;
+}
+}  // namespace
+
+void TWinControl::WMContextMenu(TMessage& m) {
+  if (m.Result == 0 && m.LParam != LPARAM(-1))
+    if (TControl* c = ControlAtPos(ScreenToClient(MessagePoint(m.LParam)), false)) {
+      m.Result = c->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+      if (m.Result != 0) return;
+    }
+  TControl::WMContextMenu(m);
+}
+
 bool TWinControl::HandleKeyMessage(TMessage& m) {
   switch (m.Msg) {
     case WM_KEYDOWN:
@@ -597,7 +623,12 @@ void TWinControl::WndProc(TMessage& m) {
     fn(m);
     return;
   }
-  if (IsMouseMessage(m.Msg) && m.Msg != WM_MOUSEWHEEL && IsControlMouseMsg(m)) return;
+  if (IsMouseMessage(m.Msg) && m.Msg != WM_MOUSEWHEEL && IsControlMouseMsg(m)) {
+    // A right click on a control without a window asks for the context menu as one on the window does
+    // (the menu then goes to the control under the mouse).
+    if (m.Msg == WM_RBUTTONUP && FHandle) DefaultHandler(m);
+    return;
+  }
   switch (m.Msg) {
     case WM_SETFOCUS:
       DefaultHandler(m);
@@ -677,6 +708,17 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_SYSKEYUP:
     case WM_CHAR:
       if (HandleKeyMessage(m)) return;
+      switch (ContextMenuKeyOf(m)) {
+        case TContextMenuKey::Open:
+          m.Result = 0;
+          Perform(WM_CONTEXTMENU, WPARAM(FHandle), LPARAM(-1));
+          return;
+        case TContextMenuKey::Swallow:
+          m.Result = 0;
+          return;
+        case TContextMenuKey::None:
+          break;
+      }
       break;
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN: {

@@ -301,6 +301,9 @@ void TFcCustomEdit::WndProc(TMessage& m) {
       if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 1, 0);
       return;
     case CM_ENTER:
+      // Entered by the keyboard (Tab, an accelerator, code), the whole text is selected; a click
+      // places the caret where it falls.
+      if (FAutoSelect && !(GetKeyState(VK_LBUTTON) & 0x8000)) SelectAll();
       SetActiveState(false, true);
       TCustomMaskEdit::WndProc(m);
       return;

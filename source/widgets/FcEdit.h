@@ -2,7 +2,7 @@
 // optional self-painted frame with hot tracking, Enter-as-Tab, the optional beep for rejected keys and
 // an optional drop button at its right edge. Built on the platform's masked edit without a mask (window
 // class "TFcEdit" on the system EDIT class), so its text is the plain window text; what the platform
-// edit lacks (alignment, auto-select) is kept here.
+// edit lacks (alignment, selecting the text on entry) is kept here.
 //
 // The drop button lives in the non-client area: showing it narrows the client area by a scroll bar's
 // width, the edit paints the button there and answers the hit test over it as client area, so the
@@ -30,6 +30,7 @@ public:
 
   TAlignment GetAlignment() const { return FAlignment; }
   virtual void SetAlignment(TAlignment v);
+  // Entering the edit other than by a click selects its whole text.
   bool GetAutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool v) { FAutoSelect = v; }
   TColor GetDisabledColor() const { return FDisabledColor; }

@@ -13,35 +13,21 @@
 
 // ---- actions ----
 
-TFcLinkedAction::~TFcLinkedAction() {
-  auto links = FLinks;
-  for (auto* l : links) l->Detach();
+TFcCheckedActionLink::TFcCheckedActionLink(TFcCustomGlyphButton* client, TAction* action)
+    : FClient(client), FAction(action), FActionChecked(action->GetChecked()) {
+  // The button hears when the action goes; the action hears when the button goes.
+  action->FreeNotification(client);
+  action->AddClient(client, [this](TAction*) { ActionChanged(); });
+  FAttached = true;
 }
 
-void TFcLinkedAction::AddLink(TFcCheckedActionLink* link) { FLinks.push_back(link); }
-void TFcLinkedAction::RemoveLink(TFcCheckedActionLink* link) {
-  FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end());
-}
-void TFcLinkedAction::NotifyCheckedChanging(bool value) {
-  auto links = FLinks;
-  for (auto* l : links) l->ActionCheckedChanged(value);
-}
-void TFcLinkedAction::NotifyChanged() {
-  auto links = FLinks;
-  for (auto* l : links) l->Client()->ActionChange(this, false);
-}
-
-TFcCheckedActionLink::TFcCheckedActionLink(TFcCustomGlyphButton* client, TFcLinkedAction* action)
-    : FClient(client), FAction(action) {
-  if (FAction) FAction->AddLink(this);
-}
 TFcCheckedActionLink::~TFcCheckedActionLink() {
-  if (FAction) FAction->RemoveLink(this);
+  if (!FAction) return;
+  FAction->RemoveClient(FClient);
+  FAction->RemoveFreeNotification(FClient);
 }
 
-bool TFcCheckedActionLink::IsCheckedLinked() const {
-  return FAction && FClient->GetChecked() == FAction->ActionChecked();
-}
+bool TFcCheckedActionLink::IsCheckedLinked() const { return FAction && FClient->GetChecked() == FActionChecked; }
 
 void TFcCheckedActionLink::ActionCheckedChanged(bool value) {
   if (!IsCheckedLinked()) return;
@@ -53,6 +39,16 @@ void TFcCheckedActionLink::ActionCheckedChanged(bool value) {
     throw;
   }
   FClient->FSuppressClick = false;
+}
+
+void TFcCheckedActionLink::ActionChanged() {
+  if (!FAttached) return;  // the binding button takes the action over itself
+  const bool checked = FAction->GetChecked();
+  if (checked != FActionChecked) {
+    ActionCheckedChanged(checked);
+    FActionChecked = checked;
+  }
+  FClient->ActionChange(FAction, false);
 }
 
 // ---- TFcCustomGlyphButton ----
@@ -107,7 +103,14 @@ void TFcCustomGlyphButton::UpdateFrame(TFcFrameController* controller) {
 
 void TFcCustomGlyphButton::Notification(TComponent* component, TOperation op) {
   TFcCustomButton::Notification(component, op);
-  if (op == opRemove) FFrameLink.Removed(component);
+  if (op != opRemove) return;
+  FFrameLink.Removed(component);
+  if (FActionLink && component == FActionLink->Action()) {
+    // The action is going: nothing may be asked of it any more.
+    FActionLink->Detach();
+    delete FActionLink;
+    FActionLink = nullptr;
+  }
 }
 
 TFcCustomGlyphButton::~TFcCustomGlyphButton() {
@@ -156,7 +159,8 @@ RECT TFcCustomGlyphButton::GlyphRect() const {
   return RECT{x, y, x + FGlyphWidth, y + FGlyphHeight};
 }
 
-void TFcCustomGlyphButton::SetAction(TFcLinkedAction* action) {
+void TFcCustomGlyphButton::SetAction(TAction* action) {
+  if (GetAction() == action) return;
   delete FActionLink;
   FActionLink = nullptr;
   if (!action) return;
@@ -164,15 +168,17 @@ void TFcCustomGlyphButton::SetAction(TFcLinkedAction* action) {
   ActionChange(action, IsLoading());
 }
 
-void TFcCustomGlyphButton::ActionChange(TFcLinkedAction* action, bool checkDefaults) {
-  if (!checkDefaults || GetCaption().empty()) SetCaption(action->ActionCaption());
-  if (!checkDefaults || FEnabled) SetEnabled(action->ActionEnabled());
-  if (action->IsCustomAction() && (!checkDefaults || !GetChecked())) {
+void TFcCustomGlyphButton::ActionChange(TAction* action, bool checkDefaults) {
+  // An action without a caption leaves the button's own (the main window writes its buttons' texts).
+  if (!action->GetCaption().empty() && (!checkDefaults || GetCaption().empty())) SetCaption(action->GetCaption());
+  if (!checkDefaults || FEnabled) SetEnabled(action->GetEnabled());
+  if (!checkDefaults || FVisible) SetVisible(action->GetVisible());
+  if (!checkDefaults || !GetChecked()) {
     // Taking over the action's state must not execute the action again.
     bool old = FSuppressClick;
     FSuppressClick = true;
     try {
-      SetChecked(action->ActionChecked());
+      SetChecked(action->GetChecked());
     } catch (...) {
       FSuppressClick = old;
       throw;
@@ -182,8 +188,8 @@ void TFcCustomGlyphButton::ActionChange(TFcLinkedAction* action, bool checkDefau
 }
 
 void TFcCustomGlyphButton::Click() {
-  if (FActionLink && FActionLink->Action())
-    FActionLink->Action()->ActionExecute();
+  if (FActionLink)
+    FActionLink->Action()->Execute();
   else
     TFcCustomButton::Click();
 }
@@ -318,7 +324,9 @@ void TFcCustomGlyphButton::WndProc(TMessage& m) {
 // ---- TFcRadioButton ----
 
 ORV_DEFINE_CLASS(TFcRadioButton, TFcCustomGlyphButton, FactoryOf<TFcRadioButton>(),
-                 {BoolProp<TFcRadioButton>("Checked", &TFcRadioButton::GetChecked, &TFcRadioButton::SetChecked),
+                 {RefProp<TFcCustomGlyphButton, TAction>("Action", &TFcCustomGlyphButton::GetAction,
+                                                          &TFcCustomGlyphButton::SetAction),
+                  BoolProp<TFcRadioButton>("Checked", &TFcRadioButton::GetChecked, &TFcRadioButton::SetChecked),
                   // Older form data: "Flat" stood for HotTrack.
                   BoolProp<TFcRadioButton>("Flat", &TFcRadioButton::GetHotTrack, &TFcRadioButton::SetHotTrack)})
 

@@ -6,49 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "ActnList.h"
 #include "FcButton.h"
 #include "FcFrameController.h"
 
 class TFcCustomGlyphButton;
 
-// What the checked-action link needs of an action. The class library has no action list yet, so the
-// radio button binds to this small interface; an action class implements it and tells its links when
-// its Checked state changes (TFcCheckedActionLink::ActionCheckedChanged).
-class TFcLinkedAction {
-public:
-  virtual ~TFcLinkedAction();
-  virtual bool ActionChecked() const = 0;
-  virtual bool ActionEnabled() const = 0;
-  virtual std::string ActionCaption() const = 0;
-  virtual bool IsCustomAction() const { return true; }
-  virtual void ActionExecute() = 0;
-  void AddLink(class TFcCheckedActionLink* link);
-  void RemoveLink(class TFcCheckedActionLink* link);
-  // Call before storing a new Checked value (ActionChecked still answers the old one): every linked
-  // button that agreed with the action follows it.
-  void NotifyCheckedChanging(bool value);
-  // Call after Caption or Enabled changed: the buttons take them over.
-  void NotifyChanged();
-
-private:
-  std::vector<class TFcCheckedActionLink*> FLinks;
-};
-
+// The link of a glyph button to the action it is bound to (its Action): the button takes over the
+// action's caption (where it has one), enabled state, visibility and checked state at every change of
+// the action, and its click executes the action. When the action's Checked changes, a button that agreed
+// with the action until then follows without clicking, so the action is not executed again.
 class TFcCheckedActionLink {
 public:
-  TFcCheckedActionLink(TFcCustomGlyphButton* client, TFcLinkedAction* action);
+  TFcCheckedActionLink(TFcCustomGlyphButton* client, TAction* action);
   ~TFcCheckedActionLink();
-  TFcLinkedAction* Action() const { return FAction; }
+  TAction* Action() const { return FAction; }
   TFcCustomGlyphButton* Client() const { return FClient; }
-  // The platform's own test (an action is linked) and the client agreeing with the action.
+  // The platform's own test (an action is linked) and the client agreeing with the action's Checked as
+  // it stood before the change being told.
   bool IsCheckedLinked() const;
   void ActionCheckedChanged(bool value);
+  // The action is going: the link asks nothing more of it.
   void Detach() { FAction = nullptr; }
 
 private:
+  void ActionChanged();  // the action tells its clients of every change
   TFcCustomGlyphButton* FClient;
-  TFcLinkedAction* FAction;
-  friend class TFcCustomGlyphButton;
+  TAction* FAction;
+  bool FActionChecked;  // the action's Checked as last told: its value before a change
+  bool FAttached = false;
 };
 
 class TFcCustomGlyphButton : public TFcCustomButton, public IFcFrameNotify {
@@ -99,12 +85,12 @@ public:
   RECT GlyphRect() const;
   bool BackgroundStale() const { return FBackgroundStale; }
 
-  // Binding to an action (null unbinds). The button takes the action's caption, enabled and checked
-  // state; its click executes the action.
-  TFcLinkedAction* GetAction() const { return FActionLink ? FActionLink->Action() : nullptr; }
-  void SetAction(TFcLinkedAction* action);
-  // The platform's action-change handling: `checkDefaults` restricts the update to defaults.
-  virtual void ActionChange(TFcLinkedAction* action, bool checkDefaults);
+  // Binding to an action (null unbinds); see TFcCheckedActionLink.
+  TAction* GetAction() const { return FActionLink ? FActionLink->Action() : nullptr; }
+  void SetAction(TAction* action);
+  // The platform's action-change handling: `checkDefaults` restricts the update to properties still at
+  // their defaults (while the layout is read).
+  virtual void ActionChange(TAction* action, bool checkDefaults);
   bool SuppressClick() const { return FSuppressClick; }
   void SetSuppressClick(bool v) { FSuppressClick = v; }
 

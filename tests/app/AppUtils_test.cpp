@@ -178,6 +178,12 @@ TEST(IsValidFileName, RefusesTheDevicesNames)
     for (const char* name : files) EXPECT_TRUE(IsValidFileName(name)) << name;
 }
 
+TEST(IsValidFileName, RefusesTheFolderItselfAndItsParent)
+{
+    for (const char* name : {"", ".", "..", "..."}) EXPECT_FALSE(IsValidFileName(name)) << "'" << name << "'";
+    for (const char* name : {"..x", "x..", "a..b", ".hidden", "x."}) EXPECT_TRUE(IsValidFileName(name)) << name;
+}
+
 TEST(ReplaceFileName, KeepsFolderAndExtension)
 {
     struct Case { const char* path; const char* name; const char* result; };

@@ -134,12 +134,12 @@ TEST_F(LanguageMenu, SwitchingChangesCaptionsAndConfig) {
 // Some components keep their layout texts in every language; the tray menu's exit item is translated.
 TEST_F(LanguageMenu, FixedTextsStayAndTheTrayExitItemFollows) {
   Start("English.ini");
-  const std::string label = form->Label1->GetCaption(), selectAll = form->miSelectAll->GetCaption(),
-                    show = form->miTrayShowWindow->GetCaption();
+  const std::string label = form->Label1->GetCaption(), show = form->miTrayShowWindow->GetCaption();
+  EXPECT_EQ(form->miSelectAll->ShownCaption(), "Select All");
   Item("Deutsch")->Click();
   ASSERT_EQ(form->lblProFile->GetCaption(), "Oeffnen");
   EXPECT_EQ(form->Label1->GetCaption(), label);
-  EXPECT_EQ(form->miSelectAll->GetCaption(), selectAll);
+  EXPECT_EQ(form->miSelectAll->ShownCaption(), "Select All");
   EXPECT_EQ(form->miTrayShowWindow->GetCaption(), show);
   EXPECT_EQ(form->miTrayExit->GetCaption(), "Deutsch stop");
 }

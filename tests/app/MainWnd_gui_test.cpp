@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "AppTestKit.h"
+#include "FileInfoWnd.h"
 #include "FileList.h"
 #include "FileUtils.h"
 #include "IniFile.h"
@@ -142,7 +143,7 @@ protected:
       SCOPED_TRACE(std::string("format ") + f.Name + ", current " + std::to_string(current));
       if (f.Direct) {
         EXPECT_EQ(a->GetEnabled(), f.Format != current);
-        EXPECT_FALSE(a->GetChecked());
+        EXPECT_EQ(a->GetChecked(), f.Format == current);  // the radio button follows the action
         EXPECT_TRUE(form->FormatRadio(f.Format)->GetEnabled());
         EXPECT_EQ(form->FormatRadio(f.Format)->GetChecked(), f.Format == current);
       } else {
@@ -186,7 +187,7 @@ TEST_F(MainWindow, TheFocusStaysInTheProfileListThatShows) {
   form->FormatAction(13)->Execute();  // MP3, from the "others" menu: the focus stays where it was
   Application->ProcessMessages();
   EXPECT_TRUE(form->ProfileCombo(13)->Focused());
-  EXPECT_EQ(GetFocus(), form->ProfileCombo(13)->Handle());
+  EXPECT_EQ(FindVclWindow(GetFocus()), form->ProfileCombo(13));  // its edit, where a name is typed
   std::set<TWinControl*> reached;
   for (int i = 0; i < 60; ++i) {
     form->SelectNext(form->GetActiveControl(), true, true);
@@ -207,6 +208,85 @@ TEST_F(MainWindow, OthersMenuChoosesMp3ThenAviRadio) {
   form->FormatRadio(0)->Click();
   ExpectFormatState(0);
   EXPECT_FALSE(form->FormatAction(13)->GetChecked());
+}
+
+// The format radio buttons follow their actions through their action link: an action checked in code
+// checks its button, and a click on a button runs its action.
+TEST_F(MainWindow, TheFormatRadioButtonsFollowTheirActions) {
+  NewForm();
+  for (const TFormatChoice& f : FormatChoices)
+    if (f.Direct) EXPECT_EQ(form->FormatRadio(f.Format)->GetAction(), form->FormatAction(f.Format)) << f.Name;
+  form->FormatAction(5)->SetChecked(true);  // WMV, in code
+  EXPECT_TRUE(form->FormatRadio(5)->GetChecked());
+  EXPECT_FALSE(form->FormatRadio(0)->GetChecked()) << "checking one unchecks its neighbours";
+  EXPECT_EQ(form->CurrentFormat(), 0) << "checked alone, a direct format is not current";
+  form->FormatRadio(3)->Click();  // MPEG
+  ExpectFormatState(3);
+}
+
+// A right click on a control with a context menu opens it where the mouse is: the "others" button's
+// format menu and the profile button's menu; other controls open nothing. A left click on the profile
+// button opens its menu at the mouse too.
+TEST_F(MainWindow, RightClicksOpenTheContextMenusOfTheirControls) {
+  NewForm();
+  SetForegroundWindow(form->Handle());
+  PumpMessagesUntil([] { return true; });
+  struct TShown {
+    std::string Menu;
+    POINT At;
+  };
+  std::vector<TShown> shown;
+  SetMenuChooser([&shown](TPopupMenu* menu, int x, int y) -> TMenuItem* {
+    shown.push_back({menu->GetName(), POINT{x, y}});
+    return nullptr;
+  });
+  struct TCase {
+    const char* Control;
+    const char* Menu;  // null: none opens
+  } const cases[] = {{"rdoOthers", "mnuOthers"},
+                     {"btnProfileAdditional", "mnuProfileAdditional"},
+                     {"btnEditProfile", nullptr},
+                     {"btnOutputDir", nullptr},
+                     {"rdoAVI", nullptr}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Control);
+    auto* control = As<TWinControl>(form->FindComponent(c.Control));
+    ASSERT_NE(control, nullptr);
+    shown.clear();
+    const POINT at = control->ClientToScreen(POINT{5, 7});
+    SetCursorPos(at.x, at.y);
+    SendMessageA(control->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 7));
+    SendMessageA(control->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 7));
+    PumpMessagesUntil([] { return true; });
+    if (!c.Menu) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Menu, c.Menu);
+    EXPECT_EQ(shown[0].At.x, at.x);
+    EXPECT_EQ(shown[0].At.y, at.y);
+  }
+  EXPECT_EQ(form->CurrentFormat(), 0) << "the right clicks chose nothing";
+
+  shown.clear();
+  POINT cursor = form->btnProfileAdditional->ClientToScreen(POINT{11, 13});
+  SetCursorPos(cursor.x, cursor.y);
+  GetCursorPos(&cursor);
+  form->btnProfileAdditional->Click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Menu, "mnuProfileAdditional");
+  EXPECT_EQ(shown[0].At.x, cursor.x);
+  EXPECT_EQ(shown[0].At.y, cursor.y);
+}
+
+// The file information window is the main window's: it goes with it, and so does the global.
+TEST_F(MainWindow, TheFileInformationWindowGoesWithTheMainWindow) {
+  NewForm();
+  frmFileInfo = new TfrmFileInfo(form);
+  form->Free();
+  form = nullptr;
+  EXPECT_EQ(frmFileInfo, nullptr);
 }
 
 TEST_F(MainWindow, ProfileListsAreFilledFromTheProfileFolders) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "AppTestKit.h"
+#include "FileUtils.h"
 #include "LoopAction.h"
 #include "MP3_ProfileWnd.h"
 #include "MainWnd.h"
@@ -405,4 +406,107 @@ TEST_F(ProfileActions, AddThroughTheRealWindows) {
   LoadMp3Profile(ProfileFilePath(ofMp3, "Typed"));
   EXPECT_EQ(Mp3Settings.Description, "typed in the window");
   EXPECT_EQ(form->ProfileCombo(ofMp3)->GetText(), "Typed");
+}
+
+// The lists are editable: a new name typed into the current format's list, as a person types it, is the
+// profile that Edit opens (with the defaults) and saves in the format's folder.
+TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
+  WriteProfile(ofMp3, "Voice", "voice");
+  NewForm();
+  form->Show();
+  form->FormatAction(ofMp3)->Execute();
+  TComboBox* combo = form->ProfileCombo(ofMp3);
+  ASSERT_EQ(combo->GetStyle(), csDropDown);
+  HWND edit = FindWindowExA(combo->Handle(), nullptr, "Edit", nullptr);
+  ASSERT_NE(edit, nullptr) << "an editable list has an edit to type into";
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  for (char c : std::string("Mine")) SendMessageA(edit, WM_CHAR, WPARAM(c), 1);
+  ASSERT_EQ(combo->GetText(), "Mine");
+  std::string descriptionShown;
+  onEditor = [&](TfrmProfileEditor* editor) {
+    descriptionShown = editor->EditDescription->GetText();
+    editor->EditDescription->SetText("typed and saved");
+    return mrOk;
+  };
+  form->actEditProfile->Execute();
+  EXPECT_EQ(editorRuns, 1);
+  EXPECT_EQ(descriptionShown, "No Description");  // a new name opens with the defaults
+  ASSERT_TRUE(Exists(ProfileFilePath(ofMp3, "Mine")));
+  ResetMp3Settings();
+  LoadMp3Profile(ProfileFilePath(ofMp3, "Mine"));
+  EXPECT_EQ(Mp3Settings.Description, "typed and saved");
+  EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Voice")), "voice");
+  EXPECT_TRUE(prompter.Prompts.empty());
+}
+
+// A typed name that is no plain file name (a folder part, a drive, a reserved character, nothing but
+// blanks) is refused with the name window's message before any file is touched, by every action that
+// names a file by the list's text and by Convert: no profile is read or written outside its folder.
+TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched) {
+  WriteProfile(ofMp3, "Voice", "voice");
+  WriteProfile(ofMp3, "Other", "other");
+  // What the names would reach beside and above the format's folder.
+  const std::string base = Options.ProfileDir;
+  ASSERT_TRUE(WriteWholeFile(base + "x.mpo", "beside"));
+  ASSERT_TRUE(WriteWholeFile(base + "..\\x.mpo", "above"));
+  const std::vector<std::string> baseBefore = ListProfileNames(base + "*"), aboveBefore = ListProfileNames(base + "..\\*");
+  NewForm();
+  form->FormatAction(ofMp3)->Execute();
+  struct TAct {
+    const char* Name;
+    TAction* TfrmMain::*Action;
+  } const acts[] = {{"edit", &TfrmMain::actEditProfile},
+                    {"rename", &TfrmMain::actRenameProfileExecute},
+                    {"delete", &TfrmMain::actDeleteProfiles},
+                    {"convert", &TfrmMain::actConvert}};
+  const char* const names[] = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   "};
+  nameToGive = "Renamed";
+  for (const TAct& act : acts)
+    for (const char* name : names) {
+      SCOPED_TRACE(std::string(act.Name) + " with \"" + name + "\"");
+      form->ProfileCombo(ofMp3)->SetText(name);
+      prompter.Prompts.clear();
+      (form->*act.Action)->Execute();
+      ASSERT_EQ(prompter.Prompts.size(), 1u);
+      EXPECT_EQ(prompter.Prompts[0].Text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(prompter.Prompts[0].Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+    }
+  EXPECT_EQ(editorRuns, 0);
+  EXPECT_TRUE(namesAsked.empty());
+  EXPECT_EQ(ReadWholeFile(base + "x.mpo"), "beside");
+  EXPECT_EQ(ReadWholeFile(base + "..\\x.mpo"), "above");
+  EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Voice")), "voice");
+  EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Other")), "other");
+  EXPECT_EQ(ListProfileNames(base + "*"), baseBefore) << "nothing new beside the format folders";
+  EXPECT_EQ(ListProfileNames(base + "..\\*"), aboveBefore);
+  EXPECT_EQ(Items(ofMp3), (std::vector<std::string>{"Other", "Voice"}));
+}
+
+// Once through the real message box: the refusal of a typed name is the name window's warning.
+TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
+  WriteProfile(ofMp3, "Voice", "voice");
+  NewForm();
+  form->Show();
+  form->FormatAction(ofMp3)->Execute();
+  form->ProfileCombo(ofMp3)->SetText("..\\Voice");
+  SetPrompter(nullptr);
+  const std::string caption = IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle;
+  auto findBox = [&] { return FindWindowA("#32770", caption.c_str()); };
+  std::string shown;
+  TLoopAction answer([&] { return findBox() && IsWindowVisible(findBox()); },
+                     [&] {
+                       char text[1024] = "";
+                       GetDlgItemTextA(findBox(), 0xFFFF, text, sizeof text);  // the box's static text
+                       shown = text;
+                       PostMessageA(findBox(), WM_COMMAND, IDOK, 0);
+                     },
+                     [&] {
+                       if (HWND h = findBox()) PostMessageA(h, WM_COMMAND, IDOK, 0);
+                     });
+  form->actEditProfile->Execute();
+  SetPrompter(&prompter);
+  ASSERT_TRUE(answer.Acted()) << "no warning appeared";
+  EXPECT_EQ(shown, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+  EXPECT_EQ(editorRuns, 0);
+  EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Voice")), "voice");
 }

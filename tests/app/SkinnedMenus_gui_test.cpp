@@ -38,7 +38,24 @@ struct TMenuLook {
   bool Opened = false;
   bool AllSkinned = true;
   std::vector<COLORREF> Corners;
+  RECT First{};                     // where the first menu window stands
+  std::vector<std::string> Entries;  // what the first one shows: its items' captions ("-" for a line)
 };
+
+// The captions of the entries a menu window shows: each entry carries its item, which draws it.
+std::vector<std::string> ShownEntries(HWND menuWindow) {
+  std::vector<std::string> entries;
+  const auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_DATA | MIIM_FTYPE;
+    GetMenuItemInfoA(menu, UINT(i), TRUE, &mi);
+    auto* item = reinterpret_cast<TMenuItem*>(mi.dwItemData);
+    entries.push_back((mi.fType & MFT_SEPARATOR) ? "-" : item ? item->ShownCaption() : "?");
+  }
+  return entries;
+}
 
 TMenuLook LookAtOpenMenus(const std::string& file) {
   TMenuLook look;
@@ -55,6 +72,8 @@ TMenuLook LookAtOpenMenus(const std::string& file) {
     ReleaseDC(nullptr, screen);
   }
   if (look.Opened) {
+    GetWindowRect(menus.front(), &look.First);
+    look.Entries = ShownEntries(menus.front());
     TBitmap shot;
     shot.SetPixelFormat(pf24bit);
     shot.SetSize(all.right - all.left, all.bottom - all.top);
@@ -167,6 +186,51 @@ TEST_F(SkinnedMenus, TheProgramsPopupMenusOpenSkinned) {
     EXPECT_EQ(look.Corners.size(), c.Windows);
     for (COLORREF corner : look.Corners) EXPECT_EQ(corner, FrameColour()) << "the frame is the skin's";
   }
+}
+
+// A right click on the "others" button and on the profile button opens their menus at the mouse; the
+// file list's menu with files listed ends with "Select All". Each as the screen shows it.
+TEST_F(SkinnedMenus, ContextMenusOpenAtTheMouseWithTheirTexts) {
+  struct TCase {
+    const char* Name;
+    TWinControl* Control;  // right-clicked; null: the menu is opened directly
+    TPopupMenu* Menu;
+    const char* File;
+    std::vector<std::string> Entries;
+  } const cases[] = {
+      {"the others button", form->rdoOthers, nullptr, "context_menu_others.bmp",
+       {"To AAC", "To AC3", "To MP2", "To MP3", "To AMR", "To WAV", "To VOB", "To ASF"}},
+      {"the profile button", form->btnProfileAdditional, nullptr, "context_menu_profile.bmp",
+       {"Add...", "-", "Delete...", "Rename"}},
+      {"the file list with files", nullptr, form->mnuListViewHaveFile, "file_list_menu_with_files.bmp",
+       {"Play Source", "Open Destination Folder", "-", "Delete", "Clear List", "-", "Add Files", "-", "Select All"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    POINT at = c.Control ? c.Control->ClientToScreen(POINT{6, 8}) : form->lsvFileName->ClientToScreen(POINT{40, 30});
+    const TMenuLook look = WhileMenuOpen(
+        [&] {
+          if (!c.Control) return c.Menu->Popup(at.x, at.y);
+          SetCursorPos(at.x, at.y);
+          SendMessageA(c.Control->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(6, 8));
+          SendMessageA(c.Control->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(6, 8));
+        },
+        {}, c.File);
+    ASSERT_TRUE(look.Opened);
+    EXPECT_TRUE(look.AllSkinned);
+    EXPECT_EQ(look.Corners.size(), 1u);
+    EXPECT_EQ(look.Entries, c.Entries);
+    EXPECT_EQ(look.First.left, at.x);
+    EXPECT_EQ(look.First.top, at.y);
+  }
+  // A control without a context menu opens none.
+  const TMenuLook none = WhileMenuOpen(
+      [&] {
+        SendMessageA(form->btnEditProfile->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(6, 8));
+        SendMessageA(form->btnEditProfile->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(6, 8));
+      },
+      {}, "none.bmp");
+  EXPECT_FALSE(none.Opened);
 }
 
 TEST_F(SkinnedMenus, AnEditorsSystemMenuOpensSkinned) {

@@ -86,11 +86,12 @@ int PickWithMouse(TComboBox* combo, int item) {
 }
 
 // The key as the keyboard delivers it to the focused window (an editable combo's edit, else the combo).
+// A key as typed: to the window with the focus (an editable box's edit), through the message loop.
 void KeyTo(TComboBox* combo, WORD vk) {
   const HWND edit = combo->GetStyle() == csDropDown ? GetWindow(combo->Handle(), GW_CHILD) : nullptr;
   const HWND target = edit ? edit : combo->Handle();
-  SendMessageA(target, WM_KEYDOWN, vk, 1);
-  SendMessageA(target, WM_KEYUP, vk, LPARAM(0xC0000001));
+  PostMessageA(target, WM_KEYDOWN, vk, 1);
+  PostMessageA(target, WM_KEYUP, vk, LPARAM(0xC0000001));
   Pump();
 }
 
@@ -154,10 +155,14 @@ TEST_F(SkinnedScrollCombo, TheMainWindowsFileListAndSixteenProfileListsWorkSkinn
       KeyTo(combo, VK_RETURN);
       EXPECT_FALSE(SendMessageA(combo->Handle(), CB_GETDROPPEDSTATE, 0, 0));
       EXPECT_EQ(combo->GetItemIndex(), 2) << "picked with the keyboard in the open list";
-      // A letter picks the first profile that starts with it.
-      SendMessageA(combo->Handle(), WM_CHAR, WPARAM('b'), 1);
+      // The list is editable: letters typed over the chosen name make a name of their own.
+      ASSERT_EQ(combo->GetStyle(), csDropDown);
+      const HWND edit = GetWindow(combo->Handle(), GW_CHILD);
+      SendMessageA(edit, EM_SETSEL, 0, -1);
+      for (char c : std::string("Best")) SendMessageA(edit, WM_CHAR, WPARAM(c), 1);
       Pump();
-      EXPECT_EQ(combo->GetText(), "Beta");
+      EXPECT_EQ(combo->GetText(), "Best");
+      Shot(main->Handle(), "skinned_main_profile_typed.bmp");
     }
     combo->SetItemIndex(0);
   }

@@ -1,14 +1,24 @@
 // The program itself, started as a user starts it, in a program folder where its options cannot be
-// written: it says so, then shows its main window and stays up until it is closed.
+// written: it says so, then shows its main window and stays up until it is closed. And a start whose
+// main window cannot be made: the exception is reported in a message box and the program ends.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "AppTestKit.h"
+#include "Errors.h"
 #include "FileUtils.h"
+#include "Forms.h"
+#include "LoopAction.h"
 #include "ProfileLists.h"
+#include "Prompter.h"
+#include "PumpMessages.h"
 #include "Screenshot.h"
+#include "SplashWnd.h"
+#include "StartUp.h"
 #include "TempDir.h"
 
 namespace {
@@ -126,4 +136,86 @@ TEST(ProgramStart, AFolderWhereTheOptionsCannotBeWrittenShowsTheErrorThenTheMain
   EXPECT_EQ(exitCode, 0u);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
+
+namespace {
+
+// A program folder with its language file and skins: everything a start needs but the main window.
+void PrepareProgramFolder(const TempDir& dir) {
+  AddEnglishLanguage(dir);
+  CopyFolderFiles(std::string(ORV_PROGRAM_DIR) + "skins\\", dir / "skins\\");
+  ResetLanguageTexts();
+  Options = TOptions();
+}
+
+BOOL CALLBACK AddOwnVisibleWindow(HWND wnd, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  if (pid == GetCurrentProcessId() && IsWindowVisible(wnd)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
+  return TRUE;
+}
+
+// The visible windows of this process.
+std::vector<HWND> OwnVisibleWindows() {
+  std::vector<HWND> found;
+  EnumWindows(AddOwnVisibleWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
+// The start-up runs as the program runs it, with a main window whose creation raises: the application's
+// handler reports the exception's text, nothing stays on the screen and the exit code says it failed.
+TEST(ProgramStart, AMainWindowThatCannotBeMadeIsReportedAndTheProgramEnds) {
+  TempDir dir;
+  PrepareProgramFolder(dir);
+  TRecordingPrompter prompter;
+  TPrompter* old = SetPrompter(&prompter);
+  int attempts = 0;
+  const int exitCode = RunProgram(dir.Path(), [&] {
+    ++attempts;
+    throw Exception("The main window could not be made");
+  });
+  SetPrompter(old);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(exitCode, StartUpFailedExitCode);
+  EXPECT_NE(exitCode, 0);
+  ASSERT_EQ(prompter.Prompts.size(), 1u);
+  EXPECT_EQ(prompter.Prompts[0].Text, "The main window could not be made.");
+  EXPECT_EQ(prompter.Prompts[0].Type, mtError);
+  EXPECT_TRUE(OwnVisibleWindows().empty());
+  EXPECT_EQ(frmSplash, nullptr);
+}
+
+// Once through the real message box, with a failure of another kind than the program's own exceptions.
+TEST(ProgramStart, TheFailureOfTheStartIsTheRealErrorMessage) {
+  TempDir dir;
+  PrepareProgramFolder(dir);
+  std::string shown;
+  auto findBox = [] {
+    for (HWND h : OwnVisibleWindows()) {
+      char cls[16] = "";
+      GetClassNameA(h, cls, sizeof cls);
+      if (lstrcmpA(cls, "#32770") == 0) return h;
+    }
+    return HWND(nullptr);
+  };
+  TLoopAction answer([&] { return findBox() != nullptr; },
+                     [&] {
+                       HWND box = findBox();
+                       char text[1024] = "";
+                       GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's static text
+                       shown = text;
+                       PumpMessagesUntil([] { return true; });
+                       SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "startup_failure_message.bmp");
+                       PostMessageA(box, WM_COMMAND, IDOK, 0);
+                     },
+                     [&] {
+                       if (HWND box = findBox()) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                     });
+  const int exitCode = RunProgram(dir.Path(), [] { throw std::runtime_error("out of window handles"); });
+  ASSERT_TRUE(answer.Acted()) << "no message appeared";
+  EXPECT_EQ(shown, "out of window handles.");
+  EXPECT_EQ(exitCode, StartUpFailedExitCode);
+  EXPECT_TRUE(OwnVisibleWindows().empty());
 }

@@ -90,7 +90,7 @@ TEST(ShutdownComputer, MapsEachActionToItsSystemCall)
     const Case cases[] = {
         {0, {"terminate"}},
         {1, {on, "exit " + std::to_string(EWX_SHUTDOWN | EWX_POWEROFF), off}},
-        {2, {on, "exit " + std::to_string(EWX_LOGOFF), off}},
+        {2, {"exit " + std::to_string(EWX_LOGOFF)}},  // logging off needs no privilege
         {3, {on, "exit " + std::to_string(EWX_REBOOT), off}},
         {4, {on, "power hibernate", off}},
         {5, {on, "power suspend", off}},
@@ -104,14 +104,17 @@ TEST(ShutdownComputer, MapsEachActionToItsSystemCall)
     }
 }
 
-TEST(ShutdownComputer, WithoutThePrivilegeOnlyClosingTheProgramHappens)
+// Closing the program and logging off still happen; the power actions, which need it, do not.
+TEST(ShutdownComputer, WithoutThePrivilegeOnlyClosingTheProgramAndLoggingOffHappen)
 {
+    const std::vector<std::string> refused = {"enable SeShutdownPrivilege"};
+    const std::vector<std::string> expected[] = {
+        {"terminate"}, refused, {"exit " + std::to_string(EWX_LOGOFF)}, refused, refused, refused};
     for (int action = 0; action <= 5; ++action) {
         PowerLog log;
         log.privilegeGranted = false;
         ShutdownComputer(action);
-        if (action == 0) EXPECT_EQ(log.calls, std::vector<std::string>{"terminate"});
-        else EXPECT_EQ(log.calls, std::vector<std::string>{"enable SeShutdownPrivilege"}) << action;
+        EXPECT_EQ(log.calls, expected[action]) << action;
     }
 }
 

@@ -1,12 +1,14 @@
 // Menus over real system menus under Wine: item properties and the native entries they make, short
-// cuts, command lookup, a main menu read from a layout onto a form, CM_MENUCHANGED, and owner drawing
-// routed through the system's WM_MEASUREITEM / WM_DRAWITEM to the items.
+// cuts, command lookup, a main menu read from a layout onto a form, CM_MENUCHANGED, owner drawing
+// routed through the system's WM_MEASUREITEM / WM_DRAWITEM to the items, and controls' popup menus.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "ActnList.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
+#include "HeldKeys.h"
 #include "StdCtrls.h"
 #include "Menus.h"
 #include "PumpMessages.h"
@@ -442,3 +444,82 @@ TEST(ScreenMenuFont, IsTheSystemsMenuFont) {
 }
 
 }  // namespace
+
+// A control's PopupMenu: a right click opens it at the mouse (also over a control without a window of
+// its own), the context-menu key and Shift+F10 below the control; a control without one, or whose menu
+// does not pop up by itself, opens nothing. The menu learns which control it opened for.
+TEST_F(MenusGui, AControlsPopupMenuOpensOnARightClickAndOnTheContextMenuKey) {
+  auto* popup = new TPopupMenu(Form);
+  popup->SetName("mnuContext");
+  auto* button = new TButton(Form);
+  button->SetParent(Form);
+  button->SetBounds(10, 10, 100, 25);
+  button->SetPopupMenu(popup);
+  auto* box = new TPaintBox(Form);
+  box->SetParent(Form);
+  box->SetBounds(10, 50, 100, 40);
+  box->SetPopupMenu(popup);
+  auto* plain = new TButton(Form);
+  plain->SetParent(Form);
+  plain->SetBounds(130, 10, 100, 25);
+  Show();
+  struct TOpened {
+    TPopupMenu* Menu;
+    TComponent* For;
+    POINT At;
+  };
+  std::vector<TOpened> opened;
+  SetMenuChooser([&opened](TPopupMenu* menu, int x, int y) -> TMenuItem* {
+    opened.push_back({menu, menu->PopupComponent, POINT{x, y}});
+    return nullptr;
+  });
+  auto rightClick = [](HWND window, POINT client) {
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+  };
+  auto key = [](TWinControl* c, UINT down, UINT up, WORD vk, std::initializer_list<BYTE> held) {
+    c->SetFocus();
+    THeldKeys keys(held);
+    SendMessageA(c->Handle(), down, vk, 1);
+    SendMessageA(c->Handle(), up, vk, 0xC0000001);
+  };
+  const POINT belowButton = button->ClientToScreen(POINT{0, button->GetHeight()});
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+    TControl* For;  // null: nothing opens
+    POINT At;
+  } const cases[] = {
+      {"right click on a window", [&] { rightClick(button->Handle(), POINT{7, 9}); }, button,
+       button->ClientToScreen(POINT{7, 9})},
+      {"right click on a control without a window", [&] { rightClick(Form->Handle(), POINT{30, 70}); }, box,
+       Form->ClientToScreen(POINT{30, 70})},
+      {"context-menu key", [&] { key(button, WM_KEYDOWN, WM_KEYUP, VK_APPS, {}); }, button, belowButton},
+      {"Shift+F10", [&] { key(button, WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F10, {VK_SHIFT}); }, button, belowButton},
+      {"right click on a control without a menu", [&] { rightClick(plain->Handle(), POINT{7, 9}); }, nullptr, {}},
+      {"right click beside the controls", [&] { rightClick(Form->Handle(), POINT{200, 150}); }, nullptr, {}},
+      {"a menu that does not pop up by itself",
+       [&] {
+         popup->SetAutoPopup(false);
+         rightClick(button->Handle(), POINT{7, 9});
+         key(button, WM_KEYDOWN, WM_KEYUP, VK_APPS, {});
+         popup->SetAutoPopup(true);
+       },
+       nullptr, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    opened.clear();
+    c.Act();
+    Application->ProcessMessages();
+    if (!c.For) {
+      EXPECT_TRUE(opened.empty());
+      continue;
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Menu, popup);
+    EXPECT_EQ(opened[0].For, c.For);
+    EXPECT_EQ(opened[0].At.x, c.At.x);
+    EXPECT_EQ(opened[0].At.y, c.At.y);
+  }
+}

@@ -4,6 +4,8 @@
 #include "ControlGallery.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "Prompter.h"
 
@@ -95,6 +97,64 @@ TEST(ChildWindows, AHiddenComboBoxMakesItsWindowWhenShown) {
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(::GetParent(h), pnl->Handle());
   EXPECT_FALSE(GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE);
+  host->Free();
+}
+
+// An editable box (csDropDown) shows what is typed or chosen. Without its window it keeps that text as
+// its window would (choosing an entry, no entry, clearing the entries), and the window it makes shows
+// it; the focus in its edit counts as its own; an open list closes on Enter from the edit.
+TEST(ChildWindows, AnEditableComboBoxKeepsItsTextWithAndWithoutItsWindow) {
+  auto* host = new TForm(Application);
+  ReadLayoutText(host,
+                 "object host: TForm\n"
+                 " object box: TComboBox\n Visible = False\n Items = ('Fast' 'Small')\n end\n"
+                 " object other: TEdit\n Top = 40\n end\n"
+                 "end\n",
+                 "editable.layout", TLayoutBinder());
+  auto* box = As<TComboBox>(host->FindComponent("box"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->GetStyle(), csDropDown);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+    std::string Text;
+  } const cases[] = {
+      {"an entry chosen", [&] { box->SetItems({"Fast", "Small"}); box->SetItemIndex(1); }, "Small"},
+      {"no entry chosen", [&] { box->SetItemIndex(-1); }, ""},
+      {"a text set", [&] { box->SetText("Typed"); }, "Typed"},
+      {"the entries cleared", [&] { box->ClearItems(); }, ""},
+      {"refilled and chosen", [&] { box->SetItems({"A", "B"}); box->SetItemIndex(0); }, "A"},
+      {"a text set again", [&] { box->SetText("Mine"); }, "Mine"},
+  };
+  for (bool window : {false, true}) {
+    if (window) {
+      host->Show();
+      box->SetVisible(true);
+      ASSERT_TRUE(box->HandleAllocated());
+      EXPECT_EQ(box->GetText(), "Mine") << "the window shows the text set before it existed";
+    }
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (window ? " with its window" : " without its window"));
+      c.Act();
+      EXPECT_EQ(box->GetText(), c.Text);
+      EXPECT_EQ(box->HandleAllocated(), window);
+    }
+  }
+  box->RecreateWnd();
+  EXPECT_EQ(box->GetText(), "Mine") << "a new window keeps the typed text";
+
+  box->SetFocus();
+  Application->ProcessMessages();
+  const HWND edit = FindWindowExA(box->Handle(), nullptr, "Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_TRUE(box->Focused());
+  EXPECT_FALSE(As<TWinControl>(host->FindComponent("other"))->Focused());
+  SendMessageA(box->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(SendMessageA(box->Handle(), CB_GETDROPPEDSTATE, 0, 0));
+  PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);  // as typed: through the message loop
+  Application->ProcessMessages();
+  EXPECT_FALSE(SendMessageA(box->Handle(), CB_GETDROPPEDSTATE, 0, 0));
   host->Free();
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "EditorTestKit.h"
 #include "Settings.h"
 #include "Strings.h"
@@ -270,4 +273,36 @@ TEST_F(Mp3EditorShown, ShowingRunsTheRulesOnce) {
   EXPECT_EQ(result, mrCancel);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(position, 8);
+}
+
+// Tab walks through the window; each time edit it enters shows its whole text selected, as the spin
+// edits do, so that typing replaces the time.
+TEST_F(Mp3EditorShown, TabIntoATimeEditSelectsItsWholeText) {
+  Mp3Settings.EnableTimeControl = true;
+  Mp3Settings.StartTime = "0:00:10.000";
+  Mp3Settings.Duration = "0:00:50.000";
+  std::map<std::string, std::pair<int, int>> selections;  // per time edit entered: its selection
+  std::map<std::string, int> lengths;
+  int result = Run({[&] { form->EditDescription->SetFocus(); },
+                    [&] {
+                      for (int i = 0; i < 60 && selections.size() < 3; ++i) {
+                        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+                        Application->ProcessMessages();
+                        for (TFcEdit* e : {Time()->EditStartTime, Time()->EditEndTime, Time()->EditDuration})
+                          if (e->Focused() && !selections.count(e->GetName())) {
+                            DWORD from = 1, to = 0;
+                            SendMessageA(e->Handle(), EM_GETSEL, WPARAM(&from), LPARAM(&to));
+                            selections[e->GetName()] = {int(from), int(to)};
+                            lengths[e->GetName()] = int(e->GetText().size());
+                          }
+                      }
+                      form->btnClose->Click();
+                    }});
+  EXPECT_EQ(result, mrCancel);
+  ASSERT_EQ(selections.size(), 3u) << "Tab reaches the three time edits";
+  for (const auto& s : selections) {
+    EXPECT_EQ(s.second.first, 0) << s.first;
+    EXPECT_EQ(s.second.second, lengths[s.first]) << s.first;
+    EXPECT_GT(lengths[s.first], 0) << s.first;
+  }
 }

@@ -59,19 +59,19 @@ ORV_DEFINE_CLASS(TFcBitbtn, TCustomControl, FactoryOf<TFcBitbtn>(),
                   IntProp<TFcBitbtn>("NumGlyphs", &TFcBitbtn::GetNumGlyphs, &TFcBitbtn::SetNumGlyphs)})
 
 // Push buttons of other families by their class names: the skinner paints the framed family's and
-// the other "tel" family's whole and hands them no mouse press; any other button gets the press.
+// the "tel" family's whole and hands them no mouse press; a button of any other family gets the press.
 class TElPushButton : public TButton {
   ORV_CLASS(TElPushButton)
 public:
   using TButton::TButton;
 };
 ORV_DEFINE_CLASS(TElPushButton, TButton, FactoryOf<TElPushButton>(), {})
-class TRzPushButton : public TButton {
-  ORV_CLASS(TRzPushButton)
+class TQxPushButton : public TButton {
+  ORV_CLASS(TQxPushButton)
 public:
   using TButton::TButton;
 };
-ORV_DEFINE_CLASS(TRzPushButton, TButton, FactoryOf<TRzPushButton>(), {})
+ORV_DEFINE_CLASS(TQxPushButton, TButton, FactoryOf<TQxPushButton>(), {})
 
 namespace {
 
@@ -614,7 +614,7 @@ TEST_F(SkinEngine, ButtonsWhoseClassBeginsWithTfcOrTelAreNotHandedThePress) {
       {"our button", PutButton<TButton>, 0},
       {"the framed family's button", PutButton<TFcButton>, 1},
       {"a tel-family button", PutButton<TElPushButton>, 1},
-      {"a trz-family button", PutButton<TRzPushButton>, 0},
+      {"a button of another family", PutButton<TQxPushButton>, 0},
   };
   for (const TButtonModeCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -127,6 +127,57 @@ TEST_F(EditGui, TextEnterAsTabAndFrameSwitches) {
   EXPECT_EQ(edtEnd->GetFrameHotStyle(), fsLowered);
 }
 
+// Entering by the keyboard (Tab, or focus given in code) selects the whole text; a click places the
+// caret instead, and without AutoSelect nothing is selected.
+TEST_F(EditGui, EnteringByTheKeyboardSelectsTheWholeText) {
+  edtStart->SetText("start");
+  edtEnd->SetText("0:01:02.500");
+  f->Show();
+  Pump();
+  auto selection = [](TFcEdit* e) {
+    DWORD from = 0, to = 0;
+    SendMessageA(e->Handle(), EM_GETSEL, WPARAM(&from), LPARAM(&to));
+    return std::make_pair(int(from), int(to));
+  };
+  struct TCase {
+    const char* Name;
+    bool AutoSelect;
+    std::function<void()> Enter;
+    std::pair<int, int> Selection;
+  } const cases[] = {
+      {"Tab", true,
+       [this] {
+         PostMessageA(edtStart->Handle(), WM_KEYDOWN, VK_TAB, 1);  // through the message loop, as typed
+         Pump();
+       },
+       {0, 11}},
+      {"focus in code", true, [this] { edtEnd->SetFocus(); }, {0, 11}},
+      {"a click", true,
+       [this] {
+         THeldKeys held{VK_LBUTTON};
+         edtEnd->SetFocus();
+       },
+       {0, 0}},
+      {"Tab without AutoSelect", false,
+       [this] {
+         PostMessageA(edtStart->Handle(), WM_KEYDOWN, VK_TAB, 1);
+         Pump();
+       },
+       {0, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    edtEnd->SetAutoSelect(c.AutoSelect);
+    edtStart->SetFocus();
+    SendMessageA(edtEnd->Handle(), EM_SETSEL, 0, 0);
+    Pump();
+    c.Enter();
+    Pump();
+    ASSERT_TRUE(edtEnd->Focused());
+    EXPECT_EQ(selection(edtEnd), c.Selection);
+  }
+}
+
 TEST_F(EditGui, ReadOnlyChangesRunTheirHooksBeforeTheColour) {
   auto* e = f->Add<TRecordingEdit>(10, 70, 121, 21);
   f->Show();

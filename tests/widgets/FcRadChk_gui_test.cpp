@@ -2,6 +2,9 @@
 // mouse, focus and keyboard, the checked action link, read-only groups and the custom glyph strip.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "ActnList.h"
 #include "ExtCtrls.h"
 #include "FcRadChk.h"
 #include "Forms.h"
@@ -10,26 +13,12 @@
 
 namespace {
 
-class TFakeAction : public TFcLinkedAction {
-public:
-  TFakeAction(std::string name, std::vector<std::string>& log) : FName(std::move(name)), FLog(log) {}
-  bool ActionChecked() const override { return FChecked; }
-  bool ActionEnabled() const override { return FEnabled; }
-  std::string ActionCaption() const override { return FCaption; }
-  void ActionExecute() override { FLog.push_back("exec " + FName); }
-  void SetChecked(bool v) {
-    if (v == FChecked) return;
-    NotifyCheckedChanging(v);
-    FChecked = v;
-  }
-  std::string FCaption = "Action";
-  bool FEnabled = true;
-
-private:
-  std::string FName;
-  std::vector<std::string>& FLog;
-  bool FChecked = false;
-};
+// A platform action whose executions are logged under its name.
+std::unique_ptr<TAction> LoggedAction(const std::string& name, std::vector<std::string>& log) {
+  auto action = std::make_unique<TAction>(nullptr);
+  action->OnExecute = [name, &log](TObject*) { log.push_back("exec " + name); };
+  return action;
+}
 
 class TfrmRadios : public TForm {
   ORV_CLASS(TfrmRadios)
@@ -94,8 +83,8 @@ protected:
 
 struct TRadioCase {
   const char* Name;
-  std::function<void(TfrmRadios*, std::vector<TFakeAction*>&)> Arrange;  // before the log is cleared
-  std::function<void(TfrmRadios*, std::vector<TFakeAction*>&)> Act;
+  std::function<void(TfrmRadios*, std::vector<TAction*>&)> Arrange;  // before the log is cleared
+  std::function<void(TfrmRadios*, std::vector<TAction*>&)> Act;
   std::string Checked;  // r1 r2 r3 | r4 (on another parent)
   std::vector<std::string> Log;
 };
@@ -110,7 +99,7 @@ void Press(TWinControl* r, int upX) {
 }
 
 TEST_F(RadioGui, ExclusivityActionLinkAndFocusRules) {
-  auto nothing = [](TfrmRadios*, std::vector<TFakeAction*>&) {};
+  auto nothing = [](TfrmRadios*, std::vector<TAction*>&) {};
   const TRadioCase cases[] = {
       {"code checks one", nothing, [](TfrmRadios* f, auto&) { f->Radios[1]->SetChecked(true); }, "010|0",
        {"click r2"}},
@@ -160,12 +149,36 @@ TEST_F(RadioGui, ExclusivityActionLinkAndFocusRules) {
          f->Radios[0]->SetChecked(true);  // the action stays unchecked
        },
        [](TfrmRadios* f, auto& a) { a[0]->SetChecked(true); }, "100|0", {}},
+      {"an action that becomes unchecked unchecks its button silently",
+       [](TfrmRadios* f, auto& a) {
+         f->Radios[2]->SetAction(a[0]);
+         a[0]->SetChecked(true);
+       },
+       [](TfrmRadios*, auto& a) { a[0]->SetChecked(false); }, "000|0", {}},
+      {"checking one of two bound actions in code moves the check",
+       [](TfrmRadios* f, auto& a) {
+         f->Radios[0]->SetAction(a[0]);
+         f->Radios[1]->SetAction(a[1]);
+         a[0]->SetChecked(true);
+       },
+       [](TfrmRadios*, auto& a) {
+         a[0]->SetChecked(false);
+         a[1]->SetChecked(true);
+       },
+       "010|0", {}},
+      {"a disabled action is not executed by its button",
+       [](TfrmRadios* f, auto& a) {
+         f->Radios[1]->SetAction(a[1]);
+         a[1]->SetEnabled(false);
+         f->Radios[1]->SetEnabled(true);  // as the main window keeps its current format's button usable
+       },
+       [](TfrmRadios* f, auto&) { f->Radios[1]->SetChecked(true); }, "010|0", {}},
   };
   TearDown();
   for (const auto& c : cases) {
     SetUp();
-    TFakeAction a("A", f->Log), b("B", f->Log);
-    std::vector<TFakeAction*> actions = {&a, &b};
+    auto a = LoggedAction("A", f->Log), b = LoggedAction("B", f->Log);
+    std::vector<TAction*> actions = {a.get(), b.get()};
     c.Arrange(f, actions);
     Pump();
     f->Log.clear();
@@ -200,16 +213,75 @@ TEST_F(RadioGui, CheckedStateQueriesTabStopsAndReadOnlyGroups) {
 
 TEST_F(RadioGui, ActionChangeTakesCaptionEnabledAndChecked) {
   std::vector<std::string> log;
-  TFakeAction a("A", log);
-  a.FCaption = "&3GP";
-  a.FEnabled = false;
-  a.SetChecked(true);
-  f->Radios[0]->SetAction(&a);
+  auto a = LoggedAction("A", log);
+  a->SetCaption("&3GP");
+  a->SetEnabled(false);
+  a->SetChecked(true);
+  f->Radios[0]->SetAction(a.get());
+  EXPECT_EQ(f->Radios[0]->GetAction(), a.get());
   EXPECT_EQ(f->Radios[0]->GetCaption(), "&3GP");
   EXPECT_FALSE(f->Radios[0]->GetEnabled());
   EXPECT_TRUE(f->Radios[0]->GetChecked());
   EXPECT_TRUE(log.empty());  // taking over the action's state executes nothing
+  // Every later change of the action reaches the button; an action without a caption leaves the
+  // button's own.
+  a->SetEnabled(true);
+  EXPECT_TRUE(f->Radios[0]->GetEnabled());
+  a->SetVisible(false);
+  EXPECT_FALSE(f->Radios[0]->GetVisible());
+  a->SetVisible(true);
+  a->SetCaption("");
+  EXPECT_EQ(f->Radios[0]->GetCaption(), "&3GP");
   f->Radios[0]->SetAction(nullptr);
+  a->SetChecked(false);
+  EXPECT_TRUE(f->Radios[0]->GetChecked()) << "an unbound button no longer follows";
+}
+
+// The action is published: a layout binds it by name, also to an action written further down.
+TEST_F(RadioGui, TheLayoutBindsAnActionByName) {
+  const char* layout = R"(object frmBound: TForm
+  ClientWidth = 200
+  ClientHeight = 80
+  object rdoBound: TFcRadioButton
+    Left = 8
+    Top = 8
+    Width = 115
+    Height = 17
+    Caption = 'To AVI'
+    Action = actBound
+  end
+  object actBound: TAction
+  end
+end
+)";
+  auto* form = new TForm(Application);
+  ReadLayoutText(form, layout, "bound.layout", TLayoutBinder());
+  auto* radio = As<TFcRadioButton>(form->FindComponent("rdoBound"));
+  auto* action = As<TAction>(form->FindComponent("actBound"));
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(radio->GetAction(), action);
+  EXPECT_EQ(GetPropText(radio, "Action"), "actBound");
+  EXPECT_EQ(radio->GetCaption(), "To AVI");
+  form->Show();
+  action->SetChecked(true);
+  EXPECT_TRUE(radio->GetChecked());
+  form->Free();
+}
+
+// An action that goes before its button leaves the button unbound; the button's click then only fires
+// its own OnClick.
+TEST_F(RadioGui, AnActionFreedFirstLeavesItsButtonUnbound) {
+  auto* action = new TAction(nullptr);
+  int executed = 0;
+  action->OnExecute = [&executed](TObject*) { ++executed; };
+  f->Radios[0]->SetAction(action);
+  delete action;
+  EXPECT_EQ(f->Radios[0]->GetAction(), nullptr);
+  f->Log.clear();
+  f->Radios[0]->SetChecked(true);
+  EXPECT_EQ(executed, 0);
+  EXPECT_EQ(f->Log, std::vector<std::string>{"click r1"});
 }
 
 // ---- glyph strips ----

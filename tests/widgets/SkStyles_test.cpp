@@ -253,7 +253,7 @@ TEST(SkThemeFile, MagicIsSkPackTbPaddedWithZeros) {
     const char* Magic;  // the first 12 bytes, zero-padded
     bool Theme;
   } const cases[] = {
-      {"SkPack_TB", true},   {"SUIPack_TB", false}, {"SkPack_T", false},
+      {"SkPack_TB", true},   {"XySkPack_TB", false}, {"SkPack_T", false},
       {"SkPack_TBX", false}, {"skpack_tb", false},  {"", false},
   };
   for (const TCase& c : cases) {
