@@ -18,17 +18,21 @@ namespace {
 // read that does not return reaches it.
 const DWORD AddLimitMs = 120000;
 
-// One of each class of size that a 32-bit library can get wrong, of the files the media tests keep.
+// One of each class of file that the 32-bit library got wrong, of the files the media tests keep: sizes
+// it wrapped, and what the media fuzzer found (a crash on an audio profile; counts and seeks that went on
+// for ever, which Debian's own library does too).
 const char* const HostileFiles[] = {
-    "mp4-moov-7fffffff.mp4",  "mp4-moov-first-c0000000.mp4", "mp4-moov-fffffff0.mp4",   "mp4-trak-80000000.mp4",
-    "mp4-mdat-80000100.mp4",  "mp4-nested-2000.mp4",         "avi-movi-fffffff0.avi",   "wav-data-ffffffff.wav",
-    "mkv-cluster-123456789ab.mkv", "mp3-id3-256mb.mp3",
+    "media-regressions\\mp4-moov-7fffffff.mp4",       "media-regressions\\mp4-moov-first-c0000000.mp4",
+    "media-regressions\\mp4-moov-fffffff0.mp4",       "media-regressions\\mp4-trak-80000000.mp4",
+    "media-regressions\\mp4-mdat-80000100.mp4",       "media-regressions\\mp4-nested-2000.mp4",
+    "media-regressions\\avi-movi-fffffff0.avi",       "media-regressions\\wav-data-ffffffff.wav",
+    "media-regressions\\mkv-cluster-123456789ab.mkv", "media-regressions\\mp3-id3-256mb.mp3",
+    "media-regressions\\mp4-iods-audio-profile-0.mp4", "media-library-faults\\3gp-sbgp-count-huge.3gp",
+    "media-library-faults\\mkv-seek-circle-info.mkv", "media-library-faults\\flv-script-array-count-cut.flv",
 };
 
 std::string HostileFile(const char* name) {
-  std::string dir = ORV_TEST_DATA_DIR;
-  while (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  std::string path = dir + "\\media-regressions\\" + name;
+  std::string path = std::string(ORV_TEST_DATA_DIR) + name;
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;

@@ -1,9 +1,11 @@
 // Hostile media files through the program's own reading path: the sixteen values of the file list
 // (ReadMediaValues) and the report of the File Information window (TMediaInfoFile::CompleteReport), on
-// the 32-bit library. Every file of data/media-regressions (sizes that claim gigabytes, boxes nested two
-// thousand deep, what the media fuzzer found) must come back, and come back with what Debian's 64-bit
-// mediainfo says of the same file: a size that a 32-bit build wraps or cuts short shows as a read that
-// never returns or as different values.
+// the 32-bit library. Every file must come back. Those of data/media-regressions (sizes that claim
+// gigabytes, boxes nested two thousand deep, what the media fuzzer found that 64-bit builds read) come
+// back with what Debian's 64-bit mediainfo says of the same file: a size that a 32-bit build wraps or
+// cuts short shows as a read that never returns or as different values. Those of
+// data/media-library-faults hang Debian's own library too, so there is no answer to compare with: they
+// come back with their name and size.
 #include "MediaInfoDll.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +26,18 @@ namespace {
 // that does not return reaches it.
 const DWORD ReadLimitMs = 120000;
 
-std::string RegressionFolder() {
+std::string DataFolder(const char* name) {
   std::string dir = ORV_TEST_DATA_DIR;
   while (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  return dir + "\\media-regressions\\";
+  return dir + "\\" + name + "\\";
 }
+std::string RegressionFolder() { return DataFolder("media-regressions"); }
+std::string FaultFolder() { return DataFolder("media-library-faults"); }
 
-std::vector<std::string> RegressionFiles() {
+std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((RegressionFolder() + "*").c_str(), &found);
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return names;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
@@ -84,7 +88,7 @@ protected:
   static std::string Scratch, SetupError;
 
   static void SetUpTestSuite() {
-    Files = RegressionFiles();
+    Files = FilesIn(RegressionFolder());
     Scratch = MakeScratchFolder("orv-regressions-");
     std::string params;
     for (const TMediaValueParam& p : MediaValueParams) {
@@ -141,6 +145,20 @@ TEST_F(MediaRegressions, EveryFileIsReadAsTheSixtyFourBitLibraryReadsIt) {
     ASSERT_FALSE(Expected[file]["General;FileSize"].empty());
     for (size_t i = 0; i < MediaValueCount; ++i)
       EXPECT_EQ(ExpectedValue(file, MediaValueParams[i]), reading.Values[i]) << MediaValueParams[i].Field;
+    EXPECT_NE(std::string::npos, reading.Report.find(file));
+  }
+}
+
+TEST_F(MediaRegressions, FilesThatHangTheLibraryEverywhereAreReadToTheEnd) {
+  const std::vector<std::string> files = FilesIn(FaultFolder());
+  // What the media fuzzer found: MP4 entry counts, Matroska seek heads that lead in circles, FLV arrays.
+  ASSERT_GE(files.size(), 7u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const std::string path = FaultFolder() + file;
+    const TReading reading = ReadWithinLimit(path);
+    EXPECT_EQ(path, reading.Values[0]);  // CompleteName
+    EXPECT_EQ(std::to_string(ReadWholeFile(path).size()), reading.Values[1]);  // FileSize
     EXPECT_NE(std::string::npos, reading.Report.find(file));
   }
 }
