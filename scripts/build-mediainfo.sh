@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Builds the media-information library that the program loads as "videoinfo.Dll": Debian's sources of
 # ZenLib and MediaInfoLib, cross-compiled with MinGW into one stand-alone 32-bit DLL (C++ runtime, libgcc,
-# winpthreads and zlib linked in, so it imports system DLLs only).
+# winpthreads and zlib linked in, so it imports system DLLs only). The patches of mediainfo-patches/
+# beside this script are applied to the sources first, in name order: they mend faults of the 32-bit
+# build (README.md there).
 #
 #   build-mediainfo.sh [DEST_DIR]
 #
 # The result is kept in /var/cache/orvane/<versions>/videoinfo.Dll and copied to
 # /var/cache/orvane/videoinfo.Dll (and to DEST_DIR when given). A second run with the same source
-# versions only copies. ORV_CACHE overrides the cache folder.
+# versions and patches only copies. ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work
+# folder in /tmp for debugging.
 set -euo pipefail
 
 # Raise when the way the DLL is built changes, so cached builds are not reused.
-recipe=1
+recipe=2
+patches_dir=$(cd "$(dirname "$0")" && pwd)/mediainfo-patches
+patches=("$patches_dir"/*.patch)
 cache="${ORV_CACHE:-/var/cache/orvane}"
 dest="${1:-}"
 mkdir -p "$cache"
@@ -43,7 +48,9 @@ if [ -z "$mi_ver" ] || [ -z "$zen_ver" ]; then
 fi
 [ -n "$mi_ver" ] && [ -n "$zen_ver" ] || { echo "build-mediainfo: no source package of libmediainfo/libzen" >&2; exit 1; }
 
-key="videoinfo-mediainfo_${mi_ver}-zen_${zen_ver}-r${recipe}"
+# A changed patch is a different library: the patches' checksum is part of the cache key.
+patches_sum=$(cat "${patches[@]}" | sha256sum | cut -c1-12)
+key="videoinfo-mediainfo_${mi_ver}-zen_${zen_ver}-r${recipe}-p${patches_sum}"
 key=${key//[:~+]/_}
 out="$cache/$key/videoinfo.Dll"
 
@@ -83,6 +90,9 @@ if ! find_tarballs; then
 fi
 tar -xf "$zen_tar" -C "$work"
 tar -xf "$mi_tar" -C "$work"
+for p in "${patches[@]}"; do
+  patch -d "$work" -p1 --forward --quiet < "$p" || { echo "build-mediainfo: $(basename "$p") does not apply" >&2; exit 1; }
+done
 
 # The stock .def numbers its exports with ordinals that clash ("ordinal used twice"): export by name
 # only. JNI_OnLoad exists only in Java builds.

@@ -15,6 +15,8 @@ packages=(
   ffmpeg mediainfo libopencore-amrnb-dev libvo-amrwbenc-dev
   libpng-dev zlib1g-dev clang libclang-rt-14-dev
   build-essential dpkg-dev pkg-config procps
+  # scripts/build-mediainfo.sh applies the media library's patches with it.
+  patch
   # The fonts the windows are drawn with beside Wine's own, so screenshots do not depend on what else
   # a machine happens to have.
   fonts-dejavu-core

@@ -51,9 +51,22 @@ void KeepStandardHandlesToOurselves()
     }
 }
 
+// Wine hands a fault that nothing handles to its debugger, and the test program then ends with exit
+// code 0: ctest would count a program that crashed in the middle of its tests as passed. The fault is
+// printed and the program ends with its code instead.
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* info)
+{
+    std::printf("Fault 0x%08lX at %p: the test program ends\n", info->ExceptionRecord->ExceptionCode,
+                info->ExceptionRecord->ExceptionAddress);
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), info->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 int main(int argc, char** argv)
 {
     KeepStandardHandlesToOurselves();
+    SetUnhandledExceptionFilter(EndOnFault);
     testing::InitGoogleTest(&argc, argv);
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     if (testing::TestEventListener* printer = listeners.default_result_printer()) {

@@ -86,9 +86,17 @@ void WriteArtifact(const char* why) {
 }
 
 LONG WINAPI OnFault(EXCEPTION_POINTERS* info) {
-  char why[96];
-  std::snprintf(why, sizeof why, "fault 0x%08lX at %p", info->ExceptionRecord->ExceptionCode,
-                info->ExceptionRecord->ExceptionAddress);
+  // The module and the offset in it, which a map or disassembly of that module finds again (a DLL
+  // may be loaded anywhere).
+  void* at = info->ExceptionRecord->ExceptionAddress;
+  HMODULE module = nullptr;
+  char name[MAX_PATH] = "?";
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         static_cast<LPCSTR>(at), &module))
+    GetModuleFileNameA(module, name, sizeof name);
+  char why[MAX_PATH + 96];
+  std::snprintf(why, sizeof why, "fault 0x%08lX at %p (%s+0x%lX)", info->ExceptionRecord->ExceptionCode, at, name,
+                static_cast<unsigned long>(static_cast<char*>(at) - reinterpret_cast<char*>(module)));
   WriteArtifact(why);
   TerminateProcess(GetCurrentProcess(), 3);
   return EXCEPTION_EXECUTE_HANDLER;

@@ -4,7 +4,7 @@
 # can be repeated) and a hang limit of 30 s per input. Inputs that fail are kept in BUILD/fuzz-artifacts.
 # Needs a built tree (scripts/build.sh BUILD) and a Wine session (scripts/wine-session.sh start BUILD).
 # usage: run_long.sh BUILD [SECONDS] [SEED] [TARGET...]   targets: png png_picture bitmap skin_lzh
-#        skin_pack skin_ini language profile (default all)
+#        skin_pack skin_ini language profile media (default all)
 set -uo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 BUILD="$(cd "${1:?build dir}" && pwd)"
@@ -12,7 +12,7 @@ SECONDS_EACH="${2:-300}"
 SEED="${3:-$(date +%s)}"
 shift $(( $# < 3 ? $# : 3 ))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(png png_picture bitmap skin_lzh skin_pack skin_ini language profile)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(png png_picture bitmap skin_lzh skin_pack skin_ini language profile media)
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all
 [ -f "$BUILD/session.env" ] && . "$BUILD/session.env"
 echo "seed $SEED, $SECONDS_EACH s per target"
@@ -23,6 +23,7 @@ for t in "${TARGETS[@]}"; do
     case "$a" in
       -runs=*) args+=(-runs=0 -max_total_time="$SECONDS_EACH" -timeout=30) ;;
       -seed=*) args+=(-seed="$SEED") ;;
+      -timeout=*) ;;
       ?*) args+=("$a") ;;
     esac
   done < "$BUILD/tools/fuzz/$t.args"

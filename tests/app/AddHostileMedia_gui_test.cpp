@@ -1,0 +1,119 @@
+// Damaged and hostile media files added one at a time as a user adds them: the Add button, the open
+// dialog with the file's name typed in and Open pressed. Each file is listed or refused with the
+// format message, and the main window answers after each; a file whose reading never returns fails
+// the test instead of hanging it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ProgramWindowTest.h"
+#include "Screenshot.h"
+#include "Strings.h"
+
+namespace {
+
+// Far above what adding one small file takes where the program runs several times slower: only a
+// read that does not return reaches it.
+const DWORD AddLimitMs = 120000;
+
+// One of each class of file that the 32-bit library got wrong, of the files the media tests keep: sizes
+// it wrapped, and what the media fuzzer found (a crash on an audio profile; counts and seeks that went on
+// for ever, which Debian's own library does too).
+const char* const HostileFiles[] = {
+    "media-regressions\\mp4-moov-7fffffff.mp4",       "media-regressions\\mp4-moov-first-c0000000.mp4",
+    "media-regressions\\mp4-moov-fffffff0.mp4",       "media-regressions\\mp4-trak-80000000.mp4",
+    "media-regressions\\mp4-mdat-80000100.mp4",       "media-regressions\\mp4-nested-2000.mp4",
+    "media-regressions\\avi-movi-fffffff0.avi",       "media-regressions\\wav-data-ffffffff.wav",
+    "media-regressions\\mkv-cluster-123456789ab.mkv", "media-regressions\\mp3-id3-256mb.mp3",
+    "media-regressions\\mp4-iods-audio-profile-0.mp4", "media-library-faults\\3gp-sbgp-count-huge.3gp",
+    "media-library-faults\\mkv-seek-circle-info.mkv", "media-library-faults\\flv-script-array-count-cut.flv",
+};
+
+std::string HostileFile(const char* name) {
+  std::string path = std::string(ORV_TEST_DATA_DIR) + name;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+BOOL CALLBACK FindDialog(HWND w, LPARAM found) {
+  char cls[16] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+// The dialog the thread shows (the open dialog), or null while it shows none.
+HWND DialogOf(DWORD thread) {
+  HWND found = nullptr;
+  EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+class AddHostileMedia : public ProgramWindowTest {};
+
+}  // namespace
+
+TEST_F(AddHostileMedia, EachFileIsListedOrRefusedAndTheWindowAnswersAfterIt) {
+  ShowSkinned(main);
+  const HWND window = main->Handle();
+  const DWORD mainThread = GetCurrentThreadId();
+  for (const char* name : HostileFiles) {
+    SCOPED_TRACE(name);
+    const std::string path = HostileFile(name);
+    const int listedBefore = main->lsvFileName->Count();
+    const size_t promptsBefore = prompter.Prompts.size();
+
+    // A person's hand: types the name into the open dialog once it shows and presses Open. The same
+    // thread then watches the add; a read that never returns ends the program with the file named.
+    std::atomic<bool> added{false}, typed{false};
+    std::thread hand([&] {
+      const DWORD start = GetTickCount();
+      HWND dialog = nullptr;
+      while (!(dialog = DialogOf(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
+      if (dialog) {
+        // The name box: a combo box with an edit in the explorer-style dialog, a plain edit in the old one.
+        HWND name = GetDlgItem(dialog, 0x47C);
+        if (!name) name = GetDlgItem(dialog, 0x480);
+        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        typed = true;
+      }
+      while (!added && GetTickCount() - start < AddLimitMs) Sleep(100);
+      if (!added) {
+        std::fprintf(stderr, "%s: adding it did not return within %lu s\n", path.c_str(), AddLimitMs / 1000);
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+      }
+    });
+    main->btnAdd->Click();
+    added = true;
+    hand.join();
+    ASSERT_TRUE(typed) << "the open dialog did not show";
+
+    const bool listed = main->lsvFileName->Count() == listedBefore + 1;
+    if (listed) {
+      EXPECT_EQ(main->lsvFileName->Item(listedBefore)->GetCaption(), path);
+      EXPECT_EQ(prompter.Prompts.size(), promptsBefore);
+    } else {
+      EXPECT_EQ(main->lsvFileName->Count(), listedBefore);
+      ASSERT_EQ(prompter.Prompts.size(), promptsBefore + 1);
+      EXPECT_EQ(prompter.Prompts.back().Text, Format(IDS_MESSAGEBOX_FormatError, {path}));
+    }
+    // The window answers another thread at once.
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+      DWORD_PTR result = 0;
+      answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, AddLimitMs, &result) != 0;
+    });
+    PumpMessagesUntil([&] { return answered.load(); });
+    asker.join();
+    EXPECT_TRUE(answered);
+  }
+  main->UpdateSummary();
+  RedrawWhole(window);
+  SaveScreenshot(window, std::string(ORV_BUILD_DIR) + "main_window_hostile_media.bmp");
+}

@@ -1,0 +1,1 @@
+ColorBars(320, 240).Trim(0, 9)
