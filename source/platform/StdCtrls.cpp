@@ -15,6 +15,10 @@ static std::vector<std::string> kAlignmentNames() { return {"taLeftJustify", "ta
 
 ORV_DEFINE_CLASS(TCustomLabel, TGraphicControl, nullptr,
                  {EnumProp<TCustomLabel, TAlignment>("Alignment", kAlignmentNames(), &TCustomLabel::GetAlignment, &TCustomLabel::SetAlignment),
+                  EnumProp<TCustomLabel, TEllipsisPosition>("EllipsisPosition",
+                                                            {"epNone", "epPathEllipsis", "epEndEllipsis", "epWordEllipsis"},
+                                                            &TCustomLabel::GetEllipsisPosition,
+                                                            &TCustomLabel::SetEllipsisPosition),
                   RefProp<TCustomLabel, TWinControl>("FocusControl", &TCustomLabel::GetFocusControl, &TCustomLabel::SetFocusControl),
                   EnumProp<TCustomLabel, TTextLayout>("Layout", {"tlTop", "tlCenter", "tlBottom"}, &TCustomLabel::GetLayout, &TCustomLabel::SetLayout),
                   BoolProp<TCustomLabel>("ShowAccelChar", &TCustomLabel::GetShowAccelChar, &TCustomLabel::SetShowAccelChar),
@@ -63,6 +67,11 @@ void TCustomLabel::SetShowAccelChar(bool v) {
   AdjustSize();
   Invalidate();
 }
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition v) {
+  if (FEllipsisPosition == v) return;
+  FEllipsisPosition = v;
+  Invalidate();
+}
 void TCustomLabel::SetFocusControl(TWinControl* c) {
   FFocusControl = c;
   if (c) FreeNotification(c);
@@ -97,6 +106,23 @@ bool TCustomLabel::CanAutoSize(int& w, int& h) {
   return true;
 }
 
+std::string TCustomLabel::ShownText() const {
+  static const UINT ellipsis[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
+  const std::string caption = GetCaption();
+  if (FEllipsisPosition == epNone || caption.empty()) return caption;
+  // DrawText writes the shortened text back into its buffer (up to four characters longer) when
+  // asked to; the drawing itself goes to a memory device nobody sees.
+  std::vector<char> buffer(caption.begin(), caption.end());
+  buffer.resize(caption.size() + 5, '\0');
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FFont->Handle());
+  RECT r = GetClientRect();
+  DrawTextA(dc, buffer.data(), -1, &r, DrawFlags() | ellipsis[FEllipsisPosition] | DT_MODIFYSTRING);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return buffer.data();
+}
+
 void TCustomLabel::Paint() {
   RECT r = GetClientRect();
   if (!FTransparent) {
@@ -104,7 +130,7 @@ void TCustomLabel::Paint() {
     Canvas()->FillRect(r);
   }
   Canvas()->Brush()->SetStyle(bsClear);
-  std::string t = GetCaption();
+  std::string t = ShownText();
   UINT flags = DrawFlags();
   if (FLayout != tlTop) {
     RECT calc = r;
@@ -454,9 +480,31 @@ void TComboBox::Change() {
   if (OnChange) OnChange(this);
 }
 
+void TComboBox::FitDroppedWidth() {
+  HDC dc = GetDC(FHandle);
+  HGDIOBJ old = SelectObject(dc, HFONT(SendMessageA(FHandle, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (const std::string& s : FItems) {
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, s.c_str(), int(s.size()), &extent);
+    widest = std::max(widest, int(extent.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(FHandle, dc);
+  // The list's border and the room each entry keeps on both sides; the scroll bar when not all
+  // entries show at once. The system keeps the list at least as wide as the box.
+  constexpr int kEntryMargins = 8;
+  int width = widest + kEntryMargins + 2 * GetSystemMetrics(SM_CXBORDER);
+  if (ItemCount() > FDropDownCount) width += GetSystemMetrics(SM_CXVSCROLL);
+  SendMessageA(FHandle, CB_SETDROPPEDWIDTH, WPARAM(width), 0);
+}
+
 void TComboBox::WndProc(TMessage& m) {
   if (m.Msg == CN_COMMAND) {
     switch (HIWORD(m.WParam)) {
+      case CBN_DROPDOWN:
+        FitDroppedWidth();
+        break;
       case CBN_SELCHANGE:
       case CBN_EDITCHANGE:
         FItemIndex = GetItemIndex();

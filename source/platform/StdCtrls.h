@@ -13,6 +13,10 @@
 #include "Controls.h"
 #include "Errors.h"
 
+// Where a label's text that is wider than the label is shortened with "...": not at all (cut at the
+// edge), in the middle of a path (the file name stays), at the end, or after the last whole word.
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+
 class TCustomLabel : public TGraphicControl {
   ORV_CLASS(TCustomLabel)
 public:
@@ -29,6 +33,10 @@ public:
   void SetShowAccelChar(bool v);
   TWinControl* GetFocusControl() const { return FFocusControl; }
   void SetFocusControl(TWinControl* c);
+  TEllipsisPosition GetEllipsisPosition() const { return FEllipsisPosition; }
+  void SetEllipsisPosition(TEllipsisPosition v);
+  // The caption as the label shows it: shortened to the label's width where an ellipsis position asks.
+  std::string ShownText() const;
   void Paint() override;
   void Notification(TComponent* c, TOperation op) override;
 
@@ -40,6 +48,7 @@ protected:
   bool FTransparent = false;
   bool FWordWrap = false;
   bool FShowAccelChar = true;
+  TEllipsisPosition FEllipsisPosition = epNone;
   TWinControl* FFocusControl = nullptr;
 };
 
@@ -191,6 +200,8 @@ protected:
   void CreateWnd() override;
   void DestroyWnd() override;
   virtual void Change();
+  // Widens the drop-down list to its longest entry, so that no entry is cut where the box is narrower.
+  void FitDroppedWidth();
   TComboBoxStyle FStyle = csDropDown;
   int FDropDownCount = 8;
   std::vector<std::string> FItems;

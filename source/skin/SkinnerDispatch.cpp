@@ -318,8 +318,9 @@ const std::vector<TClassRow>& ClassRows() {
       {mClassText, "TFCRADIOBUTTON|TFCDBRADIOBUTTON", nullptr, Gate(xcRadioButton),
        R("TSkinObjImage", true, GlyphStrip<2>)},
       {mClassText, "TCXDBCHECKBOX|TCXCHECKBOX", nullptr, Gate(xcCheckBox), R("TSkinObjImage", true, GlyphStrip<3>)},
-      // The group keeps its Color: the skinner paints it whole, the controls inside on the face.
-      {mInherits, "TCustomGroupBox", nullptr, Gate(xcPanel), R("TSkinGroupBox", false, SkinChildrenThenAttach)},
+      // The group takes the face colour it is painted in, so that the labels inside (which paint their
+      // parent's colour) show the same face instead of a box of their own.
+      {mInherits, "TCustomGroupBox", nullptr, Gate(xcPanel), R("TSkinGroupBox", true, SkinChildrenThenAttach)},
       {mInherits, "TRadioButton", nullptr, Gate(xcRadioButton), R("TSkinRadioButton")},
       {mInherits, "TToolBar", nullptr, Gate(xcToolbar), R("TSkinBox", false, ToolBar)},
       {mClassText, "TTNTCOMBOBOX", nullptr, Gate(xcCombo), R("TSkinComBox")},

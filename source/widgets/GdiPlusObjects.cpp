@@ -62,6 +62,16 @@ GpStatus TGPGraphics::DrawString(const wchar_t* text, int length, TGPFont* font,
                                             format ? format->Native() : nullptr, brush ? brush->Native() : nullptr));
 }
 
+GpStatus TGPGraphics::MeasureString(const wchar_t* text, int length, TGPFont* font, const TGPRectF& layout,
+                                    TGPStringFormat* format, TGPRectF& bounds, int& charactersShown) {
+  INT lines = 0;
+  charactersShown = 0;
+  return SetStatus(GdipFlat::GdipMeasureString(FNative, reinterpret_cast<const WCHAR*>(text), length,
+                                               font ? font->Native() : nullptr, &layout,
+                                               format ? format->Native() : nullptr, &bounds, &charactersShown,
+                                               &lines));
+}
+
 GpStatus TGPGraphics::DrawImage(TGPImage* image, const TGPRect& r) {
   return DrawImage(image, r.X, r.Y, r.Width, r.Height);
 }

@@ -52,6 +52,9 @@ public:
   GpStatus DrawRectangle(TGPPen* pen, int x, int y, int width, int height);
   GpStatus DrawString(const wchar_t* text, int length, TGPFont* font, const TGPRectF& layout,
                       TGPStringFormat* format, TGPBrush* brush);
+  // Where DrawString would put the text: the rectangle it takes and how many characters show.
+  GpStatus MeasureString(const wchar_t* text, int length, TGPFont* font, const TGPRectF& layout,
+                         TGPStringFormat* format, TGPRectF& bounds, int& charactersShown);
   GpStatus DrawImage(TGPImage* image, const TGPRect& r);
   GpStatus DrawImage(TGPImage* image, int x, int y, int width, int height);
   GpStatus DrawImage(TGPImage* image, const TGPRect& dest, int srcX, int srcY, int srcWidth, int srcHeight,

@@ -291,30 +291,49 @@ void TLayeredControl::RestoreBackground() {
 
 TFont* TLayeredControl::StateFont() const { return FStateFonts.For(GetFont(), GetEnabled(), FPressed, FHovered); }
 
-void TLayeredControl::DrawCaption(TGPGraphics* g, const std::string& text) {
-  if (!GetVisible()) return;
+TGPRectF TLayeredControl::CaptionLayout(TGPStringFormat& format) const {
   TGPRectF layout{float(GetLeft()), float(GetTop()), float(GetWidth()), float(GetHeight())};
   int horizontal = 0, vertical = 0;
   CaptionAlignment(FTextAlign, horizontal, vertical);
   if (FTextAlign == Alignment_Custom)
     layout = TGPRectF(float(GetLeft() + FTextX), float(GetTop() + FTextY), float(GetWidth() - FTextX),
                       float(GetHeight() - FTextY));
-  TGPStringFormat format(0, 0);
   format.SetAlignment(horizontal);
   format.SetLineAlignment(vertical);
-  TFont* font = StateFont();
-  TGPFont gpFont(FLayeredParent->GetMemDC(), font->Handle());
-  if (!gpFont.IsAvailable()) return;
-  TGPSolidBrush brush(ColorToARGB(font->GetColor(), 255));
+  int flags = format.GetFormatFlags();
+  format.SetFormatFlags(FMultiLines ? (flags & ~StringFormatFlagsNoWrap) : (flags | StringFormatFlagsNoWrap));
+  format.SetTrimming(StringTrimmingEllipsisWord);
   if (FPressed && CaptionFollowsPress()) {
     layout.X += 1;
     layout.Y += 1;
   }
-  int flags = format.GetFormatFlags();
-  format.SetFormatFlags(FMultiLines ? (flags & ~StringFormatFlagsNoWrap) : (flags | StringFormatFlagsNoWrap));
-  format.SetTrimming(StringTrimmingEllipsisWord);
+  return layout;
+}
+
+void TLayeredControl::DrawCaption(TGPGraphics* g, const std::string& text) {
+  if (!GetVisible()) return;
+  TGPStringFormat format(0, 0);
+  const TGPRectF layout = CaptionLayout(format);
+  TFont* font = StateFont();
+  TGPFont gpFont(FLayeredParent->GetMemDC(), font->Handle());
+  if (!gpFont.IsAvailable()) return;
+  TGPSolidBrush brush(ColorToARGB(font->GetColor(), 255));
   std::wstring w = Widen(text);
   g->DrawString(w.c_str(), int(w.size()), &gpFont, layout, &format, &brush);
+}
+
+bool TLayeredControl::CaptionFits() {
+  TGPGraphics* g = FLayeredParent ? FLayeredParent->GetMemGraphics() : nullptr;
+  if (!g) return false;
+  TGPStringFormat format(0, 0);
+  const TGPRectF layout = CaptionLayout(format);
+  TGPFont font(FLayeredParent->GetMemDC(), StateFont()->Handle());
+  if (!font.IsAvailable()) return false;
+  const std::wstring w = Widen(FCaption);
+  TGPRectF bounds{};
+  int shown = 0;
+  if (g->MeasureString(w.c_str(), int(w.size()), &font, layout, &format, bounds, shown) != GpOk) return false;
+  return shown == int(w.size()) && bounds.Height <= layout.Height;
 }
 
 bool TLayeredControl::FocusRectWanted() const {

@@ -159,12 +159,17 @@ public:
   void SetDrawFocused(bool v);
   int GetFocusedRectMargin() const { return FFocusedRectMargin; }
   virtual void SetFocusedRectMargin(int v);
+  // Whether the whole caption shows in the control's rectangle as it is drawn now: no character trimmed
+  // at the end of a line, no line below the bottom edge.
+  bool CaptionFits();
 
 protected:
   virtual void RestoreBackground();
   // What a control draws over its restored rectangle (the label: focus rectangle and caption).
   virtual void DrawContent(TGPGraphics* g);
   virtual void DrawCaption(TGPGraphics* g, const std::string& text);
+  // The rectangle the caption is laid out in, with the format's alignment, wrapping and trimming set.
+  TGPRectF CaptionLayout(TGPStringFormat& format) const;
   virtual void DrawFocusRect(TGPGraphics* g);
   virtual bool FocusRectWanted() const;
   virtual bool CaptionFollowsPress() const { return false; }

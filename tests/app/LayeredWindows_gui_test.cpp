@@ -1,6 +1,6 @@
 // The splash and about windows with the pictures the build draws into skins\: the splash window closes
 // itself at its first timer tick, the about window is made once and reused (texts of its creation time),
-// its links go to the shell, and screenshots of both land in the build folder.
+// shows every text whole, its links go to the shell, and screenshots of both land in the build folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -184,6 +184,11 @@ TEST_F(LayeredWindows, AboutIsMadeOnceAndKeepsItsTexts) {
   ASSERT_NE(first->GetBackgroundPicture(), nullptr) << "skins\\imgAbout.png is missing";
   EXPECT_EQ(first->GetClientWidth(), 468);
   EXPECT_EQ(first->GetClientHeight(), 375);
+  // Every text shows whole: the warning's last sentence too, the version caption with its colon.
+  for (TLayeredControl* c : std::initializer_list<TLayeredControl*>{
+           first->lblAbout, first->lblTitle, first->lblVersinoNumber, first->lblVersion, first->lblCopyrihght,
+           first->btnOnlineResources, first->btnTechnicalSupport, first->lblWarning, first->btnOK})
+    EXPECT_TRUE(c->CaptionFits()) << c->GetName() << ": " << c->GetCaption();
 
   // A language switch in between does not reach the kept window; it reopens where it was.
   const std::string okBefore = first->btnOK->GetCaption();

@@ -696,6 +696,34 @@ TEST_F(MainWindow, MediaPanelFollowsTheSelection) {
     EXPECT_EQ(l->GetCaption(), "<None>") << l->GetName();
 }
 
+// A source deep in folders: the panel's Complete Name leaves out the middle of the path, so that the
+// start of the path and the file's name both show; the label still holds the whole path.
+TEST_F(MainWindow, MediaPanelShowsTheFileNameOfALongPathWithTheMiddleLeftOut) {
+  ASSERT_FALSE(MediaFolder().empty());
+  std::string folder = dir.Path();
+  for (const char* part : {"Holidays in the mountains", "Second week", "Day three"}) {
+    folder += std::string(part) + "\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  }
+  const std::string path = folder + "clip.mp3";
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.mp3").c_str(), path.c_str(), FALSE));
+  NewForm();
+  form->AddFiles({path});
+  form->UpdateSummary();
+  form->SelectListItem(form->lsvFileName, 0);
+  TOrvLabel* name = form->lblCompleteNameText;
+  EXPECT_EQ(name->GetCaption(), path);
+  const std::string shown = name->ShownText();
+  ASSERT_GT(shown.size(), std::string("...\\clip.mp3").size()) << shown;
+  EXPECT_EQ(shown[0], path[0]) << shown;  // as much of the start as there is room for
+  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - std::string("\\clip.mp3").size()), "\\clip.mp3") << shown;
+  SetForegroundWindow(form->Handle());
+  form->Repaint();
+  PumpMessagesUntil([] { return true; });
+  SaveScreenshot(form->Handle(), std::string(ORV_BUILD_DIR) + "main_window_long_path.bmp");
+}
+
 // Each caption of the media panel fits its column, the column is as wide as the longest caption in the
 // current language (measured again when the language changes), and the values lie beside it.
 TEST_F(MainWindow, MediaPanelCaptionsFitTheirColumnInEveryLanguage) {

@@ -1,7 +1,8 @@
 // The value-entry and name windows: the table of entries for a range of 64..9600 (accepted values, the
 // 1-based error position, the range message), Enter acting as OK inside InputIntegerDialog, cancel
 // returning the default, the name window's table (blanks kept, blank-only and invalid names refused) and
-// its warning as the real dialog, and the file information refusing to be saved under a device's name.
+// its warning as the real dialog, the file information refusing to be saved under a device's name, and its
+// report in a fixed-pitch font.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -277,4 +278,25 @@ TEST_F(SmallWindows, TheFileInformationIsNotSavedUnderADevicesName) {
       EXPECT_EQ(ReadWholeFile(dir / c.Saved), report);
     }
   }
+}
+
+// The report's columns line up only in a fixed-pitch font: the memo's font, as the system made it for
+// the window, gives every character the same advance.
+TEST_F(SmallWindows, TheFileInformationReportIsInAFixedPitchFont) {
+  auto* info = new TfrmFileInfo(Application);
+  const HWND memo = info->mmoInfo->Handle();
+  HDC dc = GetDC(memo);
+  HGDIOBJ old = SelectObject(dc, HFONT(SendMessageA(memo, WM_GETFONT, 0, 0)));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SIZE narrow{}, wide{};
+  GetTextExtentPoint32A(dc, "iiiiiiiiii", 10, &narrow);
+  GetTextExtentPoint32A(dc, "WWWWWWWWWW", 10, &wide);
+  char face[LF_FACESIZE] = {};
+  GetTextFaceA(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << face;  // the bit is set for variable pitch
+  EXPECT_EQ(narrow.cx, wide.cx) << face;
+  info->Free();
 }

@@ -4,6 +4,7 @@
 #include "ControlGallery.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -539,6 +540,100 @@ TEST(Labels, ShowOnTheirParentsColourUnlessGivenOne) {
   EXPECT_EQ(coloured->GetColor(), clYellow);
   EXPECT_FALSE(coloured->GetParentColor());
   form->Free();
+}
+
+// A label whose text is wider than itself shortens it where its ellipsis position asks: a path loses
+// its middle (the drive and the file name stay), other texts their end; a text that fits, or a label
+// without a position, shows the caption as it is. The caption itself never changes.
+TEST(Labels, ALongTextIsShortenedWhereTheEllipsisPositionAsks) {
+  const std::string path = "C:\\Media\\Holidays in the mountains\\Second week\\Day three\\clip.avi";
+  struct TCase {
+    const char* Name;
+    TEllipsisPosition Position;
+    std::string Caption;
+    std::string Begins, Ends;  // of the shown text; both empty: the caption unchanged
+  };
+  const TCase cases[] = {
+      {"path", epPathEllipsis, path, "C:\\", "...\\clip.avi"},
+      {"end", epEndEllipsis, path, "C:\\Media", "..."},
+      {"none", epNone, path, "", ""},
+      {"a path that fits", epPathEllipsis, "C:\\clip.avi", "", ""},
+  };
+  auto* form = new TForm(nullptr);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetAutoSize(false);
+  label->SetShowAccelChar(false);
+  label->SetBounds(0, 0, 140, 16);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    label->SetEllipsisPosition(c.Position);
+    label->SetCaption(c.Caption);
+    const std::string shown = label->ShownText();
+    EXPECT_EQ(label->GetCaption(), c.Caption);
+    if (c.Begins.empty()) {
+      EXPECT_EQ(shown, c.Caption);
+      continue;
+    }
+    EXPECT_LT(shown.size(), c.Caption.size());
+    EXPECT_EQ(shown.compare(0, c.Begins.size(), c.Begins), 0) << shown;
+    ASSERT_GE(shown.size(), c.Ends.size());
+    EXPECT_EQ(shown.substr(shown.size() - c.Ends.size()), c.Ends) << shown;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, label->GetFont()->Handle());
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_LE(extent.cx, label->GetWidth()) << shown;
+  }
+  form->Free();
+}
+
+// A drop-down list narrower than its longest entry opens wide enough to show every entry whole,
+// beside the scroll bar when not all entries show at once; a list whose entries fit keeps the box's width.
+TEST(ComboBoxes, TheOpenListIsAsWideAsItsLongestEntry) {
+  struct TCase {
+    const char* Name;
+    int Entries;        // besides the long one
+    const char* Longest;
+  };
+  const TCase cases[] = {
+      {"few entries", 3, "368x208 (a long entry, wider than the box)"},
+      {"more entries than the list shows", 20, "368x208 (a long entry, wider than the box)"},
+      {"short entries", 3, "1:1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* form = new TForm(Application);
+    form->SetBounds(60, 60, 320, 200);
+    auto* combo = new TComboBox(form);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDownList);
+    combo->SetBounds(10, 10, 80, 21);
+    for (int i = 0; i < c.Entries; ++i) combo->AddItem(std::to_string(i));
+    combo->AddItem(c.Longest);
+    form->Show();
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    ASSERT_TRUE(IsWindowVisible(info.hwndList));
+    HDC dc = GetDC(info.hwndList);
+    HGDIOBJ old = SelectObject(dc, HFONT(SendMessageA(info.hwndList, WM_GETFONT, 0, 0)));
+    SIZE longest{};
+    GetTextExtentPoint32A(dc, c.Longest, int(strlen(c.Longest)), &longest);
+    SelectObject(dc, old);
+    ReleaseDC(info.hwndList, dc);
+    RECT client, window;
+    GetClientRect(info.hwndList, &client);  // without the scroll bar
+    GetWindowRect(info.hwndList, &window);
+    EXPECT_GE(client.right, longest.cx + 4);
+    EXPECT_GE(window.right - window.left, combo->GetWidth());
+    if (longest.cx + 16 < combo->GetWidth()) EXPECT_EQ(window.right - window.left, combo->GetWidth());
+    SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    form->Free();
+  }
 }
 
 namespace {

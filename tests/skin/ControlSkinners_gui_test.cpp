@@ -735,20 +735,22 @@ TEST_F(GroupBoxSkin, TheCaptionIsCutIntoTheTopLineAtTheLeftOrAtTheRight) {
   }
 }
 
-// A group box keeps its own colour (its skinner sets none) and still shows the skin's face, behind
-// the controls inside as well.
-TEST_F(GroupBoxSkin, KeepsItsColourAndShowsTheFaceAlsoBehindItsControls) {
+// A skinned group box takes the face colour it is painted in, so a label inside (which fills its
+// rectangle with its parent's colour) shows the face too, not a box of another colour; unskinning gives
+// the group its own colour back.
+TEST_F(GroupBoxSkin, TakesTheFaceColourSoItsLabelsShowTheFaceAndGivesItsOwnBack) {
   const TColor own = TColor(RGB(250, 120, 30));
   group->SetCaption("");
   group->SetColor(own);
   auto* label = new TLabel(form);
   label->SetParent(group);
+  label->SetAutoSize(false);
   label->SetBounds(20, 40, 100, 20);
   label->SetCaption("i");
   TGroupShot g = Skinned();
-  EXPECT_EQ(group->GetColor(), own);
-  EXPECT_EQ(PixelAt(&g.Shot, 20 + 90, 40 + 10), ColorToRGB(data->ButtonFace));
-  EXPECT_EQ(PixelAt(&g.Shot, 120, 100), ColorToRGB(data->ButtonFace));
+  EXPECT_EQ(group->GetColor(), data->ButtonFace);
+  EXPECT_EQ(PixelAt(&g.Shot, 20 + 90, 40 + 10), ColorToRGB(data->ButtonFace)) << "inside the label, beside its text";
+  EXPECT_EQ(PixelAt(&g.Shot, 120 + 10, 100), ColorToRGB(data->ButtonFace)) << "beside the label";
   UnskinAll();
   EXPECT_EQ(group->GetColor(), own);
 }

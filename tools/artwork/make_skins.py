@@ -53,7 +53,7 @@ def about():
     c = panel(w, h, 12, (36, 70, 120), (12, 26, 52), (170, 195, 235, 255))
     c.rect(1, 30, w - 1, 31, (170, 195, 235, 160))  # under the "About" heading
     emblem(c, 60, 90, 34)
-    c.rect(121, 200, 440, 201, (170, 195, 235, 120))  # above the two links
+    c.rect(121, 146, 440, 147, (170, 195, 235, 120))  # above the two links
     return c
 
 
