@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -42,6 +41,18 @@ std::string ValueAfter(const std::vector<std::string>& Words, const std::string&
   for (size_t I = 0; I + 1 < Words.size(); ++I)
     if (Words[I] == Option) return Words[I + 1];
   return std::string();
+}
+
+// Text split at each Separator (a CR before it dropped), padded with empty parts to at least Count.
+std::vector<std::string> SplitAt(const std::string& Text, char Separator, size_t Count = 0) {
+  std::vector<std::string> Parts;
+  std::istringstream In(Text);
+  for (std::string Part; std::getline(In, Part, Separator);) {
+    if (!Part.empty() && Part.back() == '\r') Part.pop_back();
+    Parts.push_back(Part);
+  }
+  if (Parts.size() < Count) Parts.resize(Count);
+  return Parts;
 }
 
 bool HasWord(const std::vector<std::string>& Words, const std::string& Word) {
@@ -85,8 +96,7 @@ void CodecsOf(const TChoiceOptions& C, std::string& Video, std::string& Audio) {
 }
 
 bool IsOneOfNames(const std::string& Name, const std::string& Names) {
-  std::istringstream In(Names);
-  for (std::string N; std::getline(In, N, '|');)
+  for (const std::string& N : SplitAt(Names, '|'))
     if (N == Name) return true;
   return false;
 }
@@ -108,13 +118,19 @@ std::string ConvertAndCheck(const TChoiceOptions& C, const std::string& Clip, co
   CodecsOf(C, Video, Audio);
   const bool Range = HasWord(WordsOf(C.Options), "-t");
 
+  // One look at the output: mediainfo's general line, its sound line, and the duration in ms (from
+  // ffprobe where mediainfo gives none: raw AAC and wide-band AMR files).
+  const std::string File = ShellQuote(UnixPathOf(Output));
+  const std::string Look = RunUnixCommand(
+      "printf '%s\\n' \"$(mediainfo --Inform='General;%Format%|%VideoCount%|%AudioCount%|%Video_Format_List%|"
+      "%Audio_Format_List%' " + File + ")\" \"$(mediainfo --Inform='Audio;%Format%|%Format_Profile%' " + File + ")\"; "
+      "d=$(mediainfo --Inform='General;%Duration%' " + File + "); [ -n \"$d\" ] || "
+      "d=$(ffprobe -v error -show_entries format=duration -of csv=p=0 " + File + " | awk '{ print int($1 * 1000) }'); "
+      "echo \"$d\"").Output;
+  const std::vector<std::string> Lines = SplitAt(Look, '\n', 3);
+  const std::vector<std::string> Fields = SplitAt(Lines[0], '|', 5);
+
   std::string Wrong;
-  const std::string Info =
-      MediainfoSays(Output, "General;%Format%|%VideoCount%|%AudioCount%|%Video_Format_List%|%Audio_Format_List%");
-  std::vector<std::string> Fields;
-  std::istringstream In(Info);
-  for (std::string Field; std::getline(In, Field, '|');) Fields.push_back(Field);
-  Fields.resize(5);
   const std::string VideoCount = F.Video ? (C.Format == ofSwf ? "2" : "1") : "";  // mediainfo counts SWF's twice
   if (Code != 0) Wrong += "exit code " + std::to_string(Code) + "; ";
   if (Fields[0] != F.Container) Wrong += "container " + Fields[0] + " (want " + F.Container + "); ";
@@ -124,17 +140,14 @@ std::string ConvertAndCheck(const TChoiceOptions& C, const std::string& Clip, co
     Wrong += "video " + Fields[3] + " (want " + VideoFormats.at(Video) + "); ";
   if (!Audio.empty()) {
     const auto& Want = AudioFormats.at(Audio);
-    const std::string Said = MediainfoSays(Output, "Audio;%Format%|%Format_Profile%");
-    const std::string Format = Said.substr(0, Said.find('|')), Profile = Said.substr(Said.find('|') + 1);
-    if (Format != Want.first || (!Want.second.empty() && Profile != Want.second))
-      Wrong += "sound " + Said + " (want " + Want.first + "|" + Want.second + "); ";
+    const std::vector<std::string> Said = SplitAt(Lines[1], '|', 2);
+    if (Said[0] != Want.first || (!Want.second.empty() && Said[1] != Want.second))
+      Wrong += "sound " + Lines[1] + " (want " + Want.first + "|" + Want.second + "); ";
   }
-  // The clip lasts 3 s; the range takes 1 s of it. (ffprobe tells: mediainfo gives no duration for raw
-  // AAC and wide-band AMR files.)
-  const std::string Duration = RunUnixCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                              ShellQuote(UnixPathOf(Output)) + " | tr -d '\\r\\n'").Output;
-  const double Wanted = Range ? 1 : 3;
-  if (std::fabs(atof(Duration.c_str()) - Wanted) > 0.3) Wrong += "duration " + Duration + " s (want about " + std::to_string(int(Wanted)) + "); ";
+  // The clip lasts 3 s; the range takes 1 s of it.
+  const int Wanted = Range ? 1000 : 3000;
+  if (Lines[2].empty() || std::abs(atoi(Lines[2].c_str()) - Wanted) > 300)
+    Wrong += "duration " + Lines[2] + " ms (want about " + std::to_string(Wanted) + "); ";
   DeleteFileA(Output.c_str());
   return Wrong.empty() ? Wrong : Wrong + "\n" + Log;
 }
