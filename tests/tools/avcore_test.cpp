@@ -105,6 +105,80 @@ TEST_F(Avcore, ProfileChoicesBeyondTheDefaultsConvert) {
   }
 }
 
+// Starts the encoder program with a priority class as the process runner does: suspended, and the
+// class set again before it runs (Wine takes no class from the creation flags). Its output goes nowhere.
+PROCESS_INFORMATION StartWithPriorityClass(const std::string& CommandLine, DWORD Class) {
+  STARTUPINFOA Startup = {};
+  Startup.cb = sizeof Startup;
+  PROCESS_INFORMATION Process = {};
+  std::string Line = CommandLine;
+  if (CreateProcessA(nullptr, &Line[0], nullptr, nullptr, FALSE, Class | CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr,
+                     nullptr, &Startup, &Process)) {
+    SetPriorityClass(Process.hProcess, Class);
+    ResumeThread(Process.hThread);
+  }
+  return Process;
+}
+
+// The nice value of the ffmpeg process whose command line holds Marker, once it runs; "none" when
+// none appears within 60 s.
+std::string NiceOfFfmpeg(const std::string& Marker) {
+  // In /proc/PID/stat the nice value is the 19th field, the 17th after "PID (name) ".
+  const std::string Command = "i=0; while [ $i -lt 600 ]; do for f in $(grep -lsF " + ShellQuote(Marker) +
+                              " /proc/[0-9]*/cmdline); do p=${f%/cmdline}; "
+                              "if [ \"$(cat $p/comm 2>/dev/null)\" = ffmpeg ] && read -r s < $p/stat; then "
+                              "set -- ${s##*) }; echo \"${17}\"; exit 0; fi; "
+                              "done; i=$((i+1)); sleep 0.1; done; echo none";
+  std::string Answer = RunUnixCommand(Command).Output;
+  while (!Answer.empty() && (Answer.back() == '\n' || Answer.back() == '\r')) Answer.pop_back();
+  return Answer;
+}
+
+// The nice value that a program started from here gets when its nice value is changed by Change: the
+// system clamps it to its range and may refuse a raise, which leaves it as it is.
+std::string NiceAfter(int Change) {
+  std::string Answer = RunUnixCommand("nice -n " + std::to_string(Change) + " nice 2>/dev/null").Output;
+  while (!Answer.empty() && (Answer.back() == '\n' || Answer.back() == '\r')) Answer.pop_back();
+  return Answer;
+}
+
+// ffmpeg runs at the priority of the bridge's class: idle and below normal lower it, normal keeps it,
+// above normal, high and realtime raise it as far as the system allows.
+TEST_F(Avcore, FfmpegRunsAtThePriorityOfTheBridgesClass) {
+  struct TCase {
+    DWORD Class;
+    const char* Name;
+    int Change;  // of the nice value
+  } Cases[] = {
+      {IDLE_PRIORITY_CLASS, "idle", 19},           {BELOW_NORMAL_PRIORITY_CLASS, "below-normal", 10},
+      {NORMAL_PRIORITY_CLASS, "normal", 0},        {ABOVE_NORMAL_PRIORITY_CLASS, "above-normal", -5},
+      {HIGH_PRIORITY_CLASS, "high", -10},          {REALTIME_PRIORITY_CLASS, "realtime", -15},
+  };
+  const int Normal = atoi(NiceAfter(0).c_str());
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Marker = std::string("priority-") + C.Name + "-" + std::to_string(GetTickCount());
+    std::string Line = EncoderCommandLine(Clip, "-y -f avi -an ", Folder + Marker + ".avi");
+    Line.replace(Line.find(" -i "), 4, " -stream_loop -1 -re -i ");
+    PROCESS_INFORMATION Bridge = StartWithPriorityClass(Line, C.Class);
+    ASSERT_NE(nullptr, Bridge.hProcess);
+    const std::string Nice = NiceOfFfmpeg(Marker);
+    TerminateProcess(Bridge.hProcess, 1);
+    WaitForSingleObject(Bridge.hProcess, 10000);
+    CloseHandle(Bridge.hThread);
+    CloseHandle(Bridge.hProcess);
+    if (WaitForProcesses(Marker, "gone", 50) != "gone") StopProcesses(Marker);
+
+    EXPECT_EQ(NiceAfter(C.Change), Nice);
+    if (C.Change > 0 && Normal < 19) {
+      EXPECT_GT(atoi(Nice.c_str()), Normal);
+    }
+    if (C.Change == 0) {
+      EXPECT_EQ(std::to_string(Normal), Nice);
+    }
+  }
+}
+
 TEST_F(Avcore, TerminatingTheBridgeStopsFfmpeg) {
   // An endless conversion: the clip read in a loop at its own pace.
   std::string Marker = "endless-" + std::to_string(GetTickCount());

@@ -3,6 +3,7 @@
 #include "BridgeCommand.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <sstream>
 
@@ -44,7 +45,6 @@ TEST(TranslateOptions, EachRuleOfTheTable) {
     const char* Out;
   } Cases[] = {
       {"-p 4730615 -i in out", "-i in out"},
-      {"-i in -sameq -y out", "-i in -y out"},
       {"-i in -ab 96 out", "-i in -b:a 96k out"},
       {"-i in -ab 13 out", "-i in -b:a 13k out"},
       {"-i in -ab 128k out", "-i in -b:a 128k out"},
@@ -66,7 +66,45 @@ TEST(TranslateOptions, EachRuleOfTheTable) {
 
 TEST(TranslateOptions, EveryTableLineIsTested) {
   // Each rule changes at least one of the lines above; a new rule needs a case there.
-  EXPECT_EQ(9u, OptionRuleCount);
+  EXPECT_EQ(8u, OptionRuleCount);
+}
+
+// "-sameq": each kind of video codec gets its constant-quality mode at the highest quality, and the bit
+// rate of the line goes; a codec without such a mode (or none named) only loses the option.
+TEST(TranslateSameQuality, EachKindOfCodecGetsItsHighestQuality) {
+  struct TCase {
+    const char* In;   // translated arguments
+    const char* Out;
+  } Cases[] = {
+      // Quantizer-driven codecs: the finest quantizer.
+      {"-i in -y -f avi -sameq -vcodec msmpeg4 -b:v 1080k -r 25 out", "-i in -y -f avi -q:v 1 -qmin 1 -vcodec msmpeg4 -r 25 out"},
+      {"-i in -sameq -vcodec mpeg2video -b:v 2496k out", "-i in -q:v 1 -qmin 1 -vcodec mpeg2video out"},
+      {"-i in -sameq -vcodec wmv2 -b:v 768k out", "-i in -q:v 1 -qmin 1 -vcodec wmv2 out"},
+      {"-i in -sameq -vcodec rv10 -b:v 768k -s 320x240 out", "-i in -q:v 1 -qmin 1 -vcodec rv10 -s 320x240 out"},
+      {"-i in -sameq -vcodec flv -b:v 768k out", "-i in -q:v 1 -qmin 1 -vcodec flv out"},
+      {"-i in -sameq -vcodec mjpeg -b:v 768k out", "-i in -q:v 1 -qmin 1 -vcodec mjpeg out"},
+      {"-i in -sameq -vcodec svq1 -b:v 768k out", "-i in -q:v 1 -qmin 1 -vcodec svq1 out"},
+      {"-i in -sameq -vcodec h263p -b:v 768k out", "-i in -q:v 1 -qmin 1 -vcodec h263p out"},
+      {"-i in -sameq -vcodec libxvid -b:v 96k out", "-i in -q:v 1 -qmin 1 -vcodec libxvid out"},
+      // H.264: the rate factor.
+      {"-i in -f mp4 -sameq -vcodec libx264 -s 320x240 -b:v 1200k out", "-i in -f mp4 -crf 1 -vcodec libx264 -s 320x240 out"},
+      // Lossless: nothing to set, the bit rate means nothing.
+      {"-i in -sameq -vcodec ffvhuff -b:v 1080k out", "-i in -vcodec ffvhuff out"},
+      // No such mode known, or no codec named: the option goes, the rest stays.
+      {"-i in -sameq -vcodec nonesuch -b:v 100k out", "-i in -vcodec nonesuch -b:v 100k out"},
+      {"-i in -sameq -acodec mp2 out", "-i in -acodec mp2 out"},
+      // Asked twice, set once; the sound's bit rate stays.
+      {"-i in -sameq -sameq -vcodec h263 -b:v 144k -b:a 13k out", "-i in -q:v 1 -qmin 1 -vcodec h263 -b:a 13k out"},
+      // Not asked: nothing changes.
+      {"-i in -vcodec h263 -b:v 144k out", "-i in -vcodec h263 -b:v 144k out"},
+      // An input is never an option.
+      {"-i -sameq -vcodec h263 -b:v 144k out", "-i -sameq -vcodec h263 -b:v 144k out"},
+  };
+  for (const TCase& C : Cases) {
+    TArgs Args = Words(C.In);
+    TranslateSameQuality(Args);
+    EXPECT_EQ(C.Out, Line(Args)) << C.In;
+  }
 }
 
 TEST(TranslateOptions, InputAndOutputAreNeverTranslated) {
@@ -172,6 +210,32 @@ TEST(BuildRunScript, QuotesEveryWordAndRunsStepsInOrder) {
   ASSERT_NE(std::string::npos, First);
   ASSERT_NE(std::string::npos, Second);
   EXPECT_LT(First, Second);
+}
+
+// The Windows priority classes as changes of the nice value: lower for idle and below normal, higher
+// for above normal, high and realtime, none for normal and for no known class.
+TEST(NiceChangeOfClass, EachClass) {
+  EXPECT_EQ(19, NiceChangeOfClass(IDLE_PRIORITY_CLASS));
+  EXPECT_EQ(10, NiceChangeOfClass(BELOW_NORMAL_PRIORITY_CLASS));
+  EXPECT_EQ(0, NiceChangeOfClass(NORMAL_PRIORITY_CLASS));
+  EXPECT_EQ(-5, NiceChangeOfClass(ABOVE_NORMAL_PRIORITY_CLASS));
+  EXPECT_EQ(-10, NiceChangeOfClass(HIGH_PRIORITY_CLASS));
+  EXPECT_EQ(-15, NiceChangeOfClass(REALTIME_PRIORITY_CLASS));
+  EXPECT_EQ(0, NiceChangeOfClass(0));
+}
+
+// Every step runs with the plan's change of the nice value, when it takes; no change, no nice.
+TEST(BuildRunScript, StepsRunWithThePlansNiceChange) {
+  TBridgePlan Plan;
+  Plan.Steps = {{"ffmpeg", "-i", "a", "b"}, {"/p/enc", "nb", "13", "x", "y"}};
+  EXPECT_EQ(std::string::npos, BuildRunScript(Plan, "/w/").find("nice"));
+  Plan.NiceChange = -10;
+  std::string Script = BuildRunScript(Plan, "/w/");
+  EXPECT_NE(std::string::npos, Script.find("nice=; if [ \"$(nice -n -10 nice 2>/dev/null)\" != \"$(nice)\" ]; "
+                                           "then nice='nice -n -10'; fi\n"))
+      << Script;
+  EXPECT_NE(std::string::npos, Script.find("then $nice 'ffmpeg' '-i' 'a' 'b' >>")) << Script;
+  EXPECT_NE(std::string::npos, Script.find("then $nice '/p/enc' 'nb' '13' 'x' 'y' >>")) << Script;
 }
 
 TEST(DirectShowScript, OnlyTheTemplatesFormNamesASource) {
@@ -398,6 +462,70 @@ TEST(FitToEncoders, QuickTimeContainersTakeTheSourcesCoverAsAPicture) {
     TArgs Args = Words(C.first);
     EXPECT_TRUE(FitToEncoders(Args, TSourceInfo()).empty()) << C.first;
     EXPECT_EQ(C.second, Line(Args));
+  }
+}
+
+// The 3GP family's containers hold no MS-MPEG4 video, and MOV only under a code players do not know: the
+// DivX choice is encoded as MPEG-4 Part 2, the standard DivX follows, with a note; AVI and ASF keep it.
+TEST(FitToEncoders, QuickTimeContainersTakeMpeg4InsteadOfMsMpeg4) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"-y -f 3gp -vcodec msmpeg4 -s 176x144 -b:v 144k -acodec aac -ac 2 -ar 22050 out.3gp",
+       "-y -f 3gp -vcodec mpeg4 -s 176x144 -b:v 144k -acodec aac -ac 2 -ar 22050 -disposition:v 0 out.3gp"},
+      {"-y -f 3gp -vcodec msmpeg4 -s 176x144 -an out.3g2", "-y -f 3gp -vcodec mpeg4 -s 176x144 -an -disposition:v 0 out.3g2"},
+      {"-y -vcodec msmpeg4 -s 176x144 -an out.3g2", "-y -vcodec mpeg4 -s 176x144 -an -disposition:v 0 out.3g2"},
+      {"-y -f 3gp -vcodec libxvid -s 176x144 -an out.3gp", "-y -f 3gp -vcodec libxvid -s 176x144 -an -disposition:v 0 out.3gp"},
+      {"-y -f avi -vcodec msmpeg4 -r 25 -an out.avi", "-y -f avi -vcodec msmpeg4 -r 25 -an out.avi"},
+      {"-y -f mov -vcodec msmpeg4 -r 25 -an out.mov", "-y -f mov -vcodec mpeg4 -r 25 -an -disposition:v 0 out.mov"},
+      {"-y -f asf -vcodec msmpeg4 -r 25 -an out.asf", "-y -f asf -vcodec msmpeg4 -r 25 -an out.asf"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.first);
+    TArgs Args = Words(C.first);
+    std::vector<std::string> Notes = FitToEncoders(Args, TSourceInfo());
+    EXPECT_EQ(C.second, Line(Args));
+    const bool Changed = std::string(C.first).find("msmpeg4") != std::string::npos &&
+                         std::string(C.second).find("msmpeg4") == std::string::npos;
+    ASSERT_EQ(Changed ? 1u : 0u, Notes.size());
+    if (Changed) {
+      EXPECT_NE(std::string::npos, Notes[0].find("MS-MPEG4 video")) << Notes[0];
+      EXPECT_NE(std::string::npos, Notes[0].find(": it is encoded as MPEG-4 Part 2 (mpeg4).")) << Notes[0];
+    }
+  }
+}
+
+// A PSP file holds one picture and one sound stream: without either (none asked for, or none in the
+// source) the file is written as plain MP4, with a note; whether the source has both is looked up.
+TEST(FitToEncoders, APspFileWithoutSoundOrPictureIsPlainMp4) {
+  const char* const Psp = "-y -f psp -vcodec libx264 -s 320x240 -b:v 1200k -r 25 -acodec aac -ac 2 -b:a 64k -ar 48000 out.mp4";
+  const char* const PspNoSound = "-y -f psp -vcodec libx264 -s 320x240 -b:v 1200k -r 25 -an out.mp4";
+  struct TCase {
+    const char* Args;
+    TSourceInfo Source;
+    const char* Container;  // after fitting
+    const char* Note;       // part of the note ("" : none)
+  };
+  const TCase Cases[] = {
+      {PspNoSound, TSourceInfo(), "mp4", "the profile leaves out the sound"},
+      {PspNoSound, Holding(true, true), "mp4", "the profile leaves out the sound"},
+      {Psp, Holding(true, false), "mp4", "the source has no sound"},
+      {Psp, Holding(false, true), "mp4", "the source has no picture"},
+      {Psp, Holding(true, true), "psp", ""},
+      {Psp, TSourceInfo(), "psp", ""},  // not looked up: ffmpeg tells
+  };
+  EXPECT_TRUE(NeedsSourceInfo(Words(Psp)));
+  EXPECT_FALSE(NeedsSourceInfo(Words(PspNoSound)));
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Args);
+    TArgs Args = Words(C.Args);
+    std::vector<std::string> Notes = FitToEncoders(Args, C.Source);
+    EXPECT_EQ(C.Container, Args[2]);
+    if (*C.Note) {
+      ASSERT_EQ(1u, Notes.size());
+      EXPECT_NE(std::string::npos, Notes[0].find(C.Note)) << Notes[0];
+      EXPECT_NE(std::string::npos, Notes[0].find("written as plain MP4")) << Notes[0];
+    } else {
+      EXPECT_TRUE(Notes.empty());
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "UnixShell.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,7 +54,6 @@ TArgs SplitCommandLine(const std::string& Line) {
 // The encoder command lines of the program were written for an older FFmpeg.
 const TOptionRule OptionRules[] = {
     {"-p", nullptr, nullptr, nullptr, false},            // access code meant for the shipped encoder
-    {"-sameq", "", nullptr, nullptr, false},             // option no longer exists
     {"-ab", nullptr, "-b:a", nullptr, true},             // "-ab 96" now means 96 bit/s
     {"-b", nullptr, "-b:v", nullptr, true},              // a bare "-b" is ambiguous now
     {"-ac", "5:1", "-ac", "6", false},                   // 5.1 is six channels
@@ -241,6 +242,37 @@ const TAudioRule AudioRules[] = {
     {"wmav1", WmaRates, 2},
     {"wmav2", WmaRates, 2},
 };
+// Codecs that a container family cannot hold, and the codec that the same choice is encoded as there.
+struct TCodecInstead {
+  const char* Containers;
+  const char* Codec;
+  const char* Instead;
+  const char* Why;
+};
+const TCodecInstead CodecsInstead[] = {
+    // The 3GP and MOV builders' DivX choice: these containers hold MPEG-4 Part 2, DivX's own standard.
+    {"3gp 3g2", "msmpeg4", "mpeg4", "holds no MS-MPEG4 video: it is encoded as MPEG-4 Part 2 (mpeg4)"},
+    {"mov", "msmpeg4", "mpeg4",
+     "keeps MS-MPEG4 video only under a code (3IVD) that players do not know: it is encoded as MPEG-4 Part 2 "
+     "(mpeg4)"},
+};
+
+// What "-sameq" becomes for each kind of video codec (after translation of the codec names).
+struct TSameQualityMode {
+  const char* Codecs;
+  const char* Options;  // "": the codec needs nothing
+};
+const TSameQualityMode SameQualityModes[] = {
+    // Quantizer-driven codecs: the finest quantizer, 1, below the encoders' own floor of 2.
+    {"mpeg4 msmpeg4 msmpeg4v2 h263 h263p flv mjpeg svq1 wmv1 wmv2 rv10 rv20 mpeg1video mpeg2video libxvid",
+     "-q:v 1 -qmin 1"},
+    // H.264: rate factor 1. Factor 0 is lossless only in a profile (High 4:4:4) that the phones, iPods
+    // and PSPs these formats are made for do not play.
+    {"libx264", "-crf 1"},
+    // Lossless codecs keep the source's quality by themselves.
+    {"ffvhuff huffyuv", ""},
+};
+
 // Containers that narrow the sample rates further, whatever the codec.
 const std::pair<const char*, const char*> ContainerRates[] = {{"swf", "44100 22050 11025"}};
 // The audio codec ffmpeg picks when the command line names none, for the program's containers.
@@ -288,12 +320,22 @@ std::string Container(const TArgs& Args) {
   return Format.empty() ? OutputExtension(Args) : Lower(Format);
 }
 
+bool IsVideoCodecOption(const std::string& Arg) { return Arg == "-vcodec" || Arg == "-c:v" || Arg == "-codec:v"; }
+
+std::string VideoCodecOf(const TArgs& Args) { return FirstValue(Args, {"-vcodec", "-c:v", "-codec:v"}); }
+
 const TVideoRule* VideoRuleOf(const TArgs& Args) {
   if (Has(Args, "-vn")) return nullptr;
-  std::string Codec = FirstValue(Args, {"-vcodec", "-c:v", "-codec:v"});
+  std::string Codec = VideoCodecOf(Args);
   for (const TVideoRule& R : VideoRules)
     if (Codec == R.Codec) return &R;
   return nullptr;
+}
+
+// Whether Word is one of the blank-separated words of List.
+bool IsWordOf(const std::string& Word, const char* List) {
+  const std::string Padded = std::string(" ") + List + " ";
+  return !Word.empty() && Padded.find(" " + Word + " ") != std::string::npos;
 }
 
 std::string AudioCodecOf(const TArgs& Args) {
@@ -508,6 +550,7 @@ TSourceInfo ParseProbeOutput(const std::string& Text) {
 
 bool NeedsSourceInfo(const TArgs& Args) {
   if (AudioOnlyOutput(Args) || IsAmr(AudioCodecOf(Args))) return true;
+  if (Container(Args) == "psp" && !Has(Args, "-an")) return true;  // a PSP file needs both kinds of stream
   if (const TVideoRule* V = VideoRuleOf(Args)) {
     if ((V->Multiple || V->Sizes) && ValueOf(Args, "-s").empty()) return true;
     if (V->StandardRates && ValueOf(Args, "-r").empty()) return true;
@@ -531,6 +574,23 @@ std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source) {
 
 std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source) {
   std::vector<std::string> Notes;
+  for (const TCodecInstead& C : CodecsInstead) {
+    if (!IsWordOf(Container(Args), C.Containers)) continue;
+    for (size_t I = 0; I + 1 < Args.size(); ++I)
+      if (IsVideoCodecOption(Args[I]) && Args[I + 1] == C.Codec) {
+        Args[I + 1] = C.Instead;
+        Notes.push_back("the " + Container(Args) + " container " + C.Why + ".");
+      }
+  }
+  // The PSP's container holds exactly one picture and one sound stream.
+  if (Container(Args) == "psp" && (Has(Args, "-an") || (Source.Known && !(Source.Video && Source.Audio)))) {
+    SetOption(Args, "-f", "mp4");
+    const char* Missing = Has(Args, "-an") ? "profile leaves out the sound"
+                          : Source.Video      ? "source has no sound"
+                                              : "source has no picture";
+    Notes.push_back(std::string("the PSP container needs a picture and a sound stream, and the ") + Missing +
+                    ": the file is written as plain MP4.");
+  }
   // The QuickTime family holds a still picture only as cover art, which must stay a PNG or JPEG: a
   // source's cover (an MP3's picture) is written as an ordinary one-frame picture stream instead. The
   // flag changes nothing for other sources.
@@ -539,6 +599,36 @@ std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source) {
   if (const TVideoRule* V = VideoRuleOf(Args)) FitVideo(Args, *V, Source, Notes);
   if (const TAudioRule* A = AudioRuleOf(Args)) FitAudio(Args, *A, Source, Notes);
   return Notes;
+}
+
+void TranslateSameQuality(TArgs& Args) {
+  const size_t Output = OutputIndex(Args);
+  size_t First = Output;  // the first "-sameq" among the options
+  for (size_t I = 0; I < Output && First == Output; ++I) {
+    if (Args[I] == "-i")
+      ++I;
+    else if (Args[I] == "-sameq")
+      First = I;
+  }
+  if (First == Output) return;
+  const TSameQualityMode* Mode = nullptr;
+  for (const TSameQualityMode& M : SameQualityModes)
+    if (IsWordOf(VideoCodecOf(Args), M.Codecs)) Mode = &M;
+  TArgs Result;
+  for (size_t I = 0; I < Args.size(); ++I) {
+    if (I != Output && Args[I] == "-i" && I + 1 < Args.size()) {
+      Result.push_back(Args[I]);
+      Result.push_back(Args[++I]);
+    } else if (I != Output && Args[I] == "-sameq") {
+      if (I == First && Mode)
+        for (const std::string& O : SplitCommandLine(Mode->Options)) Result.push_back(O);
+    } else if (Mode && Args[I] == "-b:v" && I + 1 < Output) {
+      ++I;  // the quality decides the bit rate
+    } else {
+      Result.push_back(Args[I]);
+    }
+  }
+  Args = Result;
 }
 
 TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourceInfo& Source) {
@@ -653,6 +743,17 @@ std::string TOutputTranslator::Flush() {
   return Out;
 }
 
+int NiceChangeOfClass(unsigned long PriorityClass) {
+  // Linux nice values run from 19 (lowest) to -20; Windows' classes spread over most of that range.
+  static const std::pair<DWORD, int> Changes[] = {
+      {IDLE_PRIORITY_CLASS, 19}, {BELOW_NORMAL_PRIORITY_CLASS, 10}, {ABOVE_NORMAL_PRIORITY_CLASS, -5},
+      {HIGH_PRIORITY_CLASS, -10}, {REALTIME_PRIORITY_CLASS, -15},
+  };
+  for (const auto& C : Changes)
+    if (C.first == PriorityClass) return C.second;
+  return 0;
+}
+
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   std::string D = ShellQuote(Dir);
   std::string S;
@@ -671,11 +772,19 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   S += "( trap '' TERM; cat \"${d}alive\" > /dev/null; kill -TERM 0; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
   S += "n=0\n";
   S += "while [ ! -e \"${d}go\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\"; kill -KILL 0; fi; sleep 0.05; done\n";
+  std::string Nice;
+  if (Plan.NiceChange) {
+    // nice warns and runs the program unchanged where the system refuses the change: only a change
+    // that takes is used, so no warning reaches the log.
+    const std::string Change = "nice -n " + std::to_string(Plan.NiceChange);
+    S += "nice=; if [ \"$(" + Change + " nice 2>/dev/null)\" != \"$(nice)\" ]; then nice='" + Change + "'; fi\n";
+    Nice = "$nice ";
+  }
   S += "rc=0\n";
   for (const TArgs& Step : Plan.Steps) {
     std::string Line;
     for (const std::string& A : Step) Line += (Line.empty() ? "" : " ") + ShellQuote(A);
-    S += "if [ $rc -eq 0 ]; then " + Line + " >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
+    S += "if [ $rc -eq 0 ]; then " + Nice + Line + " >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
   }
   S += "echo $rc > \"${d}exit.tmp\"; mv \"${d}exit.tmp\" \"${d}exit\"\n";
   return S;

@@ -30,6 +30,11 @@ extern const size_t OptionRuleCount;
 // are never touched.
 TArgs TranslateOptions(const TArgs& Args);
 
+// The older encoder's "-sameq" (keep the source's quality) is gone from ffmpeg. In translated
+// arguments it becomes the video codec's constant-quality mode at its highest quality, and the line's
+// video bit rate is dropped; with a codec that has no such mode, or none named, it is only dropped.
+void TranslateSameQuality(TArgs& Args);
+
 // ---- the program's DirectShow script ----
 // With the DirectShow option (or for a script source) the program hands the encoder a script made
 // from its template instead of the source: one statement DirectShowSource("<source path>"). ffmpeg
@@ -65,15 +70,24 @@ bool NeedsSourceInfo(const TArgs& Args);
 // has neither.
 std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source);
 // Moves refused values of translated arguments to the nearest accepted ones (adding -s, -r, -ar or
-// -ac before the output where a value came from the source); one note per change. A picture written
-// to a QuickTime-family container also loses any cover flag (-disposition:v 0), without a note.
+// -ac before the output where a value came from the source); one note per change. A codec that the
+// container cannot hold becomes the one it holds for that choice (MS-MPEG4 in 3GP and MOV: MPEG-4 Part 2),
+// and a PSP file without sound (none asked for, or none in the source) is written as plain MP4, each
+// with a note. A picture written to a QuickTime-family container also loses any cover flag
+// (-disposition:v 0), without a note.
 std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 
 // The programs to run, in order; each step's first element is the program.
 struct TBridgePlan {
   std::vector<TArgs> Steps;
   std::string Error;   // non-empty: the command line cannot be run
+  int NiceChange = 0;  // added to the nice value of every step (NiceChangeOfClass)
 };
+
+// The change of the nice value that gives the programs of a run the priority of the bridge's Windows
+// priority class: idle and below normal lower it, above normal, high and realtime raise it, normal
+// and unknown classes keep it.
+int NiceChangeOfClass(unsigned long PriorityClass);
 
 struct TPlanContext {
   std::string FFmpeg;      // program name or path of ffmpeg
@@ -111,4 +125,6 @@ private:
 // the bridge holds the fifo Dir/alive open (it writes its own process id to Dir/pid first) and Dir/go exists, appends all output to Dir/log, writes
 // the exit code of the first failing step (or 0) to Dir/exit, and, in the same process group, keeps
 // a watchdog that ends every program of the run as soon as the bridge's end of the fifo closes.
+// The steps run with the plan's NiceChange where the system allows it (a raise needs the right to),
+// else unchanged.
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir);

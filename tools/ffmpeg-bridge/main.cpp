@@ -112,6 +112,7 @@ int Run() {
   TArgs Args = SplitCommandLine(GetCommandLineA());
   if (!Args.empty()) Args.erase(Args.begin());  // the program itself
   Args = TranslateOptions(Args);
+  TranslateSameQuality(Args);
   size_t InputIndex = 0;
   for (size_t I = 0; I + 1 < Args.size() && !InputIndex; ++I)
     if (Args[I] == "-i") InputIndex = I + 1;
@@ -177,6 +178,8 @@ int Run() {
   Context.AmrEncoder = UnixPathOf(ModuleFolder() + "orvane-amrenc");
   Context.WorkDir = WorkUnix;
   TBridgePlan Plan = PlanRun(Args, Context, Source);
+  // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
+  Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
   if (!Plan.Error.empty()) {
     WriteError("avcore: " + Plan.Error + "\n");
     RemoveScratchFolder(Work);
