@@ -482,7 +482,7 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
   EXPECT_EQ(Items(ofMp3), (std::vector<std::string>{"Other", "Voice"}));
 }
 
-// Once through the real message box: the refusal of a typed name is the name window's warning.
+// Once through the real dialog: the refusal of a typed name is the name window's warning.
 TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
   WriteProfile(ofMp3, "Voice", "voice");
   NewForm();
@@ -490,23 +490,20 @@ TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
   form->FormatAction(ofMp3)->Execute();
   form->ProfileCombo(ofMp3)->SetText("..\\Voice");
   SetPrompter(nullptr);
-  const std::string caption = IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle;
-  auto findBox = [&] { return FindWindowA("#32770", caption.c_str()); };
-  std::string shown;
-  TLoopAction answer([&] { return findBox() && IsWindowVisible(findBox()); },
+  std::string shown, caption;
+  TLoopAction answer([] { return ShownMessageForm() != nullptr; },
                      [&] {
-                       char text[1024] = "";
-                       GetDlgItemTextA(findBox(), 0xFFFF, text, sizeof text);  // the box's static text
-                       shown = text;
-                       PostMessageA(findBox(), WM_COMMAND, IDOK, 0);
+                       TMessageForm* f = ShownMessageForm();
+                       shown = f->lblMessage->GetCaption();
+                       caption = f->GetCaption();
+                       DialogButton(f, mbOK)->Click();
                      },
-                     [&] {
-                       if (HWND h = findBox()) PostMessageA(h, WM_COMMAND, IDOK, 0);
-                     });
+                     CloseActiveQuestion);
   form->actEditProfile->Execute();
   SetPrompter(&prompter);
   ASSERT_TRUE(answer.Acted()) << "no warning appeared";
   EXPECT_EQ(shown, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+  EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
   EXPECT_EQ(editorRuns, 0);
   EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Voice")), "voice");
 }
