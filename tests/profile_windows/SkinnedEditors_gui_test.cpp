@@ -43,6 +43,13 @@ std::vector<T*> ControlsOfKind(TWinControl* form) {
   return found;
 }
 
+COLORREF ScreenPixel(POINT p) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
 // Every tab of the window brought to the front in turn, as the user would click through them.
 void ShowEveryTab(TfrmProfileEditor* editor, const std::function<void(TTabSheet*)>& onPage) {
   for (TPageControl* pages : ControlsOfKind<TPageControl>(editor))
@@ -112,6 +119,14 @@ protected:
       for (TFcSpinEdit* spin : ControlsOfKind<TFcSpinEdit>(editor))
         if (IsWindowVisible(spin->Handle())) {
           EXPECT_EQ(SendMessageA(spin->Buttons()->Handle(), SM_ISSKINNED, 0, 0), 1) << spin->GetName();
+        }
+      // A slider sits on its group's face: no box of another colour around it.
+      for (TTrackBar* bar : ControlsOfKind<TTrackBar>(editor))
+        if (IsWindowVisible(bar->Handle())) {
+          TWinControl* group = bar->GetParent();
+          EXPECT_EQ(ScreenPixel(bar->ClientToScreen(POINT{1, 1})),
+                    ScreenPixel(group->ClientToScreen(POINT{6, group->GetHeight() - 6})))
+              << bar->GetName() << " on " << group->GetName();
         }
       if (format == ofAVI || format == ofMP4 || format == ofMPEG)
         SaveScreenshot(editor->Handle(), std::string(ORV_BUILD_DIR) + "skinned_editor_" + OutputFormatInfo(format).Name +
