@@ -3,68 +3,27 @@
 #include "MediaInfoDll.h"
 
 #include "Errors.h"
+#include "MediaAnswers.h"
 #include "UnixShell.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
-
-#include <map>
-#include <sstream>
 
 // The program folder of the build holds videoinfo.Dll.
 #define ORV_MEDIAINFO_DIR ORV_PROGRAM_DIR
 
 namespace {
 
-const char* StreamKindName(TMediaStreamKind Kind) {
-  switch (Kind) {
-    case mskGeneral: return "General";
-    case mskVideo: return "Video";
-    case mskAudio: return "Audio";
-    default: return "Other";
-  }
-}
-
-std::string TestDataFile(const std::string& Name) {
-  std::string Dir = ORV_TEST_DATA_DIR;
-  while (!Dir.empty() && (Dir.back() == '/' || Dir.back() == '\\')) Dir.pop_back();
-  return Dir + "\\" + Name;
-}
-
-std::string Key(TMediaStreamKind Kind, const std::string& Parameter) {
-  return std::string(StreamKindName(Kind)) + ";" + Parameter;
-}
-
-// Media files made once for all tests, with mediainfo's answers: file -> "Kind;Parameter" -> value.
+// Media files made once for all tests, with mediainfo's answers.
 class MediaFiles : public ::testing::Test {
 protected:
   static std::string Folder;
-  static std::map<std::string, std::map<std::string, std::string>> Expected;
+  static TMediaAnswers Answers;
   static std::string SetupError;
 
   static void SetUpTestSuite() {
     Folder = MakeScratchFolder("orv-media-");
-    std::string Params;
-    for (const TMediaValueParam& P : MediaValueParams) {
-      Params += Key(P.Kind, P.Parameter) + "\n";
-      if (P.Current) Params += Key(P.Kind, P.Current) + "\n";
-    }
-    WriteWholeFile(Folder + "params.txt", Params);
-    std::string Script = UnixPathOf(TestDataFile("make-media.sh"));
-    std::string UnixFolder = UnixPathOf(Folder + "params.txt");
-    UnixFolder.erase(UnixFolder.size() - std::string("params.txt").size());
-    TUnixCommandResult Run = RunUnixCommand("sh " + ShellQuote(Script) + " " + ShellQuote(UnixFolder));
-    if (!Run.Finished || Run.ExitCode != 0) {
-      SetupError = "make-media.sh failed (" + std::to_string(Run.ExitCode) + "): " + Run.Output;
-      return;
-    }
-    std::istringstream Lines(ReadWholeFile(Folder + "expected.txt"));
-    std::string Line;
-    while (std::getline(Lines, Line)) {
-      size_t First = Line.find('|'), Second = Line.find('|', First + 1);
-      if (First == std::string::npos || Second == std::string::npos) continue;
-      Expected[Line.substr(0, First)][Line.substr(First + 1, Second - First - 1)] = Line.substr(Second + 1);
-    }
+    SetupError = Answers.Ask(Folder, "make-media.sh");
   }
 
   static void TearDownTestSuite() {
@@ -77,29 +36,19 @@ protected:
     LoadMediaInfoDll(ORV_MEDIAINFO_DIR);
     ASSERT_TRUE(MediaInfoDllLoaded()) << MediaInfoDllError();
   }
-
-  // What the file list must show for Param, from mediainfo's answers: the listed name's answer, or
-  // the current name's answer when the listed one is empty.
-  static std::string ExpectedValue(const std::string& File, const TMediaValueParam& Param) {
-    if (std::string(Param.Parameter) == "CompleteName") return Folder + File;
-    auto& Answers = Expected[File];
-    std::string Value = Answers[Key(Param.Kind, Param.Parameter)];
-    if (Value.empty() && Param.Current) Value = Answers[Key(Param.Kind, Param.Current)];
-    return Value;
-  }
 };
 
 std::string MediaFiles::Folder;
-std::map<std::string, std::map<std::string, std::string>> MediaFiles::Expected;
+TMediaAnswers MediaFiles::Answers;
 std::string MediaFiles::SetupError;
 
 TEST_F(MediaFiles, SixteenValuesMatchMediainfo) {
   const char* Files[] = {"clip.avi", "clip.mp4", "clip.mp3", "clip.wav", "random.avi"};
   for (const char* File : Files) {
-    ASSERT_FALSE(Expected[File].empty()) << File;
+    ASSERT_TRUE(Answers.Knows(File)) << File;
     TMediaValues Values = ReadMediaValues(Folder + File);
     for (size_t I = 0; I < MediaValueCount; ++I)
-      EXPECT_EQ(ExpectedValue(File, MediaValueParams[I]), Values[I])
+      EXPECT_EQ(Answers.Value(File, MediaValueParams[I], Folder + File), Values[I])
           << File << ": " << MediaValueParams[I].Field << " (" << MediaValueParams[I].Parameter << ")";
   }
 }
@@ -122,7 +71,7 @@ TEST_F(MediaFiles, ListedNameIsAskedFirst) {
   const TMediaValueParam Both = {"Test", mskGeneral, "Format", "Format/String"};
   EXPECT_EQ(File.Get(mskGeneral, "Format"), ReadMediaValue(File, Both));
   const TMediaValueParam Fallback = {"Test", mskGeneral, "NoSuchParameter", "FileSize"};
-  EXPECT_EQ(Expected["clip.avi"]["General;FileSize"], ReadMediaValue(File, Fallback));
+  EXPECT_EQ(Answers.Answer("clip.avi", mskGeneral, "FileSize"), ReadMediaValue(File, Fallback));
 }
 
 TEST_F(MediaFiles, CompleteReportNamesTheFile) {

@@ -14,10 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <map>
-#include <sstream>
 #include <thread>
 
+#include "MediaAnswers.h"
 #include "UnixShell.h"
 
 namespace {
@@ -46,12 +45,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-const char* KindName(TMediaStreamKind kind) {
-  return kind == mskGeneral ? "General" : kind == mskVideo ? "Video" : "Audio";
-}
-
-std::string Key(TMediaStreamKind kind, const std::string& parameter) { return std::string(KindName(kind)) + ";" + parameter; }
 
 struct TReading {
   TMediaValues Values;
@@ -83,36 +76,15 @@ TReading ReadWithinLimit(const std::string& path) {
 class MediaRegressions : public ::testing::Test {
 protected:
   static std::vector<std::string> Files;
-  // What mediainfo says: file name -> "Kind;Parameter" -> value.
-  static std::map<std::string, std::map<std::string, std::string>> Expected;
+  static TMediaAnswers Answers;  // what Debian's mediainfo says of the files
   static std::string Scratch, SetupError;
 
   static void SetUpTestSuite() {
     Files = FilesIn(RegressionFolder());
     Scratch = MakeScratchFolder("orv-regressions-");
-    std::string params;
-    for (const TMediaValueParam& p : MediaValueParams) {
-      params += Key(p.Kind, p.Parameter) + "\n";
-      if (p.Current) params += Key(p.Kind, p.Current) + "\n";
-    }
-    WriteWholeFile(Scratch + "params.txt", params);
-    std::string scratchUnix = UnixPathOf(Scratch + "params.txt");
-    scratchUnix.erase(scratchUnix.size() - std::string("params.txt").size());
-    std::string command = "sh " + ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "mediainfo-answers.sh")) +
-                          " " + ShellQuote(scratchUnix);
-    for (const std::string& f : Files) command += " " + ShellQuote(UnixPathOf(RegressionFolder() + f));
-    TUnixCommandResult run = RunUnixCommand(command);
-    if (!run.Finished || run.ExitCode != 0) {
-      SetupError = "mediainfo-answers.sh failed (" + std::to_string(run.ExitCode) + "): " + run.Output;
-      return;
-    }
-    std::istringstream lines(ReadWholeFile(Scratch + "expected.txt"));
-    std::string line;
-    while (std::getline(lines, line)) {
-      const size_t first = line.find('|'), second = line.find('|', first + 1);
-      if (second == std::string::npos) continue;
-      Expected[line.substr(0, first)][line.substr(first + 1, second - first - 1)] = line.substr(second + 1);
-    }
+    std::string files;
+    for (const std::string& f : Files) files += " " + ShellQuote(UnixPathOf(RegressionFolder() + f));
+    SetupError = Answers.Ask(Scratch, "mediainfo-answers.sh", files.substr(1));
   }
   static void TearDownTestSuite() {
     UnloadMediaInfoDll();
@@ -123,16 +95,9 @@ protected:
     ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
   }
 
-  static std::string ExpectedValue(const std::string& file, const TMediaValueParam& param) {
-    if (std::string(param.Parameter) == "CompleteName") return RegressionFolder() + file;
-    auto& answers = Expected[file];
-    std::string value = answers[Key(param.Kind, param.Parameter)];
-    if (value.empty() && param.Current) value = answers[Key(param.Kind, param.Current)];
-    return value;
-  }
 };
 std::vector<std::string> MediaRegressions::Files;
-std::map<std::string, std::map<std::string, std::string>> MediaRegressions::Expected;
+TMediaAnswers MediaRegressions::Answers;
 std::string MediaRegressions::Scratch, MediaRegressions::SetupError;
 
 TEST_F(MediaRegressions, EveryFileIsReadAsTheSixtyFourBitLibraryReadsIt) {
@@ -142,9 +107,9 @@ TEST_F(MediaRegressions, EveryFileIsReadAsTheSixtyFourBitLibraryReadsIt) {
     SCOPED_TRACE(file);
     const TReading reading = ReadWithinLimit(RegressionFolder() + file);
     // Every file has a general part, so mediainfo always gives its size.
-    ASSERT_FALSE(Expected[file]["General;FileSize"].empty());
+    ASSERT_FALSE(Answers.Answer(file, mskGeneral, "FileSize").empty());
     for (size_t i = 0; i < MediaValueCount; ++i)
-      EXPECT_EQ(ExpectedValue(file, MediaValueParams[i]), reading.Values[i]) << MediaValueParams[i].Field;
+      EXPECT_EQ(Answers.Value(file, MediaValueParams[i], RegressionFolder() + file), reading.Values[i]) << MediaValueParams[i].Field;
     EXPECT_NE(std::string::npos, reading.Report.find(file));
   }
 }
