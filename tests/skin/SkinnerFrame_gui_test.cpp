@@ -271,6 +271,10 @@ TEST_F(Frame, HitTestsAnswerForTheSkinnedFrame) {
 TEST_F(Frame, WhereTheSystemPlacesItsOwnButtonsTheCaptionAnswers) {
   TTestWindow w;
   HWND h = MakeTestWindow(w);
+  // Below the skinner: the window commands that reach the default procedure, kept from it.
+  TBelowSkinner below;
+  below.Swallow = {WM_SYSCOMMAND};
+  ASSERT_TRUE(below.Install(h));
   TSkinnerForm* f = Skin(h);
   ASSERT_NE(f, nullptr);
   f->ButtonFlags |= bfKeepSysMenuStyle;
@@ -279,6 +283,8 @@ TEST_F(Frame, WhereTheSystemPlacesItsOwnButtonsTheCaptionAnswers) {
   ASSERT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_SYSMENU);
   const RECT wr = WindowRectOf(h);
   int systemButtons = 0, otherAnswers = 0;
+  POINT unshown{-1, -1};  // a point of a system button where the skinned caption shows none
+  LRESULT unshownCode = 0;
   for (int y = 4; y < f->BorderTop; ++y)
     for (int x = 0; x < wr.right - wr.left; ++x) {
       const LPARAM at = ScreenParam(h, POINT{x, y});
@@ -288,9 +294,28 @@ TEST_F(Frame, WhereTheSystemPlacesItsOwnButtonsTheCaptionAnswers) {
         continue;
       ++systemButtons;
       otherAnswers += SendMessageA(h, WM_NCHITTEST, 0, at) != HTCAPTION;
+      const bool working = system == HTCLOSE || system == HTMAXBUTTON || system == HTMINBUTTON;
+      if (working && unshown.x < 0 && !f->FindSysButtonAt(POINT{x, y})) {
+        unshown = POINT{x, y};
+        unshownCode = system;
+      }
     }
   EXPECT_GT(systemButtons, 0) << "the system knows buttons of its own there";
   EXPECT_EQ(otherAnswers, 0) << "of " << systemButtons << " points";
+
+  // A click of the mouse there is a press on the caption: the system neither closes, minimizes nor
+  // maximizes the window for a button it does not show.
+  ASSERT_GE(unshown.x, 0) << "the system's close, maximize or minimize button lies clear of the skin's";
+  below.Seen.clear();
+  ClickAt(h, unshown);
+  PumpMessagesUntil([] { return false; }, 500);
+  for (const auto& [msg, command] : below.Seen)
+    EXPECT_EQ(command & 0xFFF0, WPARAM(SC_MOVE)) << "command " << command << " for the system's code " << unshownCode
+                                                  << " at " << unshown.x << "," << unshown.y;
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_FALSE(IsZoomed(h));
+  below.Remove();
 }
 
 // ---- painting ----

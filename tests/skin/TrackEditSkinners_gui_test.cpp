@@ -406,13 +406,16 @@ TEST_F(SkinEngine, ARawProgressBarIsPaintedFromTheSkin) {
   struct TCase {
     const char* Name;
     int Style, Frames;
-    bool Chunk;
-    TColor Filled, Empty;  // at the filled half and at the other
+    TChunkKind Chunk;
+    TColor Filled, NearTop, Empty;  // in the filled half, 3 pixels below its top, and in the other half
   };
+  // A tiled chunk is as high as its picture (10 pixels, in the middle); a stretched one fills the bar
+  // but for 2 pixels above and 2 below.
   const TCase cases[] = {
-      {"bar", 0, 2, false, FrameColour(2), FrameColour(1)},
-      {"chunks", 1, 1, true, FrameColour(3), FrameColour(1)},
-      {"chunk style without a chunk", 1, 1, false, data->ButtonFace, data->ButtonFace},
+      {"bar", 0, 2, ckNone, FrameColour(2), FrameColour(2), FrameColour(1)},
+      {"chunks", 1, 1, ckTiled, FrameColour(3), FrameColour(1), FrameColour(1)},
+      {"stretched chunk", 1, 1, ckStretched, FrameColour(3), FrameColour(3), FrameColour(1)},
+      {"chunk style without a chunk", 1, 1, ckNone, data->ButtonFace, data->ButtonFace, data->ButtonFace},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -421,16 +424,17 @@ TEST_F(SkinEngine, ARawProgressBarIsPaintedFromTheSkin) {
     data->Progress->FrameCount = c.Frames;
     data->Progress->Margins = TSkinMargins{};
     TDataSkinObject* chunk = data->ProgressChunk;
-    if (c.Chunk) {
-      chunk->Bitmap->Assign(SolidBitmap(8, 10, FrameColour(3)).get());
-      chunk->Tile = 1;
-    } else {
+    if (c.Chunk == ckNone)
       chunk->Bitmap->SetSize(0, 0);
-    }
+    else
+      chunk->Bitmap->Assign(SolidBitmap(8, 10, FrameColour(3)).get());
+    chunk->Tile = c.Chunk == ckTiled ? 1 : 0;
+    chunk->Margins = TSkinMargins{};
     RedrawAll(parent);
     TBitmap shot;
     CaptureWindow(bar, shot);
     EXPECT_EQ(PixelAt(&shot, 50, 10), ColorToRGB(c.Filled)) << "the filled half";
+    EXPECT_EQ(PixelAt(&shot, 50, 3), ColorToRGB(c.NearTop)) << "near the top of the filled half";
     EXPECT_EQ(PixelAt(&shot, 150, 10), ColorToRGB(c.Empty)) << "the other half";
     std::string file = std::string("skinned_progress_") + c.Name + ".bmp";
     for (char& ch : file)
