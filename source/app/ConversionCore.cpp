@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "ConversionTexts.h"
 #include "Errors.h"
@@ -170,8 +171,20 @@ bool OutputHoldsNoStream(const std::string& path)
 {
     const TMediaInfoFile file(path);
     if (!file.Opened() || file.Get(mskGeneral, "Format").empty()) return false;  // nothing known of it
-    for (const char* count : {"VideoCount", "AudioCount", "ImageCount", "TextCount"})
-        if (StrToIntDef(file.Get(mskGeneral, count), 0) > 0) return false;
+    const auto above0 = [&](TMediaStreamKind kind, const char* parameter) {
+        return std::strtod(file.Get(kind, parameter).c_str(), nullptr) > 0;
+    };
+    if (above0(mskGeneral, "ImageCount") || above0(mskGeneral, "TextCount")) return false;
+    const bool video = above0(mskGeneral, "VideoCount"), audio = above0(mskGeneral, "AudioCount");
+    if (!video && !audio) return true;
+    // Some containers declare their streams before a frame comes (AVI, ASF, WAV, SWF): with none, the
+    // library times and measures neither the file nor any stream. It cannot time every file that has
+    // frames either (a raw wide-band AMR stream), but then it still measures the container's own part.
+    if (above0(mskGeneral, "Duration") || above0(mskGeneral, "StreamSize")) return false;
+    for (const TMediaStreamKind kind : {mskVideo, mskAudio})
+        if (kind == mskVideo ? video : audio)
+            for (const char* measure : {"Duration", "FrameCount", "StreamSize"})
+                if (above0(kind, measure)) return false;
     return true;
 }
 

@@ -60,9 +60,10 @@ uint8_t ToInitialPriority(uint8_t priority);
 // True when a conversion left nothing usable: the output file is missing or empty.
 bool OutputFileMissingOrEmpty(const std::string& path);
 // True when the media library reads the output as a file of a format it knows that holds no video,
-// audio, picture or text stream: an encoder given nothing to encode (a time range of length 0) writes
-// such a container and still ends with 0. A file the library cannot read, or a missing library, tells
-// nothing: the output then counts as made.
+// audio, picture or text stream, or whose video and audio streams are declared and hold nothing (no
+// duration, frame or byte of theirs, nor a measured part of the container): an encoder given nothing
+// to encode (a time range of length 0) writes such a file and still ends with 0. A file the library
+// cannot read, or a missing library, tells nothing: the output then counts as made.
 bool OutputHoldsNoStream(const std::string& path);
 
 // Date-times are days since 30 December 1899 with the time of day as fraction.

@@ -391,9 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // The encoder ends with 0 and writes a file, but the file may hold nothing: a time range of length 0
-// gives an MP4 or MOV container without a stream. The media library judges what came out: such an output
-// is a failure like the others (named with the reason, removed, the entry kept); an output with a
-// stream, one the library does not know, and any output while the library is missing count as made.
+// gives an MP4 or MOV container without a stream, and an AVI, WMV, SWF or WAV file whose streams are
+// declared and empty. The media library judges what came out: such an output is a failure like the
+// others (named with the reason, removed, the entry kept); an output with a stream (also one the library
+// cannot time, wide-band AMR), one the library does not know, and any output while the library is
+// missing count as made.
 struct TWrittenOutput {
     const char* Name;  // made by make-outputs.sh, or words.txt (no media at all)
     bool Library;      // the media library is loaded
@@ -469,11 +471,23 @@ TEST_P(WrittenOutput, FailsExactlyWhenTheLibrarySeesNoStreamInIt)
 INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
                          ::testing::Values(TWrittenOutput{"nothing.mp4", true, true},
                                            TWrittenOutput{"nothing.mov", true, true},
+                                           TWrittenOutput{"nothing.avi", true, true},
+                                           TWrittenOutput{"nothing.wmv", true, true},
+                                           TWrittenOutput{"nothing.swf", true, true},
+                                           TWrittenOutput{"nothing.wav", true, true},
                                            TWrittenOutput{"cut.mp4", true, true},
                                            TWrittenOutput{"clip.mp4", true, false},
+                                           TWrittenOutput{"clip.avi", true, false},
+                                           TWrittenOutput{"clip.wmv", true, false},
+                                           TWrittenOutput{"clip.swf", true, false},
+                                           TWrittenOutput{"picture.wmv", true, false},
                                            TWrittenOutput{"tone.mp3", true, false},
+                                           TWrittenOutput{"tone.wav", true, false},
+                                           TWrittenOutput{"tone.aac", true, false},
+                                           TWrittenOutput{"wide.amr", true, false},
                                            TWrittenOutput{"words.txt", true, false},
-                                           TWrittenOutput{"nothing.mp4", false, false}),
+                                           TWrittenOutput{"nothing.mp4", false, false},
+                                           TWrittenOutput{"nothing.avi", false, false}),
                          [](const ::testing::TestParamInfo<TWrittenOutput>& info) {
                              std::string name = std::string(info.param.Name) + (info.param.Library ? "" : "WithoutLibrary");
                              for (char& c : name)

@@ -137,6 +137,27 @@ protected:
     fields.Save(ProfileFilePath(c.Format, c.Profile));
   }
 
+  // Chooses the case's format and its profile in the main window and converts the list; the batch runs
+  // inside the progress window's modal loop, and one that hangs is stopped. False when the profile is
+  // not listed or the batch had to be stopped.
+  bool ConvertListWith(const TEndToEndCase& c) {
+    form->FormatAction(c.Format)->Execute();
+    const std::vector<std::string> profiles = form->ProfileCombo(c.Format)->GetItems();
+    const auto chosen = std::find(profiles.begin(), profiles.end(), std::string(c.Profile));
+    if (chosen == profiles.end()) {
+      ADD_FAILURE() << "the profile " << c.Profile << " is not listed";
+      return false;
+    }
+    form->ProfileCombo(c.Format)->SetItemIndex(int(chosen - profiles.begin()));
+    TLoopAction guard([] { return false; }, [] {},
+                      [] {
+                        if (frmProgress) frmProgress->btnCancel->Click();
+                      });
+    form->actConvert->Execute();
+    if (guard.TimedOut()) ADD_FAILURE() << "the batch did not end";
+    return !guard.TimedOut();
+  }
+
   std::vector<std::string> Captions() const {
     std::vector<std::string> c;
     for (int i = 0; i < form->lsvFileName->Count(); ++i) c.push_back(form->lsvFileName->Item(i)->GetCaption());
@@ -162,22 +183,10 @@ TEST_F(ConversionEndToEnd, VideoAndAudioConvertThroughTheBridgeIntoWhatTheProfil
     const std::string output = outDir + ChangeFileExt(c.Source, c.Ext);
     form->AddFiles({source});
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
-    form->FormatAction(c.Format)->Execute();
-    const std::vector<std::string> profiles = form->ProfileCombo(c.Format)->GetItems();
-    const auto chosen = std::find(profiles.begin(), profiles.end(), std::string(c.Profile));
-    ASSERT_NE(chosen, profiles.end());
-    form->ProfileCombo(c.Format)->SetItemIndex(int(chosen - profiles.begin()));
-
-    // The batch runs inside the progress window's modal loop; a batch that hangs is stopped.
-    TLoopAction guard([] { return false; }, [] {},
-                      [] {
-                        if (frmProgress) frmProgress->btnCancel->Click();
-                      });
     prompter.Prompts.clear();
     prompter.Answers = {mrYes};  // "Create directory?" for the output folder that is missing at first
-    form->actConvert->Execute();
+    ASSERT_TRUE(ConvertListWith(c));
 
-    ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
     EXPECT_EQ(frmProgress, nullptr);
     EXPECT_FALSE(Options.ErrorOccurred);
     EXPECT_EQ(Options.FilesDone, 1);
@@ -229,18 +238,8 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
     SCOPED_TRACE(c->Ext);
     form->AddFiles({source});
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
-    form->FormatAction(c->Format)->Execute();
-    const std::vector<std::string> profiles = form->ProfileCombo(c->Format)->GetItems();
-    const auto chosen = std::find(profiles.begin(), profiles.end(), std::string(c->Profile));
-    ASSERT_NE(chosen, profiles.end());
-    form->ProfileCombo(c->Format)->SetItemIndex(int(chosen - profiles.begin()));
-    TLoopAction guard([] { return false; }, [] {},
-                      [] {
-                        if (frmProgress) frmProgress->btnCancel->Click();
-                      });
     prompter.Prompts.clear();
-    form->actConvert->Execute();
-    ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
+    ASSERT_TRUE(ConvertListWith(*c));
     const std::string output = outDir + ChangeFileExt("silent.avi", c->Ext);
     if (*c->Container) {
       EXPECT_FALSE(Options.ErrorOccurred);
@@ -267,42 +266,40 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
 }
 
 // A profile whose time range has no length: the encoder ends well and leaves an MP4 that holds no
-// stream. That is a failed conversion: the message names the file and says why, the output is gone
-// and the entry stays, marked as failed.
+// stream, or an AVI whose streams are declared and empty. That is a failed conversion: the message names
+// the file and says why, the output is gone and the entry stays, marked as failed.
 TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
   ASSERT_TRUE(CreateProfileDirs());
-  const TEndToEndCase empty = {"clip.avi", ofMP4, ".mp4", "Nothing",
-                               {{"EnableTimeControl", "1"}, {"StartTime", "0:00:01.000"}, {"Duration", "0:00:00.000"}},
-                               "", "", "", 0};
-  SaveProfile(empty);
+  const std::vector<std::pair<const char*, const char*>> noLength = {
+      {"EnableTimeControl", "1"}, {"StartTime", "0:00:01.000"}, {"Duration", "0:00:00.000"}};
+  const TEndToEndCase cases[] = {{"clip.avi", ofMP4, ".mp4", "Nothing", noLength, "", "", "", 0},
+                                 {"clip.avi", ofAVI, ".avi", "Nothing", noLength, "", "", "", 0}};
   const std::string outDir = dir / "out\\";
   CreateDirectoryA(outDir.c_str(), nullptr);
-  const std::string source = dir / empty.Source;
-  ASSERT_TRUE(CopyFileA((MediaFolder() + empty.Source).c_str(), source.c_str(), FALSE));
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(outDir);
-  form->AddFiles({source});
-  ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
-  form->FormatAction(empty.Format)->Execute();
-  const std::vector<std::string> profiles = form->ProfileCombo(empty.Format)->GetItems();
-  const auto chosen = std::find(profiles.begin(), profiles.end(), std::string(empty.Profile));
-  ASSERT_NE(chosen, profiles.end());
-  form->ProfileCombo(empty.Format)->SetItemIndex(int(chosen - profiles.begin()));
-  TLoopAction guard([] { return false; }, [] {},
-                    [] {
-                      if (frmProgress) frmProgress->btnCancel->Click();
-                    });
-  form->actConvert->Execute();
+  for (const TEndToEndCase& empty : cases) {
+    SCOPED_TRACE(empty.Ext);
+    SaveProfile(empty);
+    const std::string source = dir / empty.Source;
+    ASSERT_TRUE(CopyFileA((MediaFolder() + empty.Source).c_str(), source.c_str(), FALSE));
+    prompter.Prompts.clear();
+    form = new TfrmMain(Application);
+    form->Show();
+    form->txtOutputDir->SetText(outDir);
+    form->AddFiles({source});
+    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
+    ASSERT_TRUE(ConvertListWith(empty));
 
-  ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
-  EXPECT_TRUE(Options.ErrorOccurred);
-  EXPECT_EQ(Options.FilesDone, 0);
-  ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
-  EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
-  EXPECT_FALSE(Exists(outDir + "clip.mp4")) << "the output without a stream is left";
-  EXPECT_TRUE(Exists(source));
-  ASSERT_EQ(prompter.Prompts.size(), 1u);
-  EXPECT_EQ(prompter.Prompts[0].Text, IDS_MESSAGEBOX_AnErrorOccurred + "\r\n\r\n" + IDS_MESSAGEBOX_FailedFiles +
-                                          "\r\nclip.avi: " + IDS_MESSAGEBOX_NoStreamInOutput);
+    EXPECT_TRUE(Options.ErrorOccurred);
+    EXPECT_EQ(Options.FilesDone, 0);
+    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
+    EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+    const std::string output = outDir + std::string(empty.Source).substr(0, 4) + empty.Ext;
+    EXPECT_FALSE(Exists(output)) << "the output without a stream is left";
+    EXPECT_TRUE(Exists(source));
+    ASSERT_EQ(prompter.Prompts.size(), 1u);
+    EXPECT_EQ(prompter.Prompts[0].Text, IDS_MESSAGEBOX_AnErrorOccurred + "\r\n\r\n" + IDS_MESSAGEBOX_FailedFiles +
+                                            "\r\n" + empty.Source + ": " + IDS_MESSAGEBOX_NoStreamInOutput);
+    form->Free();
+    form = nullptr;
+  }
 }

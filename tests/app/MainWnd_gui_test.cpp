@@ -52,6 +52,18 @@ std::string MediaFolder() {
   return folder;
 }
 
+// The width that the label's whole text needs on one line in the label's font.
+int TextWidthOf(TOrvLabel* label) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, label->GetFont()->Handle());
+  RECT r{0, 0, 0, 0};
+  const std::string text = label->GetCaption();
+  DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return int(r.right);
+}
+
 // A program folder of its own per test: the language file, then the paths, the texts and the library.
 class MainWindow : public ::testing::Test {
 protected:
@@ -724,20 +736,84 @@ TEST_F(MainWindow, MediaPanelShowsTheFileNameOfALongPathWithTheMiddleLeftOut) {
   SaveScreenshot(form->Handle(), std::string(ORV_BUILD_DIR) + "main_window_long_path.bmp");
 }
 
+// The values of real files show whole beside their captions (the AVI's video codec "MPEG-4 Visual"
+// among them), a value wider than its column ends in "...", and no control of the panel lies on
+// another or reaches past it (the More button stays above the Complete Name row).
+TEST_F(MainWindow, MediaPanelValuesShowWholeAndNoControlLiesOnAnother) {
+  ASSERT_FALSE(MediaFolder().empty());
+  NewForm();
+  const std::vector<std::string> files = {"clip.avi", "clip.mp4", "clip.mp3", "clip.wav"};
+  for (const std::string& f : files) form->AddFiles({MediaFolder() + f});
+  ASSERT_EQ(form->lsvFileName->Count(), int(files.size()));
+  const std::vector<TOrvLabel*> values = {
+      form->lblPlayTimeText, form->lblFormatText,  form->lblAudioCountText, form->lblVideoCountText,
+      form->lblCodecText,    form->lblWidthText,   form->lblHeightText,     form->lblBitratesText,
+      form->lblAspectRatioText, form->lblFrameRateText, form->lblCodecsText, form->lblBitrateText,
+      form->lblChannelsText, form->lblSamplingRateText};
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    form->SelectListItem(form->lsvFileName, int(i));
+    for (TOrvLabel* v : values) {
+      EXPECT_LE(TextWidthOf(v), v->GetWidth()) << v->GetName() << " '" << v->GetCaption() << "'";
+      EXPECT_EQ(v->ShownText(), v->GetCaption()) << v->GetName();
+    }
+  }
+  const std::string longer = "A value far wider than the column of the media panel";
+  for (TOrvLabel* v : values) {
+    v->SetCaption(longer);
+    const std::string shown = v->ShownText();
+    ASSERT_GT(shown.size(), 3u) << v->GetName();
+    EXPECT_LT(shown.size(), longer.size()) << v->GetName();
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...") << v->GetName() << " '" << shown << "'";
+    EXPECT_EQ(longer.substr(0, shown.size() - 3), shown.substr(0, shown.size() - 3)) << v->GetName();
+  }
+
+  std::vector<TControl*> placed;
+  for (TControl* c : form->pnlMediaInfo->ControlList())
+    if (c->GetVisible()) placed.push_back(c);
+  const RECT panel = form->pnlMediaInfo->GetClientRect();
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const RECT r = placed[i]->BoundsRect();
+    EXPECT_TRUE(r.left >= panel.left && r.top >= panel.top && r.right <= panel.right && r.bottom <= panel.bottom)
+        << placed[i]->GetName() << " reaches past the panel";
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      RECT other = placed[j]->BoundsRect(), both;
+      EXPECT_FALSE(IntersectRect(&both, &r, &other)) << placed[i]->GetName() << " lies on " << placed[j]->GetName();
+    }
+  }
+}
+
+// More: the file information window over the main window, captioned with the file's name, holding the
+// library's whole report of the file in its memo; a picture of it is left for a person, whose report's
+// columns line up in the memo's fixed-pitch font.
+TEST_F(MainWindow, MoreShowsTheWholeReportOfTheSelectedFile) {
+  ASSERT_FALSE(MediaFolder().empty());
+  const std::string path = dir.Path() + "clip.avi";
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), path.c_str(), FALSE));
+  NewForm();
+  form->AddFiles({path});
+  form->SelectListItem(form->lsvFileName, 0);
+  std::string caption, report;
+  WhileModal([&] {
+    caption = frmFileInfo->GetCaption();
+    report = frmFileInfo->mmoInfo->GetText();
+    PumpMessagesUntil([] { return true; });
+    SaveScreenshot(frmFileInfo->Handle(), std::string(ORV_BUILD_DIR) + "file_information.bmp");
+    frmFileInfo->btnOK->Click();
+  });
+  form->actMore->Execute();
+  ASSERT_NE(frmFileInfo, nullptr);
+  EXPECT_FALSE(frmFileInfo->GetVisible());
+  EXPECT_EQ(caption, Format(IDS_LABEL_FileInformation, {std::string("clip.avi")}));
+  for (const char* section : {"General", "Video", "Audio"})
+    EXPECT_NE(report.find(std::string(section) + "\r\n"), std::string::npos) << section << " in\n" << report;
+  EXPECT_NE(report.find(path), std::string::npos) << report;
+}
+
 // Each caption of the media panel fits its column, the column is as wide as the longest caption in the
 // current language (measured again when the language changes), and the values lie beside it.
 TEST_F(MainWindow, MediaPanelCaptionsFitTheirColumnInEveryLanguage) {
   NewForm();
-  const auto textWidth = [](TOrvLabel* label) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, label->GetFont()->Handle());
-    RECT r{0, 0, 0, 0};
-    const std::string text = label->GetCaption();
-    DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return int(r.right);
-  };
   const std::vector<TOrvLabel*> values = {
       form->lblCompleteNameText, form->lblPlayTimeText, form->lblFormatText, form->lblAudioCountText,
       form->lblVideoCountText, form->lblCodecText, form->lblWidthText, form->lblHeightText, form->lblBitratesText,
@@ -771,7 +847,7 @@ TEST_F(MainWindow, MediaPanelCaptionsFitTheirColumnInEveryLanguage) {
     for (TOrvLabel* value : values) {
       TOrvLabel* caption = form->MediaCaption(value);
       ASSERT_NE(caption, nullptr) << value->GetName();
-      longest = std::max(longest, textWidth(caption));
+      longest = std::max(longest, TextWidthOf(caption));
       if (column < 0) column = caption->GetWidth();
       EXPECT_EQ(caption->GetWidth(), column) << caption->GetName();  // one column
       EXPECT_GE(value->GetLeft(), caption->GetLeft() + caption->GetWidth()) << value->GetName();

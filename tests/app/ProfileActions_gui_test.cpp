@@ -440,7 +440,7 @@ TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
 }
 
 // A typed name that is no plain file name (a folder part, a drive, a reserved character, nothing but
-// blanks) is refused with the name window's message before any file is touched, by every action that
+// blanks, a device's name) is refused with the name window's message before any file is touched, by every action that
 // names a file by the list's text and by Convert: no profile is read or written outside its folder.
 TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched) {
   WriteProfile(ofMp3, "Voice", "voice");
@@ -459,7 +459,9 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
                     {"rename", &TfrmMain::actRenameProfileExecute},
                     {"delete", &TfrmMain::actDeleteProfiles},
                     {"convert", &TfrmMain::actConvert}};
-  const char* const names[] = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   "};
+  // Also the names of devices, which open the device instead of a file.
+  const char* const names[] = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   ",
+                               "CON",     "nul.txt", "Lpt1"};
   nameToGive = "Renamed";
   for (const TAct& act : acts)
     for (const char* name : names) {

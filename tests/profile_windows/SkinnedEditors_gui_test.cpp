@@ -128,9 +128,9 @@ protected:
                     ScreenPixel(group->ClientToScreen(POINT{6, group->GetHeight() - 6})))
               << bar->GetName() << " on " << group->GetName();
         }
-      if (format == ofAVI || format == ofMP4 || format == ofMPEG)
-        SaveScreenshot(editor->Handle(), std::string(ORV_BUILD_DIR) + "skinned_editor_" + OutputFormatInfo(format).Name +
-                                             "_" + page->GetName() + ".bmp");
+      // A picture of every page of every window, for a person to look at.
+      SaveScreenshot(editor->Handle(), std::string(ORV_BUILD_DIR) + "skinned_editor_" + OutputFormatInfo(format).Name +
+                                           "_" + page->GetName() + ".bmp");
     });
     UseWindow(editor);
     sliders = ControlsOfKind<TTrackBar>(editor).size();

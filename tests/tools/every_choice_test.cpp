@@ -1,7 +1,7 @@
 // Every option string that the profile editors' choices make (tools/encoder-options/EditorChoices.h)
 // converts a 3-second clip through the encoder bridge, on the command line that the conversion
 // driver's own routine makes, into a file that Debian's mediainfo reads as the format's container with
-// the streams that the choices ask for.
+// the streams that the choices ask for, and that the program's own check takes for a made output.
 //
 // CI converts a representative part (some 50 strings): few strings that together hold each format's
 // every codec value, container variant, disc type and standard, same quality, sound off and a time range. The whole class
@@ -13,6 +13,7 @@
 #include "DefaultProfiles.h"
 #include "EditorChoices.h"
 #include "EncoderRun.h"
+#include "MediaInfoDll.h"
 #include "MOV_ProfileWnd.h"
 #include "MP4_ProfileWnd.h"
 #include "RM_ProfileWnd.h"
@@ -144,6 +145,8 @@ std::string ConvertAndCheck(const TChoiceOptions& C, const std::string& Clip, co
     if (Said[0] != Want.first || (!Want.second.empty() && Said[1] != Want.second))
       Wrong += "sound " + Lines[1] + " (want " + Want.first + "|" + Want.second + "); ";
   }
+  // The program's own look at an output that the encoder made with an exit code of 0.
+  if (Code == 0 && OutputHoldsNoStream(Output)) Wrong += "the program takes it for an output without a stream; ";
   // The clip lasts 3 s; the range takes 1 s of it.
   const int Wanted = Range ? 1000 : 3000;
   if (Lines[2].empty() || std::abs(atoi(Lines[2].c_str()) - Wanted) > 300)
@@ -196,6 +199,7 @@ protected:
     Folder = MakeScratchFolder("orv-every-choice-");
     Clip = Folder + "clip.avi";
     SetupError = MakeTestClip(Clip);
+    if (SetupError.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) SetupError = MediaInfoDllError();
     All = EveryEditorChoice(Folder);
   }
   static void TearDownTestSuite() { RemoveScratchFolder(Folder); }

@@ -138,7 +138,7 @@ def background():
     c.vgradient(0, 0, W, TITLE_H, (52, 92, 156), (30, 58, 108), outline)
     c.rect(0, TITLE_H, W, TITLE_H + 1, (18, 36, 70, 255))
     # Wells behind the file list, the media panel and the format area.
-    for x0, y0, x1, y1 in ((8, 76, 461, 334), (464, 76, 653, 334), (8, 338, 653, 446)):
+    for x0, y0, x1, y1 in ((8, 76, 421, 334), (424, 76, 653, 334), (8, 338, 653, 446)):
         well = c.round_inside(x0, y0, x1, y1, 6)
         c.vgradient(x0, y0, x1, y1, (246, 248, 252), (226, 232, 242), well)
         c.frame(well, (150, 166, 194, 255))
@@ -226,10 +226,10 @@ def g_menu_arrow(c, x, y, ink):
 
 def media_panel():
     """The media panel's face: the well's gradient with a rule under each group heading."""
-    c = Canvas(186, 255, FUCHSIA)
-    c.vgradient(0, 0, 186, 255, (247, 249, 253), (228, 234, 244))
+    c = Canvas(226, 255, FUCHSIA)
+    c.vgradient(0, 0, 226, 255, (247, 249, 253), (228, 234, 244))
     for y in (14, 98, 195):
-        c.rect(4, y, 182, y + 1, (170, 186, 214, 255))
+        c.rect(4, y, 222, y + 1, (170, 186, 214, 255))
     return c
 
 
@@ -262,7 +262,7 @@ BUTTONS = {
     "btnClose": (24, 20, g_close, TITLE_STATES, 4),
     "btnText90": (90, 24, None, STATES, 4),       # Edit ProFile, Browse... (caption drawn by the button)
     "btnOthers": (72, 24, None, STATES, 4),       # To Others...
-    "btnMore": (60, 18, None, STATES, 4),
+    "btnMore": (60, 17, None, STATES, 4),        # above the Complete Name row, not over it
     "btnProfileAdditional": (24, 24, g_menu_arrow, STATES, 4),
     "btnConvert": (132, 38, None, {
         "normal": ((120, 200, 110), (40, 140, 50), (20, 90, 30), (255, 255, 255)),
