@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MultiLanguages.h"
+#include "StdCtrls.h"
 #include "TempDir.h"
 #include "globals.h"
 
@@ -21,6 +22,16 @@ inline std::string DataFile(const std::string& name) {
 }
 
 inline bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Types `text` over the whole text of an editable combo box, letter by letter into its edit as a person
+// types; false when the box has no edit to type into (a drop-down list).
+inline bool TypeOverComboText(TComboBox* combo, const std::string& text) {
+  const HWND edit = FindWindowExA(combo->Handle(), nullptr, "Edit", nullptr);
+  if (!edit) return false;
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  for (char c : text) SendMessageA(edit, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
+  return true;
+}
 
 // Copies the English language file of the fixtures into `dir`\langs.
 inline void AddEnglishLanguage(const TempDir& dir) {

@@ -17,11 +17,13 @@
 #include "MainWnd.h"
 #include "MultiLanguages.h"
 #include "OrvUtils.h"
+#include "ProfileLists.h"
 #include "ProgressWnd.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
+#include "Settings.h"
 #include "SettingsWnd.h"
 #include "ShutdownWnd.h"
 #include "Strings.h"
@@ -29,6 +31,7 @@
 #include "TestEncoder.h"
 #include "UnixShell.h"
 #include "globals.h"
+#include "profiles.h"
 
 namespace {
 
@@ -144,6 +147,33 @@ TEST_F(ConversionWindows, ThreeFilesConvertInListOrderAndLeaveTheListEmpty) {
   EXPECT_TRUE(prompter.Prompts.empty());
   EXPECT_TRUE(powerCalls.empty());
   EXPECT_EQ(Options.LastOutputOpenDir, outDir);
+}
+
+// The profile list is editable: the name typed over the chosen entry, as a person types it, is the
+// profile whose options the encoder is started with.
+TEST_F(ConversionWindows, TheBatchConvertsWithTheProfileNameTypedIntoTheList) {
+  ASSERT_TRUE(CreateProfileDirs());
+  ResetAVISettings();
+  SaveAVIProfile(ProfileFilePath(ofAVI, "Whole"));
+  AVISettings.EnableTimeControl = true;
+  AVISettings.StartTime = "0:00:03.000";
+  AVISettings.Duration = "0:00:07.000";
+  SaveAVIProfile(ProfileFilePath(ofAVI, "Clip"));
+  NewForm();
+  ASSERT_EQ(form->CurrentFormat(), int(ofAVI));
+  TComboBox* combo = form->ProfileCombo(ofAVI);
+  form->FillProfileCombo(combo, ProfilePattern(ofAVI), "Whole");
+  ASSERT_EQ(combo->GetText(), "Whole");
+  ASSERT_TRUE(TypeOverComboText(combo, "Clip"));
+  ASSERT_EQ(combo->GetText(), "Clip");
+  const std::vector<std::string> sources = ListSources({"a.mpg"});
+  form->actConvert->Execute();
+
+  ASSERT_EQ(EncodedSources(sources), sources);
+  std::string commandLine;
+  ASSERT_TRUE(ReadFileText(log, commandLine));
+  EXPECT_NE(commandLine.find(" -t 0:00:07.000 -ss 0:00:03.000 "), std::string::npos) << commandLine;
+  EXPECT_TRUE(prompter.Prompts.empty());
 }
 
 TEST_F(ConversionWindows, ExistingOutputsAreConfirmedThroughThePrompterAndNoStopsTheBatch) {

@@ -226,8 +226,10 @@ TEST_F(MainWindow, OthersMenuChoosesMp3ThenAviRadio) {
 // checks its button, and a click on a button runs its action.
 TEST_F(MainWindow, TheFormatRadioButtonsFollowTheirActions) {
   NewForm();
-  for (const TFormatChoice& f : FormatChoices)
-    if (f.Direct) EXPECT_EQ(form->FormatRadio(f.Format)->GetAction(), form->FormatAction(f.Format)) << f.Name;
+  for (const TFormatChoice& f : FormatChoices) {
+    if (!f.Direct) continue;
+    EXPECT_EQ(form->FormatRadio(f.Format)->GetAction(), form->FormatAction(f.Format)) << f.Name;
+  }
   form->FormatAction(5)->SetChecked(true);  // WMV, in code
   EXPECT_TRUE(form->FormatRadio(5)->GetChecked());
   EXPECT_FALSE(form->FormatRadio(0)->GetChecked()) << "checking one unchecks its neighbours";

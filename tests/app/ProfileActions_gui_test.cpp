@@ -31,6 +31,7 @@
 namespace {
 
 using apptest::Exists;
+using apptest::TypeOverComboText;
 
 class ProfileActions : public ::testing::Test {
 protected:
@@ -417,10 +418,7 @@ TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
   form->FormatAction(ofMp3)->Execute();
   TComboBox* combo = form->ProfileCombo(ofMp3);
   ASSERT_EQ(combo->GetStyle(), csDropDown);
-  HWND edit = FindWindowExA(combo->Handle(), nullptr, "Edit", nullptr);
-  ASSERT_NE(edit, nullptr) << "an editable list has an edit to type into";
-  SendMessageA(edit, EM_SETSEL, 0, -1);
-  for (char c : std::string("Mine")) SendMessageA(edit, WM_CHAR, WPARAM(c), 1);
+  ASSERT_TRUE(TypeOverComboText(combo, "Mine")) << "an editable list has an edit to type into";
   ASSERT_EQ(combo->GetText(), "Mine");
   std::string descriptionShown;
   onEditor = [&](TfrmProfileEditor* editor) {
@@ -440,8 +438,9 @@ TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
 }
 
 // A typed name that is no plain file name (a folder part, a drive, a reserved character, nothing but
-// blanks, a device's name) is refused with the name window's message before any file is touched, by every action that
-// names a file by the list's text and by Convert: no profile is read or written outside its folder.
+// blanks, a device's name, dots alone) is refused with the name window's message before any file is
+// touched, by every action that names a file by the list's text and by Convert: no profile is read or
+// written outside its folder.
 TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched) {
   WriteProfile(ofMp3, "Voice", "voice");
   WriteProfile(ofMp3, "Other", "other");
@@ -459,9 +458,10 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
                     {"rename", &TfrmMain::actRenameProfileExecute},
                     {"delete", &TfrmMain::actDeleteProfiles},
                     {"convert", &TfrmMain::actConvert}};
-  // Also the names of devices, which open the device instead of a file.
+  // Devices stand for no file whatever the folder ("CON.mpo" is the console, also written "nul.txt" or
+  // "Lpt1"), and dots alone name the folder itself or its parent.
   const char* const names[] = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   ",
-                               "CON",     "nul.txt", "Lpt1"};
+                               "CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9", ".", "..", " ... "};
   nameToGive = "Renamed";
   for (const TAct& act : acts)
     for (const char* name : names) {

@@ -157,9 +157,7 @@ TEST_F(SkinnedScrollCombo, TheMainWindowsFileListAndSixteenProfileListsWorkSkinn
       EXPECT_EQ(combo->GetItemIndex(), 2) << "picked with the keyboard in the open list";
       // The list is editable: letters typed over the chosen name make a name of their own.
       ASSERT_EQ(combo->GetStyle(), csDropDown);
-      const HWND edit = GetWindow(combo->Handle(), GW_CHILD);
-      SendMessageA(edit, EM_SETSEL, 0, -1);
-      for (char c : std::string("Best")) SendMessageA(edit, WM_CHAR, WPARAM(c), 1);
+      ASSERT_TRUE(TypeOverComboText(combo, "Best"));
       Pump();
       EXPECT_EQ(combo->GetText(), "Best");
       Shot(main->Handle(), "skinned_main_profile_typed.bmp");
