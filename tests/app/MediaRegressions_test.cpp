@@ -118,9 +118,9 @@ TEST_F(MediaRegressions, EveryFileIsReadAsTheSixtyFourBitLibraryReadsIt) {
 TEST_F(MediaRegressions, FilesThatHangTheLibraryEverywhereAreReadToTheEnd) {
   const std::vector<std::string> files = FilesIn(FaultFolder());
   // What the media fuzzer found (MP4 entry counts, Matroska seek heads that lead in circles, FLV arrays,
-  // Vorbis codebooks, H.264 and HEVC encoders' options, a frame rate that divides by zero) and the
-  // counts of billions in MP4 runs, AVI, WAV and ASF.
-  ASSERT_GE(files.size(), 16u);
+  // Vorbis codebooks, H.264 and HEVC encoders' options, a frame rate that divides by zero, a cut XML
+  // document) and the counts of billions in MP4 runs, AVI, WAV and ASF.
+  ASSERT_GE(files.size(), 17u);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const std::string path = FaultFolder() + file;
