@@ -101,8 +101,9 @@ TMediaAnswers MediaRegressions::Answers;
 std::string MediaRegressions::Scratch, MediaRegressions::SetupError;
 
 TEST_F(MediaRegressions, EveryFileIsReadAsTheSixtyFourBitLibraryReadsIt) {
-  // The files the sizes of the MP4, AVI, WAV, Matroska and ID3 readers are tried with, at least.
-  ASSERT_GE(Files.size(), 43u);
+  // The files the sizes of the MP4, AVI, WAV, Matroska and ID3 readers are tried with, and the edit lists
+  // that claim entries they do not hold, at least.
+  ASSERT_GE(Files.size(), 45u);
   for (const std::string& file : Files) {
     SCOPED_TRACE(file);
     const TReading reading = ReadWithinLimit(RegressionFolder() + file);
@@ -116,8 +117,10 @@ TEST_F(MediaRegressions, EveryFileIsReadAsTheSixtyFourBitLibraryReadsIt) {
 
 TEST_F(MediaRegressions, FilesThatHangTheLibraryEverywhereAreReadToTheEnd) {
   const std::vector<std::string> files = FilesIn(FaultFolder());
-  // What the media fuzzer found: MP4 entry counts, Matroska seek heads that lead in circles, FLV arrays.
-  ASSERT_GE(files.size(), 7u);
+  // What the media fuzzer found (MP4 entry counts, Matroska seek heads that lead in circles, FLV arrays,
+  // Vorbis codebooks, H.264 and HEVC encoders' options, a frame rate that divides by zero, a cut XML
+  // document) and the counts of billions in MP4 runs, AVI, WAV and ASF.
+  ASSERT_GE(files.size(), 17u);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const std::string path = FaultFolder() + file;

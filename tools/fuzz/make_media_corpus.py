@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed files of the media fuzz target into corpus/media: one small real file (a few frames
-of 32x32 video, half a second of mono sound) for each extension the open dialog accepts, made with
-Debian's ffmpeg. A VCD's ".dat" (MPEG sectors in a RIFF "CDXA" file), an AMR file and an ".avs" script
+of 32x32 video, half a second of mono sound) for each extension the open dialog accepts, and a few other
+kinds of the same extensions, made with Debian's ffmpeg. A VCD's ".dat" (MPEG sectors in a RIFF "CDXA" file), an AMR file and an ".avs" script
 are written here, since ffmpeg makes none of them. The files are kept in the repository, so that the
 suite's fuzz run sees the same bytes on every machine; run this again only to change them.
-usage: make_media_corpus.py [CORPUS_DIR]"""
+usage: make_media_corpus.py [CORPUS_DIR] [NAME...]   (names: only those files)"""
 import os
 import struct
 import subprocess
@@ -64,6 +64,12 @@ FILES = {
     "clip.m4a": sine(8000) + ["-c:a", "aac", "-b:a", "8k"] + MONO,
     "clip.flac": sine(8000) + ["-t", "0.2", "-c:a", "flac"] + MONO,
     "clip.ra": sine(48000) + ["-c:a", "ac3", "-b:a", "32k"] + MONO + ["-f", "rm"],
+    # Kinds of the same extensions whose structure the files above do not have: an MP4 cut into
+    # fragments (run and random-access boxes) with H.264, Matroska with HEVC, a WAV in its RF64 form.
+    "clip-fragmented.mp4": VIDEO + sine(8000) + ["-c:v", "libx264", "-g", "2", "-c:a", "aac", "-b:a", "8k"] +
+    MONO + ["-movflags", "+frag_keyframe+empty_moov+default_base_moof"],
+    "clip-hevc.mkv": VIDEO + ["-c:v", "libx265", "-x265-params", "log-level=error"],
+    "clip-rf64.wav": sine(8000) + ["-t", "0.1", "-c:a", "pcm_s16le"] + MONO + ["-rf64", "always"],
 }
 TRUNCATE = {"clip.dv": 24000}
 
@@ -100,12 +106,17 @@ def amr():
 def main():
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "corpus", "media"))
     os.makedirs(out, exist_ok=True)
+    only = set(sys.argv[2:])
     for name, args in FILES.items():
+        if only and name not in only:
+            continue
         path = os.path.join(out, name)
         ffmpeg(args, path)
         if name in TRUNCATE:
             with open(path, "r+b") as f:
                 f.truncate(TRUNCATE[name])
+    if only:
+        return
     with tempfile.TemporaryDirectory() as temp:
         mpeg = os.path.join(temp, "vcd.mpg")
         ffmpeg(VIDEO_25 + sine(16000) + ["-c:v", "mpeg1video", "-c:a", "mp2", "-b:a", "32k"] + MONO +

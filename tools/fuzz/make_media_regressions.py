@@ -2,12 +2,15 @@
 """Writes the hostile media files that the program must list or refuse without hanging into
 tests/app/data/media-regressions: copies of the media corpus's seeds whose box, chunk or element sizes
 claim far more than the file holds (2 GB and more, past what a 32-bit size can count), a box nested two
-thousand deep and an oversized ID3 tag. What the fuzzer of the media library finds is kept beside them
-under a name that says what it is (README.md beside the fuzz targets).
-usage: make_media_regressions.py [OUT_DIR]"""
+thousand deep and an oversized ID3 tag; and into tests/app/data/media-library-faults the copies whose
+entry counts claim billions, which Debian's own library spends minutes on or fails with too. What the
+fuzzer of the media library finds is kept beside them under a name that says what it is (README.md beside
+the fuzz targets).
+usage: make_media_regressions.py [REGRESSIONS_DIR FAULTS_DIR]"""
 import os
 import struct
 import sys
+import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEEDS = os.path.join(HERE, "corpus", "media")
@@ -113,13 +116,71 @@ def id3_files():
     return {"mp3-id3-256mb.mp3": mp3[:6] + b"\x7f\x7f\x7f\x7f" + mp3[10:]}
 
 
+def count_files():
+    """Files whose entry counts claim more than their box, chunk or object holds: (the files Debian's
+    mediainfo reads, the files it spends minutes on or fails with)."""
+    COUNT = 0xFFFFFFFF
+    regressions, faults = {}, {}
+    # An edit list that claims an entry and holds none (the rest of its box a free box).
+    for kind in ("m4a", "mp4"):
+        mp4 = seed("clip." + kind)
+        at = mp4.find(b"elst") - 4
+        size = struct.unpack(">I", mp4[at:at + 4])[0]
+        cut = mp4[:at] + struct.pack(">I", 16) + mp4[at + 4:at + 16] + struct.pack(">I4s", size - 16, b"free")
+        regressions["%s-elst-entries-cut.%s" % (kind, kind)] = cut + bytes(size - 24) + mp4[at + size:]
+    fragmented = seed("clip-fragmented.mp4")
+    runs = [o for o, n, _ in boxes_named(fragmented, b"trun")]
+    faults["mp4-trun-count-ffffffff.mp4"] = with_u32(fragmented, runs[-1] + 12, COUNT, ">")
+    random_access = next(o for o, n, _ in boxes_named(fragmented, b"tfra"))
+    faults["mp4-tfra-count-ffffffff.mp4"] = with_u32(fragmented, random_access + 20, COUNT, ">")
+    # AVI video properties: the field count after nine words.
+    avi = seed("clip.avi")
+    faults["avi-vprp-fields-ffffffff.avi"] = with_u32(avi, avi.find(b"vprp") + 8 + 32, COUNT, "<")
+    # A WAV with a cue chunk of one cue point that claims 4 billion.
+    wav = seed("clip.wav")
+    wav += b"cue " + struct.pack("<II", 4 + 24, COUNT) + struct.pack("<II4sIII", 1, 0, b"data", 0, 0, 0)
+    faults["wav-cue-count-ffffffff.wav"] = with_u32(wav, 4, len(wav) - 8, "<")
+    # An ASF header with a marker object of one marker that claims 4 billion.
+    asf = seed("clip.asf")
+    header_size, header_count = struct.unpack("<QI", asf[16:28])
+    marker = struct.pack("<QQHIII", 0, 0, 0, 0, 0, 1) + "x".encode("utf-16-le")
+    body = guid("4CFEDB20-75F6-11CF-9C0F-00A0C90349CB") + struct.pack("<IHH", COUNT, 0, 0) + marker
+    markers = guid("F487CD01-A951-11CF-8EE6-00C00C205365") + struct.pack("<Q", 24 + len(body)) + body
+    faults["asf-marker-count-ffffffff.asf"] = (asf[:16] + struct.pack("<QI", header_size + len(markers), header_count + 1) +
+                                               asf[28:header_size] + markers + asf[header_size:])
+    return regressions, faults
+
+
+def boxes_named(data, name):
+    """(offset, name, size) of every MP4 box of that name, at any depth."""
+    found, at = [], data.find(name)
+    while at >= 4:
+        found.append((at - 4, name, struct.unpack(">I", data[at - 4:at])[0]))
+        at = data.find(name, at + 4)
+    return found
+
+
+def with_u32(data, at, value, order):
+    return data[:at] + struct.pack(order + "I", value) + data[at + 4:]
+
+
+def guid(text):
+    return uuid.UUID(text).bytes_le
+
+
 def main():
-    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                          os.path.join(ROOT, "tests", "app", "data", "media-regressions"))
-    os.makedirs(out, exist_ok=True)
+    data = os.path.join(ROOT, "tests", "app", "data")
+    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(data, "media-regressions"))
+    faults_out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(data, "media-library-faults"))
+    counted, faults = count_files()
+    files = {}
     for make in (mp4_files, riff_files, matroska_files, id3_files):
-        for name, data in make().items():
-            with open(os.path.join(out, name), "wb") as f:
+        files.update(make())
+    files.update(counted)
+    for folder, made in ((out, files), (faults_out, faults)):
+        os.makedirs(folder, exist_ok=True)
+        for name, data in made.items():
+            with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
 
 
