@@ -20,8 +20,8 @@ const DWORD AddLimitMs = 120000;
 
 // One of each class of file that the 32-bit library got wrong, of the files the media tests keep: sizes
 // it wrapped, and what the media fuzzer found (crashes on an audio profile, an edit list without its
-// entries and a frame rate that divides by zero; counts, seeks and loops that went on for ever or asked
-// for gigabytes, which Debian's own library does too).
+// entries, a frame rate that divides by zero and a cut XML document; counts, seeks and loops that went
+// on for ever or asked for gigabytes, which Debian's own library does too).
 const char* const HostileFiles[] = {
     "media-regressions\\mp4-moov-7fffffff.mp4",       "media-regressions\\mp4-moov-first-c0000000.mp4",
     "media-regressions\\mp4-moov-fffffff0.mp4",       "media-regressions\\mp4-trak-80000000.mp4",
@@ -33,6 +33,7 @@ const char* const HostileFiles[] = {
     "media-regressions\\m4a-elst-entries-cut.m4a",   "media-library-faults\\avi-vprp-fields-ffffffff.avi",
     "media-library-faults\\mp4-trun-count-ffffffff.mp4", "media-library-faults\\ogg-vorbis-codebook-values-huge.ogg",
     "media-library-faults\\mkv-hevc-encoder-options-cut.mkv", "media-library-faults\\flv-frame-rate-negative.flv",
+    "media-library-faults\\xml-end-tag-cut.dat",
 };
 
 std::string HostileFile(const char* name) {
