@@ -116,6 +116,9 @@ start_slot() { # start_slot N
 
 start() {
   local count display resources i
+  # A session of this tree that still runs (started by hand, or left by a run that was killed) keeps its
+  # wineservers, and a second start beside them failed without a word: it is ended first.
+  stop
   if [ -z "${DISPLAY:-}" ] || [ "${ORV_XVFB:-}" = 1 ]; then
     DISPLAY=$(start_display "$build/xvfb.pid")
     export DISPLAY
