@@ -107,7 +107,9 @@ bool TCustomLabel::CanAutoSize(int& w, int& h) {
 }
 
 std::string TCustomLabel::ShownText() const {
-  static const UINT ellipsis[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
+  // A path keeps its file name; a file name that alone is too wide then ends in "..." as well, so a
+  // cut text never looks whole.
+  static const UINT ellipsis[] = {0, DT_PATH_ELLIPSIS | DT_END_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
   const std::string caption = GetCaption();
   if (FEllipsisPosition == epNone || caption.empty()) return caption;
   // DrawText writes the shortened text back into its buffer (up to four characters longer) when

@@ -543,8 +543,9 @@ TEST(Labels, ShowOnTheirParentsColourUnlessGivenOne) {
 }
 
 // A label whose text is wider than itself shortens it where its ellipsis position asks: a path loses
-// its middle (the drive and the file name stay), other texts their end; a text that fits, or a label
-// without a position, shows the caption as it is. The caption itself never changes.
+// its middle (the drive and the file name stay) and, when the file name alone is too wide, its end too;
+// other texts lose their end; a text that fits, or a label without a position, shows the caption as it
+// is. The caption itself never changes.
 TEST(Labels, ALongTextIsShortenedWhereTheEllipsisPositionAsks) {
   const std::string path = "C:\\Media\\Holidays in the mountains\\Second week\\Day three\\clip.avi";
   struct TCase {
@@ -558,6 +559,8 @@ TEST(Labels, ALongTextIsShortenedWhereTheEllipsisPositionAsks) {
       {"end", epEndEllipsis, path, "C:\\Media", "..."},
       {"none", epNone, path, "", ""},
       {"a path that fits", epPathEllipsis, "C:\\clip.avi", "", ""},
+      {"a file name wider than the label", epPathEllipsis,
+       "C:\\Media\\The whole recording of the second week in the mountains.avi", "", "..."},
   };
   auto* form = new TForm(nullptr);
   auto* label = new TLabel(form);
@@ -571,7 +574,7 @@ TEST(Labels, ALongTextIsShortenedWhereTheEllipsisPositionAsks) {
     label->SetCaption(c.Caption);
     const std::string shown = label->ShownText();
     EXPECT_EQ(label->GetCaption(), c.Caption);
-    if (c.Begins.empty()) {
+    if (c.Begins.empty() && c.Ends.empty()) {
       EXPECT_EQ(shown, c.Caption);
       continue;
     }
