@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "ConversionTexts.h"
 #include "Errors.h"
@@ -181,8 +182,9 @@ bool OutputHoldsNoStream(const std::string& path)
     // library times and measures neither the file nor any stream. It cannot time every file that has
     // frames either (a raw wide-band AMR stream), but then it still measures the container's own part.
     if (above0(mskGeneral, "Duration") || above0(mskGeneral, "StreamSize")) return false;
-    for (const TMediaStreamKind kind : {mskVideo, mskAudio})
-        if (kind == mskVideo ? video : audio)
+    const std::pair<TMediaStreamKind, bool> declared[] = {{mskVideo, video}, {mskAudio, audio}};
+    for (const auto& [kind, present] : declared)
+        if (present)
             for (const char* measure : {"Duration", "FrameCount", "StreamSize"})
                 if (above0(kind, measure)) return false;
     return true;

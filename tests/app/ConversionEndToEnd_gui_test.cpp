@@ -293,7 +293,7 @@ TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
     EXPECT_EQ(Options.FilesDone, 0);
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
     EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
-    const std::string output = outDir + std::string(empty.Source).substr(0, 4) + empty.Ext;
+    const std::string output = outDir + ChangeFileExt(empty.Source, empty.Ext);
     EXPECT_FALSE(Exists(output)) << "the output without a stream is left";
     EXPECT_TRUE(Exists(source));
     ASSERT_EQ(prompter.Prompts.size(), 1u);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed files of the media fuzz target into corpus/media: one small real file (a few frames
 of 32x32 video, half a second of mono sound) for each extension the open dialog accepts, and a few other
-kinds of the same extensions, made with Debian's ffmpeg. A VCD's ".dat" (MPEG sectors in a RIFF "CDXA" file), an AMR file and an ".avs" script
-are written here, since ffmpeg makes none of them. The files are kept in the repository, so that the
-suite's fuzz run sees the same bytes on every machine; run this again only to change them.
+kinds of the same extensions, made with Debian's ffmpeg. A VCD's ".dat" (MPEG sectors in a RIFF "CDXA"
+file), an AMR file and an ".avs" script are written here, since ffmpeg makes none of them. The files are
+kept in the repository, so that the suite's fuzz run sees the same bytes on every machine; run this again
+only to change them.
 usage: make_media_corpus.py [CORPUS_DIR] [NAME...]   (names: only those files)"""
 import os
 import struct

@@ -129,9 +129,9 @@ def count_files():
         cut = mp4[:at] + struct.pack(">I", 16) + mp4[at + 4:at + 16] + struct.pack(">I4s", size - 16, b"free")
         regressions["%s-elst-entries-cut.%s" % (kind, kind)] = cut + bytes(size - 24) + mp4[at + size:]
     fragmented = seed("clip-fragmented.mp4")
-    runs = [o for o, n, _ in boxes_named(fragmented, b"trun")]
-    faults["mp4-trun-count-ffffffff.mp4"] = with_u32(fragmented, runs[-1] + 12, COUNT, ">")
-    random_access = next(o for o, n, _ in boxes_named(fragmented, b"tfra"))
+    last_run = box_offsets(fragmented, b"trun")[-1]
+    faults["mp4-trun-count-ffffffff.mp4"] = with_u32(fragmented, last_run + 12, COUNT, ">")
+    random_access = box_offsets(fragmented, b"tfra")[0]
     faults["mp4-tfra-count-ffffffff.mp4"] = with_u32(fragmented, random_access + 20, COUNT, ">")
     # AVI video properties: the field count after nine words.
     avi = seed("clip.avi")
@@ -151,11 +151,12 @@ def count_files():
     return regressions, faults
 
 
-def boxes_named(data, name):
-    """(offset, name, size) of every MP4 box of that name, at any depth."""
+def box_offsets(data, name):
+    """Offsets of every MP4 box of that name, at any depth (found by its name, which the seeds hold nowhere
+    else)."""
     found, at = [], data.find(name)
     while at >= 4:
-        found.append((at - 4, name, struct.unpack(">I", data[at - 4:at])[0]))
+        found.append(at - 4)
         at = data.find(name, at + 4)
     return found
 
@@ -169,9 +170,10 @@ def guid(text):
 
 
 def main():
-    data = os.path.join(ROOT, "tests", "app", "data")
-    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(data, "media-regressions"))
-    faults_out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(data, "media-library-faults"))
+    test_data = os.path.join(ROOT, "tests", "app", "data")
+    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(test_data, "media-regressions"))
+    faults_out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else
+                                 os.path.join(test_data, "media-library-faults"))
     counted, faults = count_files()
     files = {}
     for make in (mp4_files, riff_files, matroska_files, id3_files):
