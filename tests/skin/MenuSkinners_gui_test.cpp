@@ -1230,6 +1230,7 @@ TEST_F(SkinnedMenus, SkinChangesKeepTheClientAreaAndTheBarsStrip) {
   TSkinnerForm* f = MakeMenuForm();
   ASSERT_NE(f, nullptr);
   const HWND h = form->Handle();
+  SetCursorPos(0, 0);  // off the window: no caption button or item turns hot between the pictures
   SetForegroundWindow(h);
   PumpMessagesUntil([&] { return f->Active; }, 5000);
   RedrawAll(h);
