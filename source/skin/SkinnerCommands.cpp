@@ -4,6 +4,8 @@
 // and the right click on the caption. For an MDI frame it also watches the MDI client window.
 #include <windowsx.h>
 
+#include <memory>
+
 #include "Menus.h"
 #include "SkinManage.h"
 #include "SkinnerData.h"
@@ -128,7 +130,10 @@ void TSkinnerForm::ShowSystemMenu(POINT p) {
     if (SkinManager) SkinManager->PopupMode = 2;
     FLastSysMenuTick = now;
     BuildSystemMenu();
-    if (FSystemPopup) FSystemPopup->Popup(p.x, p.y);
+    // The popup's loop runs the window's messages: the window may lose its skin or go there, and this
+    // object with it. The popup is held here until its loop has ended, and nothing of this object is
+    // used after it.
+    if (const std::shared_ptr<TPopupMenu> popup = FSystemPopup) popup->Popup(p.x, p.y);
   } else if (HotObject) {
     // The second click of a double click on the icon button.
     FHoverTimer->SetEnabled(false);
@@ -136,9 +141,11 @@ void TSkinnerForm::ShowSystemMenu(POINT p) {
   }
 }
 
+// A popup that is still open (ShowSystemMenu holds it while its loop runs) closes: its loop ends before
+// it handles anything more, and the popup goes once the loop has ended.
 void TSkinnerForm::FreeSystemPopup() {
-  delete FSystemPopup;
-  FSystemPopup = nullptr;
+  if (FSystemPopup.use_count() > 1) EndMenu();
+  FSystemPopup.reset();
 }
 
 void TSkinnerForm::BuildSystemMenu() {
@@ -148,7 +155,7 @@ void TSkinnerForm::BuildSystemMenu() {
     return;
   }
   if (!SystemMenu) return;
-  FSystemPopup = new TPopupMenu(this);
+  FSystemPopup = std::make_shared<TPopupMenu>(nullptr);
   FSystemPopup->SetTag(SystemPopupTag);
   FSystemPopup->SetOwnerDraw(true);
   FSystemPopup->SetImages(FSkinData->MenuGlyphs);
@@ -162,7 +169,7 @@ void TSkinnerForm::BuildSystemMenu() {
     info.dwTypeData = text;
     info.cch = sizeof text;
     if (!GetMenuItemInfoA(SystemMenu, UINT(i), TRUE, &info)) continue;
-    auto* item = new TMenuItem(FSystemPopup);
+    auto* item = new TMenuItem(FSystemPopup.get());
     item->SetCaption(text[0] ? text : "-");
     item->SetTag(int(info.wID));
     int image = -1;
@@ -197,7 +204,7 @@ void TSkinnerForm::BuildSystemMenu() {
 }
 
 void TSkinnerForm::BuildDefaultSystemMenu() {
-  FSystemPopup = new TPopupMenu(this);
+  FSystemPopup = std::make_shared<TPopupMenu>(nullptr);
   FSystemPopup->SetTag(SystemPopupTag);
   FSystemPopup->SetOwnerDraw(true);
   FSystemPopup->SetImages(FSkinData->MenuGlyphs);
@@ -209,7 +216,7 @@ void TSkinnerForm::BuildDefaultSystemMenu() {
 }
 
 void TSkinnerForm::AddSysMenuItem(const std::string& caption, int tag) {
-  auto* item = new TMenuItem(FSystemPopup);
+  auto* item = new TMenuItem(FSystemPopup.get());
   item->SetCaption(caption);
   item->SetTag(tag);
   item->SetImageIndex(tag);

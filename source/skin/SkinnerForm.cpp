@@ -496,7 +496,9 @@ void TSkinnerForm::FitWindowToFrame(bool refresh) {
   GetWindowRect(WindowHandle, &wr);
   GetClientRect(WindowHandle, &cr);
   int width = cr.right + BorderLeft + BorderRight;
-  const int clientBottom = WindowKind == wkMdiChild ? cr.bottom : cr.bottom - MenuBarHeight;
+  // Before the first fit the client area still holds the strip where the window's own menu stood (the
+  // bar took the menu off); a refresh finds the bar's strip outside the client area already.
+  const int clientBottom = WindowKind == wkMdiChild || refresh ? cr.bottom : cr.bottom - MenuBarHeight;
   const int height = clientBottom + BorderTop + BorderBottom + MenuBarHeight;
   // A dialog box grows to show its whole caption; its controls move to stay in the middle.
   if (DialogClass && !refresh) {

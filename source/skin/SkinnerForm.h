@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,11 @@ public:
   TSkinnerForm* FormSkinner() override { return this; }
   void Free() override { TComponent::Free(); }
 
+  // A weak reference to this object, expired once it is freed. A menu runs its own loop, in which the
+  // window's messages run too: a command may destroy the window or switch its skin off there, and this
+  // object goes with it. Code that opened the menu looks here before it touches this object again.
+  std::weak_ptr<void> Lifetime() const { return FLifetime; }
+
   int State() const override { return FState; }
   TSkinData* SkinData() const override { return FSkinData; }
   TControl* Form() const { return FForm; }
@@ -197,7 +203,7 @@ public:
   bool HasSysMenuClose() const;
   bool IsMdiChildMaximized() const;
   void MdiChildCommand(UINT command);
-  TPopupMenu* SystemPopup() const { return FSystemPopup; }
+  TPopupMenu* SystemPopup() const { return FSystemPopup.get(); }
   // The owner drawing of the skinned menus' items (SkinnerMenuItems.cpp).
   void DrawMenuItem(TObject* sender, TCanvas* canvas, const RECT& rect, bool selected);
   void MeasureMenuItemWidth(TObject* sender, TCanvas* canvas, int& width, int& height);
@@ -338,7 +344,9 @@ private:
   RECT FCaptionTextRect{};
   int FRightButtonEdge = 0;
   int FWindowWidth = 0, FWindowHeight = 0;
-  TPopupMenu* FSystemPopup = nullptr;
+  // Held by ShowSystemMenu as well while the popup's loop runs: a popup let go of then is freed once
+  // its loop has ended.
+  std::shared_ptr<TPopupMenu> FSystemPopup;
   DWORD FLastSysMenuTick = 0, FDoubleClickTime;
   bool FSavedMenuUpdate = true;
   TMdiClientSubclass* FMdiClientHook = nullptr;
@@ -361,4 +369,6 @@ private:
   void DestroyTakenMenu();
   void MenuChangedRebuild();
   TSkinnerMenu* FMenuBar = nullptr;
+
+  const std::shared_ptr<void> FLifetime = std::make_shared<char>();
 };

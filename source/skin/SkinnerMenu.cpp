@@ -25,9 +25,12 @@ int HeightOf(const RECT& r) { return r.bottom - r.top; }
 
 void TMenuBtn::OpenPopup() {
   TSkinnerForm* form = Form;
+  const std::weak_ptr<void> alive = form->Lifetime();
   form->TrackMenuButton(this);
-  // The item's own command ran while its popup was open; when it changed the menu, the bar read its
-  // items again and this one is gone.
+  // The item's own command ran while its popup was open. When it freed the window or switched its skin
+  // off, the skinner went with its bar and this item; when it changed the menu, the bar read its items
+  // again and this one is gone.
+  if (alive.expired()) return;
   if (TSkinnerMenu* bar = form->MenuBar(); bar && bar->Holds(this)) form->HotObject = this;
 }
 
@@ -507,14 +510,16 @@ bool TSkinnerForm::TrackMenuButton(TMenuBtn* item) {
   // Opened from the keyboard the item shows pressed as well.
   if (HotObject != item) item->MouseDown();
   InstallMenuHook();
+  // The popup's loop runs the window's messages: this object may go there (OpenPopup).
+  const std::weak_ptr<void> alive = Lifetime();
   if (item->Enabled) {
     UINT flags = TPM_NONOTIFY | TPM_RIGHTBUTTON;
     if (RightToLeft) flags |= TPM_RIGHTALIGN;
     TrackPopupMenu(item->Popup, flags, x, y, 0, WindowHandle, nullptr);
   }
   RemoveMenuHook();
-  MenuTracking = false;
   Track.Tracking = nullptr;
+  if (!alive.expired()) MenuTracking = false;
   return true;
 }
 
@@ -664,6 +669,12 @@ void TSkinnerForm::DestroyTakenMenu() {
 
 void TSkinnerForm::FreeMenuBar(bool restoreMenu) {
   if (!FMenuBar) return;
+  // A popup of the bar that is still open closes with it, and the tracking forgets the bar and its items.
+  if (Track.Tracking == this) {
+    Track.Tracking = nullptr;
+    Track.Selected = nullptr;
+    EndMenu();
+  }
   if (restoreMenu) FMenuBar->RestoreNativeMenu();
   TSkinnerMenu* bar = FMenuBar;
   FMenuBar = nullptr;

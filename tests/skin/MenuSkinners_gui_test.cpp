@@ -1018,6 +1018,254 @@ TEST_F(SkinnedMenus, AnItemWhoseCommandChangesTheMenuIsNotUsedOnceGone) {
   EXPECT_EQ(caught, 0);
 }
 
+// ---- the window going while one of its menus is open ----
+
+// Whether every block freed under the filler still holds the pattern: nothing wrote to freed memory.
+bool FreedMemoryUntouched() {
+  for (size_t i = 0; i < filledfrees::HeldCount; ++i) {
+    const auto* p = static_cast<const unsigned char*>(filledfrees::Held[i]);
+    for (size_t k = 0, n = _msize(filledfrees::Held[i]); k < n; ++k)
+      if (p[k] != filledfrees::Pattern) return false;
+  }
+  return true;
+}
+
+POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A window point as the screen point of a non-client mouse message.
+LPARAM ScreenPointParam(HWND h, POINT p) {
+  RECT wr;
+  GetWindowRect(h, &wr);
+  return MAKELPARAM(WORD(SHORT(wr.left + p.x)), WORD(SHORT(wr.top + p.y)));
+}
+
+// Notes when the watched component is freed.
+class TFreeWatch : public TComponent {
+public:
+  TFreeWatch() : TComponent(nullptr) {}
+  void Watch(TComponent* component) { FreeNotification(component); }
+  bool Freed = false;
+  void Notification(TComponent* component, TOperation op) override {
+    TComponent::Notification(component, op);
+    if (op == opRemove) Freed = true;
+  }
+};
+
+// A menu runs its own loop, and the window's messages run in it: a command may free the window or
+// switch its skinning off there, and the window's skinner goes with its menu bar and items while the
+// menu is still tracked. The popup then closes, and neither the rest of the loop (the tracking looks at
+// the bar for keys and the mouse) nor the end of the tracking may use what went: the freed memory is
+// filled so that a read through it faults, and nothing may have been written to it.
+class WindowGoesWhileAMenuIsOpen : public SkinnedMenus {
+protected:
+  // How the window goes, from inside the menu's loop.
+  enum TGoing {
+    FreedAsACommandDoes,    // the form is released
+    UnskinnedByTheManager,  // the manager's timer switches the skin off
+    UnskinnedWithKeysWaiting,  // the skin goes off at once, with keys waiting for the menu
+  };
+  struct TWay {
+    const char* Name;
+    TGoing Going;
+  };
+  static constexpr TWay Ways[] = {
+      {"the window freed", FreedAsACommandDoes},
+      {"the skin switched off", UnskinnedByTheManager},
+      {"the skin switched off while keys wait for the menu", UnskinnedWithKeysWaiting},
+  };
+  int caught = 0;
+  HWND window = nullptr;
+
+  void SetUp() override {
+    SkinnedMenus::SetUp();
+    Application->OnException = [this](TObject*, std::exception_ptr) { ++caught; };
+  }
+  void TearDown() override {
+    Application->OnException = nullptr;
+    SetMenuChooser(nullptr);
+    SkinnedMenus::TearDown();
+  }
+  // A skinned form with a menu bar, active.
+  TSkinnerForm* ActiveMenuForm() {
+    Manager().Active = true;
+    TSkinnerForm* f = MakeMenuForm();
+    if (!f) return nullptr;
+    window = form->Handle();
+    SetForegroundWindow(window);
+    PumpMessagesUntil([&] { return f->Active; }, 5000);
+    return f;
+  }
+  void Go(TGoing going) {
+    switch (going) {
+      case FreedAsACommandDoes: {
+        TForm* released = form;
+        form = nullptr;
+        released->Release();
+        break;
+      }
+      case UnskinnedByTheManager:
+        Manager().ActionData = data;
+        Manager().QueueAction(saUnskinAll, 10);
+        break;
+      case UnskinnedWithKeysWaiting:
+        if (HWND popup = OpenPopupWindow()) {
+          PostKey(popup, VK_DOWN);
+          PostKey(popup, VK_RIGHT);
+        }
+        Manager().ActionData = data;
+        Manager().Action = saUnskinAll;
+        Manager().DoAction();
+        break;
+    }
+  }
+  bool Gone() { return !IsWindow(window) || !Manager().FindForm(window); }
+  // The window is gone, or there without its skin and with its own menu back.
+  void ExpectLeftAsItWent(TGoing going) {
+    const bool freed = going == FreedAsACommandDoes;
+    EXPECT_EQ(IsWindow(window) != FALSE, !freed);
+    if (freed) return;
+    EXPECT_EQ(SendMessageA(window, SM_ISSKINNED, 0, 0), 0);
+    EXPECT_EQ(GetMenu(window), form->GetMenu()->Handle());
+    form->Free();
+    form = nullptr;
+  }
+};
+
+TEST_F(WindowGoesWhileAMenuIsOpen, TheMenuBarsTrackingUsesNothingThatWent) {
+  for (const TWay& way : Ways)
+    for (const bool byMouse : {true, false}) {
+      SCOPED_TRACE(std::string(way.Name) + (byMouse ? ", the item opened by the mouse" : ", opened from the keyboard"));
+      TSkinnerForm* f = ActiveMenuForm();
+      ASSERT_NE(f, nullptr);
+      const LPARAM file = ScreenPointParam(window, CentreOf(f->MenuBar()->Buttons[0]->Rect));
+      // The item's own command, posted as its popup opens, runs in the popup's loop.
+      bool ranWhileOpen = false;
+      Item("miFile")->OnClick = [&](TObject*) {
+        ranWhileOpen = Open() == 0 && OpenPopupWindow();
+        Go(way.Going);
+      };
+      bool closedWithTheBar = false;
+      {
+        TFilledFrees filled;
+        TMenuScript script({
+            {[&] { return Gone(); },
+             [&] {
+               closedWithTheBar = !OpenPopupWindow();
+               // Keys for a popup still open: the tracking looks at the bar for them.
+               if (HWND popup = OpenPopupWindow()) {
+                 PostKey(popup, VK_RIGHT);
+                 PostKey(popup, VK_LEFT);
+               }
+             }},
+            {nullptr, [] { EndMenu(); }},
+        });
+        if (byMouse)
+          PostMessageA(window, WM_NCLBUTTONDOWN, HTMENU, file);
+        else
+          PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        EXPECT_TRUE(script.Run());
+        PumpMessagesUntil([] { return true; });
+        EXPECT_TRUE(FreedMemoryUntouched()) << "nothing wrote to freed memory";
+      }
+      EXPECT_TRUE(ranWhileOpen);
+      EXPECT_TRUE(closedWithTheBar) << "the popup closed with the bar that opened it";
+      EXPECT_EQ(Open(), -1);
+      ExpectLeftAsItWent(way.Going);
+    }
+  EXPECT_EQ(caught, 0);
+}
+
+// The skinned system menu is a popup menu of the skinner's, running its own loop as well: it closes with
+// the skin it belonged to, but is freed only once its loop has ended, and nothing that went is used.
+TEST_F(WindowGoesWhileAMenuIsOpen, TheSystemMenuOutlivesItsLoopAndUsesNothingThatWent) {
+  for (const TWay& way : Ways) {
+    SCOPED_TRACE(way.Name);
+    TSkinnerForm* f = ActiveMenuForm();
+    ASSERT_NE(f, nullptr);
+    const LPARAM caption = ScreenPointParam(window, POINT{70, f->BorderTop / 2});
+    // The system's own menu and its loop, as the popup menu shows it, and a look at the popup once the
+    // loop has ended: the popup must still be there.
+    int tagAfterTheLoop = 0;
+    SetMenuChooser([&](TPopupMenu* menu, int x, int y) {
+      TMenuItem* chosen = TrackMenuItems(menu->Items(), x, y);
+      tagAfterTheLoop = menu->GetTag();
+      return chosen;
+    });
+    bool wasOpen = false, closedWithTheSkin = false;
+    TFreeWatch popupWatch;
+    {
+      TFilledFrees filled;
+      TMenuScript script({
+          {[&] { return OpenPopupWindow() && f->SystemPopup(); },
+           [&] {
+             wasOpen = true;
+             popupWatch.Watch(f->SystemPopup());
+             Go(way.Going);
+           }},
+          {[&] { return Gone(); }, [&] { closedWithTheSkin = !OpenPopupWindow(); }},
+          {nullptr, [] { EndMenu(); }},
+      });
+      PostMessageA(window, WM_NCRBUTTONDOWN, HTCAPTION, caption);
+      EXPECT_TRUE(script.Run());
+      PumpMessagesUntil([] { return true; });
+      EXPECT_TRUE(FreedMemoryUntouched()) << "nothing wrote to freed memory";
+    }
+    SetMenuChooser(nullptr);
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(tagAfterTheLoop, 33333) << "the popup outlived its loop";
+    EXPECT_TRUE(popupWatch.Freed) << "and went after it";
+    EXPECT_TRUE(closedWithTheSkin) << "the skinned system menu closed with the skin";
+    EXPECT_EQ(OpenPopupWindow(), nullptr);
+    ExpectLeftAsItWent(way.Going);
+  }
+  EXPECT_EQ(caught, 0);
+}
+
+// ---- skin changes ----
+
+// A skin change fits the window to the new frame keeping its client area: the client area stays as
+// high as it was with the bar's strip above it, change after change, and the window, bar and all, looks
+// as it did.
+TEST_F(SkinnedMenus, SkinChangesKeepTheClientAreaAndTheBarsStrip) {
+  TSkinnerForm* f = MakeMenuForm();
+  ASSERT_NE(f, nullptr);
+  const HWND h = form->Handle();
+  SetCursorPos(0, 0);  // off the window: no caption button or item turns hot between the pictures
+  SetForegroundWindow(h);
+  PumpMessagesUntil([&] { return f->Active; }, 5000);
+  RedrawAll(h);
+  RECT client0, window0;
+  GetClientRect(h, &client0);
+  GetWindowRect(h, &window0);
+  const int M = GetSystemMetrics(SM_CYMENU);
+  ASSERT_EQ(f->MenuBarHeight, M);
+  TBitmap before;
+  CaptureWindow(h, before);
+  int changes = 0;
+  data->OnSkinChanged = [&](TObject*) { ++changes; };
+  for (int change = 1; change <= 2; ++change) {
+    SCOPED_TRACE("change " + std::to_string(change));
+    data->ReapplySkin();  // as loading a skin does: the manager's timer applies it
+    ASSERT_TRUE(PumpMessagesUntil([&] { return changes == change; }, 10000));
+    PumpMessagesUntil([] { return true; });
+    RECT client, wr;
+    GetClientRect(h, &client);
+    GetWindowRect(h, &wr);
+    EXPECT_EQ(client.bottom, client0.bottom);
+    EXPECT_EQ(client.right, client0.right);
+    EXPECT_EQ(wr.bottom - wr.top, f->BorderTop + M + client.bottom + f->BorderBottom);
+    EXPECT_EQ(wr.bottom - wr.top, window0.bottom - window0.top) << "the same skin, the same frame";
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    EXPECT_EQ(origin.y - wr.top, f->BorderTop + M) << "the client area starts below the bar";
+  }
+  data->OnSkinChanged = nullptr;
+  TBitmap after;
+  CaptureWindow(h, after);
+  SaveScreenshot(h, std::string(ORV_BUILD_DIR) + "skinned_menu_bar_after_skin_changes.bmp");
+  EXPECT_EQ(Differences(before, after), 0) << "the same skin looks the same";
+}
+
 // Items drawn by the skin mark the popups about to open as the menu bar's, whether an item draws
 // itself or the window's drawing message reaches the skinner.
 TEST_F(SkinnedMenus, DrawnItemsMarkThePopupsAsTheMenuBars) {
