@@ -1020,16 +1020,6 @@ TEST_F(SkinnedMenus, AnItemWhoseCommandChangesTheMenuIsNotUsedOnceGone) {
 
 // ---- the window going while one of its menus is open ----
 
-// Whether every block freed under the filler still holds the pattern: nothing wrote to freed memory.
-bool FreedMemoryUntouched() {
-  for (size_t i = 0; i < filledfrees::HeldCount; ++i) {
-    const auto* p = static_cast<const unsigned char*>(filledfrees::Held[i]);
-    for (size_t k = 0, n = _msize(filledfrees::Held[i]); k < n; ++k)
-      if (p[k] != filledfrees::Pattern) return false;
-  }
-  return true;
-}
-
 POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // A window point as the screen point of a non-client mouse message.
@@ -1165,7 +1155,7 @@ TEST_F(WindowGoesWhileAMenuIsOpen, TheMenuBarsTrackingUsesNothingThatWent) {
           PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 'f');
         EXPECT_TRUE(script.Run());
         PumpMessagesUntil([] { return true; });
-        EXPECT_TRUE(FreedMemoryUntouched()) << "nothing wrote to freed memory";
+        EXPECT_TRUE(TFilledFrees::FreedMemoryUntouched()) << "nothing wrote to freed memory";
       }
       EXPECT_TRUE(ranWhileOpen);
       EXPECT_TRUE(closedWithTheBar) << "the popup closed with the bar that opened it";
@@ -1208,7 +1198,7 @@ TEST_F(WindowGoesWhileAMenuIsOpen, TheSystemMenuOutlivesItsLoopAndUsesNothingTha
       PostMessageA(window, WM_NCRBUTTONDOWN, HTCAPTION, caption);
       EXPECT_TRUE(script.Run());
       PumpMessagesUntil([] { return true; });
-      EXPECT_TRUE(FreedMemoryUntouched()) << "nothing wrote to freed memory";
+      EXPECT_TRUE(TFilledFrees::FreedMemoryUntouched()) << "nothing wrote to freed memory";
     }
     SetMenuChooser(nullptr);
     EXPECT_TRUE(wasOpen);

@@ -35,6 +35,17 @@ public:
   }
   TFilledFrees(const TFilledFrees&) = delete;
   TFilledFrees& operator=(const TFilledFrees&) = delete;
+
+  // True while every held block still holds only the pattern: a stray write after a free (not only a
+  // read) shows here.
+  static bool FreedMemoryUntouched() {
+    for (size_t i = 0; i < filledfrees::HeldCount; ++i) {
+      const auto* p = static_cast<const unsigned char*>(filledfrees::Held[i]);
+      for (size_t k = 0, n = _msize(filledfrees::Held[i]); k < n; ++k)
+        if (p[k] != filledfrees::Pattern) return false;
+    }
+    return true;
+  }
 };
 
 void* operator new(std::size_t size) {

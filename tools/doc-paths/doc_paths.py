@@ -8,7 +8,8 @@ What the document names:
 A word of code is a path of the repository, taken from the repository's top, when it holds a '/' and
 is not absolute, not a web address, holds no backslash (a Windows path of the program folder, langs\\)
 and no '=' (an option, --gtest_filter=...), and does not start with "build/" (what the build makes).
-A trailing ',', ';', ':', '.' or ')' is not part of a word; a trailing '/' asks for a folder.
+A trailing ',', ';', ':', '.' or ')' is not part of a word, nor are quotes around it; a leading "$PWD/"
+(a command run from the top) is dropped; a trailing '/' asks for a folder.
 A word without '/' whose extension is one of the repository's source extensions (FILE_EXTENSIONS;
 "Layout.h", not ".h" alone) is a file name: some file of the repository must carry it.
 Wildcards ('*', '?') and placeholders ("<name>", standing for any part of a name) make a pattern that
@@ -108,7 +109,10 @@ def check(root, doc):
             path = os.path.normpath(os.path.join(doc_folder, target))
             fault = check_path(root, path + ('/' if target.endswith('/') else ''))
         else:
-            word = word.rstrip(TRAILING)
+            # Quotes around a shell word, and the shell's name for the current folder (the top here).
+            word = word.strip('"\'').rstrip(TRAILING)
+            if word.startswith('$PWD/'):
+                word = word[len('$PWD/'):]
             if not word or '\\' in word or '=' in word or '://' in word or word.startswith('/'):
                 continue
             if '/' in word:

@@ -33,6 +33,8 @@ CASES = [
     ('punctuation: `source/app/MainWnd.h`, (`source/app/MainWnd.cpp`).', None),
     ('```\nscripts/wine-run.sh build/x.exe\n```', 'scripts/wine-run.sh: does not exist'),
     ('```\nsource/app/MainWnd.h\n```', None),
+    ('```\nctest --spec "$PWD/build/x.json" "$PWD/source/app/MainWnd.h"\n```', None),
+    ('```\ncat "$PWD/source/app/Gone.h"\n```', 'source/app/Gone.h: does not exist'),
     ('[the readme](../README.md) and [top](#top) and [web](https://example.org/a/b)', None),
     ('[gone](../NEWS.md)', '../NEWS.md: does not exist'),
     ('[out](../../elsewhere.md)', '../../elsewhere.md: lies outside the repository'),
