@@ -96,22 +96,17 @@ bool AnyIn(const std::set<std::string>& set, const std::vector<std::string>& key
 bool TConversionDriver::CheckPathLengths(const std::string& ext)
 {
     for (int i = 0; i < host_.FileCount(); ++i) {
-        const std::string source = host_.FileCaption(i), output = OutputFileOf(source, ext);
-        const std::string* problem = nullptr;
-        std::string path;
-        for (const auto& p : {std::make_pair(&source, &Texts.SourcePathTooLong),
-                              std::make_pair(&output, &Texts.OutputPathTooLong)}) {
-            if (FullPathLength(*p.first) > MaxAnsiPathLength) {
-                path = *p.first;
-                problem = p.second;
-                break;
-            }
+        const std::string source = host_.FileCaption(i);
+        // The message names the source by its name alone: a path too long for a line would not show.
+        for (const auto& check : {std::make_pair(source, &Texts.SourcePathTooLong),
+                                  std::make_pair(OutputFileOf(source, ext), &Texts.OutputPathTooLong)}) {
+            const size_t length = FullPathLength(check.first);
+            if (length <= MaxAnsiPathLength) continue;
+            host_.ShowMessage(FormatText(*check.second, {ExtractFileName(source), IntToStr(int64_t(length)),
+                                                         IntToStr(int64_t(MaxAnsiPathLength))}),
+                              Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONWARNING);
+            return false;
         }
-        if (!problem) continue;
-        host_.ShowMessage(FormatText(*problem, {path, IntToStr(int64_t(FullPathLength(path))),
-                                                IntToStr(int64_t(MaxAnsiPathLength))}),
-                          Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONWARNING);
-        return false;
     }
     return true;
 }

@@ -60,10 +60,10 @@
 #define ORV_CONVERSION_BUILTIN_TEXTS(X)                                                                        \
     X(DuplicateOutput, "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.") \
     X(SourcePathTooLong,                                                                                       \
-      "The path of \"%s\" has %d characters; this system can use at most %d.\r\n\r\n"                          \
-      "Please move the file to a shorter path or give it a shorter name.")                                     \
+      "The file \"%s\" has a path of %d characters; this system can use at most %d.\r\n\r\n"                    \
+      "Please move it to a shorter path or give it a shorter name.")                                           \
     X(OutputPathTooLong,                                                                                       \
-      "The output file \"%s\" would have a path of %d characters; this system can use at most %d.\r\n\r\n"     \
+      "The output of \"%s\" would have a path of %d characters; this system can use at most %d.\r\n\r\n"        \
       "Please choose a shorter output folder.")                                                                \
     X(OutputFolderNotWritable,                                                                                 \
       "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")

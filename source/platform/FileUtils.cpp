@@ -127,8 +127,10 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
     BY_HANDLE_FILE_INFORMATION info;
     const bool ok = GetFileInformationByHandle(h, &info) != FALSE;
     CloseHandle(h);
-    if (ok) identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-    return ok;
+    // Some network redirectors give every file the index 0: that tells nothing about which file it is.
+    if (!ok || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return false;
+    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
 }
 
 size_t FullPathLength(const std::string& path)

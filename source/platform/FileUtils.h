@@ -31,7 +31,8 @@ struct TFileIdentity {
         return Volume == o.Volume && IndexHigh == o.IndexHigh && IndexLow == o.IndexLow;
     }
 };
-// False when no handle can be opened on it (missing, out of reach, a path too long).
+// False when no handle can be opened on it (missing, out of reach, a path too long) or the system gives
+// no index for it.
 bool GetFileIdentity(const std::string& path, TFileIdentity& identity);
 
 // The longest full path the ANSI file calls take (MAX_PATH less its closing zero).

@@ -352,7 +352,7 @@ private:
 }  // namespace
 
 // Paths the ANSI file calls cannot take (MAX_PATH with its closing zero) are refused before anything
-// starts, with the path and its length: an output there would be written whole and then not be found.
+// starts, naming the file and the length: an output there would be written whole and then not be found.
 // One character less converts, and the output is found and kept.
 TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
 {
@@ -395,13 +395,11 @@ TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
         }
         ASSERT_EQ(1u, Messages().size());
         const std::string expected =
-            c.outputLength ? "The output file \"" + outputPath + "\" would have a path of " +
-                                 IntToStr(int64_t(c.outputLength)) +
+            c.outputLength ? "The output of \"a.mpg\" would have a path of " + IntToStr(int64_t(c.outputLength)) +
                                  " characters; this system can use at most 259.\r\n\r\nPlease choose a shorter "
                                  "output folder."
-                           : "The path of \"" + host.Files[0].Caption + "\" has " +
-                                 IntToStr(int64_t(c.sourceLength)) +
-                                 " characters; this system can use at most 259.\r\n\r\nPlease move the file to a "
+                           : "The file \"a.mpg\" has a path of " + IntToStr(int64_t(c.sourceLength)) +
+                                 " characters; this system can use at most 259.\r\n\r\nPlease move it to a "
                                  "shorter path or give it a shorter name.";
         EXPECT_EQ(expected, Messages()[0].Text);
         EXPECT_EQ("Error!", Messages()[0].Caption);
