@@ -46,7 +46,9 @@ bool TConversionDriver::Convert()
         return false;
     }
     const std::string ext = GetOutputExt();
-    if (!CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir()) return false;
+    if (!CheckPathLengths(ext) || !CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() ||
+        !CheckOutputDirWritable())
+        return false;
     Options.LastOutputOpenDir = Trim(host_.OutputFolderText());
     StartConversion(ext);
     return true;
@@ -62,22 +64,69 @@ bool TConversionDriver::CheckEncoderExists()
     return false;
 }
 
+namespace {
+
+// The names under which a path's file is compared with the others: its full path in one case, and what
+// the system knows the file by (TFileIdentity), so that no linked folder, short name or second drive
+// letter passes it off as another file. A file not made yet is known by its folder's identity and its
+// name; where not even the folder can be opened, the path alone stands.
+std::vector<std::string> FileKeys(const std::string& path)
+{
+    std::vector<std::string> keys{"path " + UpperCase(ExpandFileName(path))};
+    const auto text = [](const TFileIdentity& id) {
+        return IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow);
+    };
+    TFileIdentity id;
+    if (GetFileIdentity(path, id))
+        keys.push_back("file " + text(id));
+    else if (GetFileIdentity(ExtractFilePath(ExpandFileName(path)), id))
+        keys.push_back("in " + text(id) + "\\" + UpperCase(ExtractFileName(path)));
+    return keys;
+}
+
+bool AnyIn(const std::set<std::string>& set, const std::vector<std::string>& keys)
+{
+    for (const std::string& k : keys)
+        if (set.count(k)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TConversionDriver::CheckPathLengths(const std::string& ext)
+{
+    for (int i = 0; i < host_.FileCount(); ++i) {
+        const std::string source = host_.FileCaption(i);
+        // The message names the source by its name alone: a path too long for a line would not show.
+        for (const auto& check : {std::make_pair(source, &Texts.SourcePathTooLong),
+                                  std::make_pair(OutputFileOf(source, ext), &Texts.OutputPathTooLong)}) {
+            const size_t length = FullPathLength(check.first);
+            if (length <= MaxAnsiPathLength) continue;
+            host_.ShowMessage(FormatText(*check.second, {ExtractFileName(source), IntToStr(int64_t(length)),
+                                                         IntToStr(int64_t(MaxAnsiPathLength))}),
+                              Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 {
-    // Full paths in one case, so that "C:\A\x.avi" and "c:\a\.\X.AVI" are the same file.
-    const auto key = [](const std::string& path) { return UpperCase(ExpandFileName(path)); };
     std::set<std::string> sources, outputs;
-    for (int i = 0; i < host_.FileCount(); ++i) sources.insert(key(host_.FileCaption(i)));
+    for (int i = 0; i < host_.FileCount(); ++i)
+        for (const std::string& k : FileKeys(host_.FileCaption(i))) sources.insert(k);
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
-        const std::string k = key(output);
+        const std::vector<std::string> keys = FileKeys(output);
         const std::string* problem = nullptr;
-        if (sources.count(k)) problem = &Texts.IDS_MESSAGE_MustBeDiffer;  // would overwrite a source of the list
-        else if (!outputs.insert(k).second) problem = &Texts.DuplicateOutput;
+        if (AnyIn(sources, keys)) problem = &Texts.IDS_MESSAGE_MustBeDiffer;  // would overwrite a source of the list
+        else if (AnyIn(outputs, keys)) problem = &Texts.DuplicateOutput;
         if (problem) {
             host_.ShowMessage(FormatText(*problem, {output}), Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONINFORMATION);
             return false;
         }
+        outputs.insert(keys.begin(), keys.end());
     }
     return true;
 }
@@ -113,6 +162,17 @@ bool TConversionDriver::CheckOutputDir()
         return false;
     if (ForceDirectories(folder)) return true;
     host_.ShowMessage(Texts.IDS_MESSAGEBOX_FallToCreateDir, Texts.IDS_MESSAGEBOX_FallCreateDir, MB_OK | MB_ICONQUESTION);
+    return false;
+}
+
+bool TConversionDriver::CheckOutputDirWritable()
+{
+    const std::string folder = Trim(host_.OutputFolderText());
+    const unsigned long error = FolderWriteError(folder);
+    if (error == 0) return true;
+    const std::string reason = TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    host_.ShowMessage(FormatText(Texts.OutputFolderNotWritable, {folder, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
+                      MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -58,11 +58,18 @@ public:
     // of the previous batch has not ended within StopWaitMs, a message says so and nothing starts.
     bool Convert();
     bool CheckEncoderExists();
+    // No source and no output may have a path longer than the ANSI file calls take: the checks after
+    // the encoder could not see such an output.
+    bool CheckPathLengths(const std::string& ext);
     // No output may be a file of the list (its own source or another entry's), and no two entries may
-    // write the same output. Paths are compared in full and without regard to case.
+    // write the same output. Paths are compared in full and without regard to case, and files by what
+    // the system knows them as (a linked folder or a short name leads to the same file).
     bool CheckInputOutputDiffer(const std::string& ext);
     bool ConfirmOverwrite(const std::string& ext);
     bool CheckOutputDir();
+    // A file can be made in the output folder (which exists by now); else a message names the folder
+    // and the system's reason.
+    bool CheckOutputDirWritable();
 
     std::string GetOutputExt();
     std::string GetProfileOptions();

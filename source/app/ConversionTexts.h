@@ -58,7 +58,15 @@
 
 // Texts that the language file does not carry yet (no key of their own): built-in only.
 #define ORV_CONVERSION_BUILTIN_TEXTS(X)                                                                        \
-    X(DuplicateOutput, "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.")
+    X(DuplicateOutput, "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.") \
+    X(SourcePathTooLong,                                                                                       \
+      "The file \"%s\" has a path of %d characters; this system can use at most %d.\r\n\r\n"                    \
+      "Please move it to a shorter path or give it a shorter name.")                                           \
+    X(OutputPathTooLong,                                                                                       \
+      "The output of \"%s\" would have a path of %d characters; this system can use at most %d.\r\n\r\n"        \
+      "Please choose a shorter output folder.")                                                                \
+    X(OutputFolderNotWritable,                                                                                 \
+      "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

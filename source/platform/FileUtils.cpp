@@ -117,3 +117,51 @@ bool WriteFileText(const std::string& path, const std::string& data)
     if (!ok) DeleteFileA(path.c_str());
     return ok;
 }
+
+bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
+{
+    // No access asked for: nobody's sharing mode can refuse it. Folders open only with backup semantics.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) != FALSE;
+    CloseHandle(h);
+    // Some network redirectors give every file the index 0: that tells nothing about which file it is.
+    if (!ok || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return false;
+    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+size_t FullPathLength(const std::string& path)
+{
+    const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), int(path.size()), nullptr, 0);
+    std::wstring wide(size_t(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), int(path.size()), &wide[0], n);
+    // The wide call knows no MAX_PATH; asked with no buffer it gives the length with the closing zero.
+    const DWORD full = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    return full > 0 ? size_t(full - 1) : wide.size();
+}
+
+unsigned long FolderWriteError(const std::string& folder)
+{
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    // A name no longer than the shortest output name ("x.rm"), so that a folder whose outputs fit the
+    // length limit fits it with the probe too.
+    DWORD error = ERROR_FILE_EXISTS;
+    for (unsigned n = GetTickCount() & 0xFFF, tries = 0; tries < 64 && error == ERROR_FILE_EXISTS; ++n, ++tries) {
+        char name[8];
+        wsprintfA(name, "~%03x", n & 0xFFF);
+        const std::string probe = dir + name;
+        HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);  // which removes it
+            return 0;
+        }
+        error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS) error = ERROR_FILE_EXISTS;
+    }
+    return error;
+}

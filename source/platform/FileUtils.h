@@ -21,3 +21,25 @@ std::vector<std::string> FindFiles(const std::string& pattern, bool directories 
 bool ReadFileText(const std::string& path, std::string& data);
 // Writes a whole file; false on failure (a partly written file is removed).
 bool WriteFileText(const std::string& path, const std::string& data);
+
+// What the system knows a file or folder by, whatever path leads to it (a linked folder, a short name,
+// a substituted drive): the serial number of its volume and its index on that volume.
+struct TFileIdentity {
+    uint32_t Volume = 0, IndexHigh = 0, IndexLow = 0;
+    bool operator==(const TFileIdentity& o) const
+    {
+        return Volume == o.Volume && IndexHigh == o.IndexHigh && IndexLow == o.IndexLow;
+    }
+};
+// False when no handle can be opened on it (missing, out of reach, a path too long) or the system gives
+// no index for it.
+bool GetFileIdentity(const std::string& path, TFileIdentity& identity);
+
+// The longest full path the ANSI file calls take (MAX_PATH less its closing zero).
+constexpr size_t MaxAnsiPathLength = 259;
+// The length in characters of `path` made full against the current folder.
+size_t FullPathLength(const std::string& path);
+
+// Whether a new file can be made in `folder`: one of a name that no file there has is created and
+// removed at once (an existing file is never opened). 0 when it can, else the system's error code.
+unsigned long FolderWriteError(const std::string& folder);

@@ -1,7 +1,11 @@
 // The checks of the Convert action; none of these starts the encoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ConversionFixture.h"
+#include "Errors.h"
+#include "UnixShell.h"
 
 namespace {
 
@@ -103,6 +107,107 @@ TEST_F(ConversionChecks, OutputMayNotBeAFileOfTheList)
     ExpectNothingRan();
 }
 
+// A source reached through another path is still its own file: a folder linked to the source's folder
+// (a Unix symbolic link, as a user's link is under Wine), the folder's short 8.3 name, the drive Z: that
+// Wine maps to the Linux root, and a hard link. The check refuses before any overwrite question, and
+// never mistakes another file in a linked folder for a source.
+TEST_F(ConversionChecks, AnOutputThatIsASourceThroughAnotherPathIsRefused)
+{
+    const std::string d = dir.Path();
+    const std::string src = d + "source clips", other = d + "other clips";
+    ASSERT_TRUE(ForceDirectories(src));
+    ASSERT_TRUE(ForceDirectories(other));
+    const TUnixCommandResult ln = RunUnixCommand(
+        "cd " + ShellQuote(UnixPathOf(d)) + " && ln -s " + ShellQuote(UnixPathOf(src)) + " linked && ln -s " +
+        ShellQuote(UnixPathOf(other)) + " linked-other");
+    ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+    char shortName[MAX_PATH];
+    const DWORD n = GetShortPathNameA(src.c_str(), shortName, sizeof shortName);
+    ASSERT_TRUE(n > 0 && n < sizeof shortName);
+    const std::string shortSrc = shortName;
+    ASSERT_NE(UpperCase(shortSrc), UpperCase(src));
+    const std::string zSrc = "Z:" + StringReplaceAll(UnixPathOf(src), "/", "\\");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> sources;  // in the source folder unless a path is given
+        std::string folder;                // the folder box's text
+        std::string ext;
+        std::string refused;               // the output named in the message; empty: accepted
+        bool duplicate;
+        std::vector<std::pair<std::string, std::string>> hardLinks;  // (new name, existing file)
+    };
+    const Case cases[] = {
+        {"LinkedFolder", {"clip.mp4"}, d + "linked", ".mp4", d + "linked\\clip.mp4", false, {}},
+        {"LinkedFolderWithSlash", {"a.avi", "clip.mp4"}, d + "linked\\", ".mp4", d + "linked\\clip.mp4", false, {}},
+        {"ShortName", {"clip.mp4"}, shortSrc, ".mp4", shortSrc + "\\clip.mp4", false, {}},
+        {"OtherDriveLetter", {"clip.mp4"}, zSrc, ".mp4", zSrc + "\\clip.mp4", false, {}},
+        {"AnotherEntrysSource", {other + "\\b.avi", "b.mpg"}, d + "linked", ".mpg", d + "linked\\b.mpg", false, {}},
+        {"HardLinkedOutput", {"clip.mp4"}, d + "out", ".avi", d + "out\\clip.avi", false,
+         {{d + "out\\clip.avi", src + "\\clip.mp4"}}},
+        {"TwoOutputsOneFile", {"a.mpg", "b.mpg"}, d + "out", ".avi", d + "out\\b.avi", true,
+         {{d + "out\\a.avi", other + "\\x.avi"}, {d + "out\\b.avi", other + "\\x.avi"}}},
+        {"LinkedFolderOtherFormat", {"clip.mp4"}, d + "linked", ".avi", "", false, {}},
+        {"LinkedFolderOtherFile", {"clip.mp4"}, d + "linked-other", ".mp4", "", false, {}},
+    };
+    WriteFileText(other + "\\clip.mp4", "another clip");
+    WriteFileText(other + "\\x.avi", "an earlier output");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        host.Messages.clear();
+        host.Questions.clear();
+        host.QuestionAnswers.clear();
+        DeleteFileA(log.c_str());
+        std::vector<std::string> paths;
+        for (const std::string& s : c.sources) {
+            const bool bare = s.find('\\') == std::string::npos;
+            paths.push_back(AddSource(ExtractFileName(s), bare ? src + "\\" : ExtractFilePath(s)));
+        }
+        for (const auto& link : c.hardLinks) {
+            DeleteFileA(link.first.c_str());
+            ASSERT_TRUE(CreateHardLinkA(link.first.c_str(), link.second.c_str(), nullptr)) << link.first;
+        }
+        std::vector<std::string> contents;
+        for (const std::string& p : paths) {
+            std::string text;
+            ASSERT_TRUE(ReadFileText(p, text));
+            contents.push_back(text);
+        }
+        host.OutputFolder = c.folder;
+        host.QuestionAnswers = {mrYes, mrYes};
+        EXPECT_EQ(c.refused.empty(), driver.CheckInputOutputDiffer(c.ext));
+        if (c.refused.empty()) {
+            EXPECT_TRUE(Messages().empty());
+        } else {
+            ASSERT_EQ(1u, Messages().size());
+            const std::string expected =
+                c.duplicate ? "Two files of the list would be written to \"" + c.refused +
+                                  "\".\r\n\r\nPlease remove one of them from the list."
+                            : "Input file and output file must be different!\r\n\r\nPlease correct this for \"" +
+                                  c.refused + "\".";
+            EXPECT_EQ(expected, Messages()[0].Text);
+            EXPECT_EQ("Error!", Messages()[0].Caption);
+
+            // Convert stops there: nothing is asked or started, and every source is as it was.
+            host.Messages.clear();
+            Options.OutputFormat = c.ext == ".mp4" ? ofMP4 : c.ext == ".mpg" ? ofMPEG : ofAVI;
+            EXPECT_FALSE(driver.Convert());
+            Options.OutputFormat = ofAVI;
+            ASSERT_EQ(1u, Messages().size());
+            EXPECT_EQ(expected, Messages()[0].Text);
+            EXPECT_TRUE(host.Questions.empty()) << "no overwrite question";
+            ExpectNothingRan();
+            for (size_t i = 0; i < paths.size(); ++i) {
+                std::string text;
+                EXPECT_TRUE(ReadFileText(paths[i], text));
+                EXPECT_EQ(contents[i], text) << paths[i];
+            }
+        }
+        for (const auto& link : c.hardLinks) DeleteFileA(link.first.c_str());
+    }
+}
+
 TEST_F(ConversionChecks, OverwriteQuestions)
 {
     const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg"), c = AddSource("c.mpg");
@@ -195,6 +300,143 @@ TEST_F(ConversionChecks, OutputFolder)
     EXPECT_EQ("Fail to create directory! Please check if output folder have the right format!", Messages()[1].Text);
     EXPECT_EQ("Fail", Messages()[1].Caption);
     ExpectNothingRan();
+}
+
+namespace {
+
+// Folders below `base` whose path (without a closing backslash) has exactly `length` characters, made
+// and removed through the wide calls, which take paths beyond what the ANSI ones do.
+class LongFolder {
+public:
+    // `base` is made too (its parent exists); `length` 0 gives `base` itself.
+    LongFolder(const std::string& base, size_t length)
+    {
+        std::string path = base;
+        while (!path.empty() && path.back() == '\\') path.pop_back();
+        for (bool first = true; first || path.size() < length; first = false) {
+            if (!first) {
+                const size_t left = length - path.size() - 1;  // after the backslash; never leave just 1
+                const size_t part = std::min<size_t>(left, left - 100 == 1 ? 99 : 100);
+                path += "\\" + std::string(part, char('a' + made_.size()));
+            }
+            if (!CreateDirectoryW(Long(path).c_str(), nullptr)) return;
+            made_.push_back(path);
+        }
+        path_ = path;
+    }
+    ~LongFolder()
+    {
+        for (const std::string& f : files_) DeleteFileW(Long(f).c_str());
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) RemoveDirectoryW(Long(*it).c_str());
+    }
+    const std::string& Path() const { return path_; }  // empty when it could not be made
+    // A file in it, removed with the folders.
+    bool Write(const std::string& name, const std::string& data)
+    {
+        files_.push_back(path_ + "\\" + name);
+        HANDLE f = CreateFileW(Long(files_.back()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        WriteFile(f, data.data(), DWORD(data.size()), &written, nullptr);
+        CloseHandle(f);
+        return written == data.size();
+    }
+    static bool Exists(const std::string& path) { return GetFileAttributesW(Long(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+private:
+    static std::wstring Long(const std::string& path) { return L"\\\\?\\" + std::wstring(path.begin(), path.end()); }
+    std::string path_;
+    std::vector<std::string> made_, files_;
+};
+
+}  // namespace
+
+// Paths the ANSI file calls cannot take (MAX_PATH with its closing zero) are refused before anything
+// starts, naming the file and the length: an output there would be written whole and then not be found.
+// One character less converts, and the output is found and kept.
+TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
+{
+    const std::string name = "a.mpg", output = "a.avi";
+    struct Case {
+        const char* what;
+        size_t outputLength;  // of the output path; 0: the case is about the source
+        size_t sourceLength;  // of the source path; 0: the source is in the input folder
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"output of 259 characters", 259, 0, true},
+        {"output of 260 characters", 260, 0, false},
+        {"output of 300 characters", 300, 0, false},
+        {"source of 260 characters", 0, 260, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.Files.clear();
+        host.Messages.clear();
+        host.ProgressCreated = 0;
+        DeleteFileA(log.c_str());
+        LongFolder outFolder(dir / "o", c.outputLength ? c.outputLength - 1 - output.size() : 0);
+        LongFolder inFolder(dir / "i", c.sourceLength ? c.sourceLength - 1 - name.size() : 0);
+        ASSERT_FALSE(outFolder.Path().empty());
+        ASSERT_FALSE(inFolder.Path().empty());
+        ASSERT_TRUE(inFolder.Write(name, "source"));
+        host.Files.push_back({inFolder.Path() + "\\" + name, "6"});
+        host.OutputFolder = outFolder.Path();
+        const std::string outputPath = outFolder.Path() + "\\" + output;
+
+        EXPECT_EQ(c.accepted, driver.Convert());
+        if (c.accepted) {
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(1, Options.FilesDone) << "converted, and the output found";
+            EXPECT_FALSE(Options.ErrorOccurred);
+            EXPECT_TRUE(FileExists(outputPath));
+            DeleteFileA(outputPath.c_str());
+            continue;
+        }
+        ASSERT_EQ(1u, Messages().size());
+        const std::string expected =
+            c.outputLength ? "The output of \"a.mpg\" would have a path of " + IntToStr(int64_t(c.outputLength)) +
+                                 " characters; this system can use at most 259.\r\n\r\nPlease choose a shorter "
+                                 "output folder."
+                           : "The file \"a.mpg\" has a path of " + IntToStr(int64_t(c.sourceLength)) +
+                                 " characters; this system can use at most 259.\r\n\r\nPlease move it to a "
+                                 "shorter path or give it a shorter name.";
+        EXPECT_EQ(expected, Messages()[0].Text);
+        EXPECT_EQ("Error!", Messages()[0].Caption);
+        EXPECT_EQ(UINT(MB_ICONWARNING), Messages()[0].Flags & MB_ICONMASK);
+        EXPECT_EQ(0, host.ProgressCreated);
+        EXPECT_TRUE(LoggedCommandLines().empty());
+        EXPECT_FALSE(LongFolder::Exists(outputPath)) << "nothing written";
+        EXPECT_EQ(1, host.FileCount());
+    }
+}
+
+// A folder that takes no new file is named with the system's reason before the batch starts. /sys takes
+// none from anybody, root included (the tests run as root under Wine, whom permissions do not stop).
+TEST_F(ConversionChecks, AnOutputFolderThatCannotBeWrittenIsNamedWithTheReason)
+{
+    AddSource("a.mpg");
+    const std::string sys = WindowsPathOf("/sys");
+    ASSERT_TRUE(DirectoryExists(sys)) << sys;
+    host.OutputFolder = " " + sys + " ";
+    EXPECT_FALSE(driver.Convert());
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("The output folder \"" + sys + "\" cannot be written to:\r\n" + SysErrorMessage(ERROR_ACCESS_DENIED) +
+                  " (5)\r\n\r\nPlease choose another output folder.",
+              Messages()[0].Text);
+    EXPECT_EQ("Error!", Messages()[0].Caption);
+    EXPECT_EQ(UINT(MB_ICONWARNING), Messages()[0].Flags & MB_ICONMASK);
+    ExpectNothingRan();
+    EXPECT_EQ(1, host.FileCount());
+
+    // A folder that is made on the way is tried too, once it exists; a writable one is left as it was.
+    host.Messages.clear();
+    host.OutputFolder = dir / "new";
+    host.MessageAnswer = IDYES;
+    EXPECT_TRUE(driver.Convert());
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("Output directory do not exist, do you want to force create it?", Messages()[0].Text);
+    EXPECT_EQ(std::vector<std::string>{"a.avi"}, FindFiles(dir / "new\\*"));
 }
 
 TEST_F(ConversionChecks, EmptyFolderBoxIsReportedByTheFolderCheck)

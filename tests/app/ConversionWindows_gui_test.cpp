@@ -286,6 +286,53 @@ TEST_F(ConversionWindows, TheOverwriteQuestionIsTheRealDialogWithYesToAllAndItsS
   SetPrompter(&prompter);
 }
 
+// The output folder is a link to the sources' own folder (a Unix symbolic link, as a user makes one under
+// Wine) and the format keeps the sources' extension: each output would be its own source under another
+// path. Convert says so in the system's message box, as the running program shows it, asks nothing about
+// overwriting, starts nothing and leaves every source as it was.
+TEST_F(ConversionWindows, AnOutputFolderLinkedToTheSourcesFolderIsRefusedInTheRealMessageBox) {
+  NewForm();
+  const std::vector<std::string> sources = ListSources({"clip.mp4", "other.mp4"});
+  const std::vector<std::string> contents = {ReadWholeFile(sources[0]), ReadWholeFile(sources[1])};
+  const std::string linked = dir / "linked";
+  const TUnixCommandResult ln =
+      RunUnixCommand("ln -s " + ShellQuote(UnixPathOf(inDir)) + " " + ShellQuote(UnixPathOf(linked)));
+  ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+  form->FormatAction(ofMP4)->Execute();
+  ASSERT_EQ(Options.OutputFormat, int(ofMP4));
+  form->txtOutputDir->SetText(linked);
+  SetPrompter(nullptr);
+
+  std::string text;
+  bool asked = false;
+  TLoopAction refusal(
+      [] { return ShownMessageBox(IDS_MESSAGEBOX_DifferTitle) != nullptr; },
+      [&] {
+        HWND box = ShownMessageBox(IDS_MESSAGEBOX_DifferTitle);
+        text = MessageBoxItemText(box, 0xFFFF);
+        PumpMessagesUntil([] { return true; });
+        SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "linked_output_folder.bmp");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+      },
+      CloseActiveQuestion);
+  TLoopAction overwrite([] { return ShownMessageForm() != nullptr; },
+                        [&] {
+                          asked = true;
+                          PostMessageA(ShownMessageForm()->Handle(), WM_CLOSE, 0, 0);
+                        },
+                        [] {});
+  form->actConvert->Execute();
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(refusal.Acted()) << "no message came";
+  EXPECT_EQ(text, Format(IDS_MESSAGE_MustBeDiffer, {linked + "\\clip.mp4"}));
+  EXPECT_FALSE(asked) << "the overwrite question came instead";
+  EXPECT_TRUE(EncodedSources(sources).empty());
+  EXPECT_EQ(frmProgress, nullptr);
+  EXPECT_EQ(Captions(), sources);
+  for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(ReadWholeFile(sources[i]), contents[i]) << sources[i];
+}
+
 // A failed batch names each failed file with the encoder's last error line, in the language's texts,
 // and leaves no output under their names; the entries stay, marked as failed.
 TEST_F(ConversionWindows, FailedFilesAreNamedInTheMessageInTheLanguagesTexts) {

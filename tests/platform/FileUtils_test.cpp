@@ -1,9 +1,14 @@
 #include "FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
 
 #include "StringList.h"
+#include "Strings.h"
 #include "TempDir.h"
+#include "UnixShell.h"
 
 TEST(PathParts, SplitFolderNameAndExtension)
 {
@@ -56,4 +61,116 @@ TEST(StringList, NameValueLookupIgnoresCase)
     TStringList back;
     ASSERT_TRUE(back.LoadFromFile(dir / "l.txt"));
     EXPECT_EQ(back.Text(), list.Text());
+}
+
+namespace {
+
+// A folder with a file, reached through several paths the system leads to the same place: a Unix
+// symbolic link to the folder (made on the Linux side, as a user's link is under Wine), the folder's
+// short 8.3 name, the drive Z: that Wine maps to the Linux root, and a hard link to the file.
+class FileIdentityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_TRUE(WriteFileText(file, "source"));
+        ASSERT_TRUE(WriteFileText(dir / "other.mp4", "other"));
+        const std::string unixFolder = UnixPathOf(folder);
+        ASSERT_FALSE(unixFolder.empty());
+        const TUnixCommandResult ln =
+            RunUnixCommand("ln -s " + ShellQuote(unixFolder) + " " + ShellQuote(UnixPathOf(dir / "linked")));
+        ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+        char shortName[MAX_PATH];
+        const DWORD n = GetShortPathNameA(folder.c_str(), shortName, sizeof shortName);
+        ASSERT_TRUE(n > 0 && n < sizeof shortName);
+        shortFolder = shortName;
+        ASSERT_NE(UpperCase(shortFolder), UpperCase(folder)) << "the folder has no short name of its own";
+        zFolder = "Z:" + StringReplaceAll(unixFolder, "/", "\\");
+        ASSERT_TRUE(CreateHardLinkA((dir / "hard.mp4").c_str(), file.c_str(), nullptr));
+    }
+
+    TempDir dir;
+    const std::string folder = dir / "a folder with a long name";
+    const std::string file = folder + "\\clip.mp4";
+    std::string shortFolder, zFolder;
+};
+
+}  // namespace
+
+TEST_F(FileIdentityTest, EveryPathToTheSameFileGivesItsIdentityAndNoOtherFileDoes)
+{
+    TFileIdentity original;
+    ASSERT_TRUE(GetFileIdentity(file, original));
+    const std::string same[] = {dir / "linked\\clip.mp4", shortFolder + "\\clip.mp4", shortFolder + "\\CLIP.MP4",
+                                zFolder + "\\clip.mp4", dir / "hard.mp4", folder + "\\.\\..\\" +
+                                ExtractFileName(folder) + "\\clip.mp4"};
+    for (const std::string& path : same) {
+        TFileIdentity id;
+        ASSERT_TRUE(GetFileIdentity(path, id)) << path;
+        EXPECT_TRUE(id == original) << path;
+    }
+    TFileIdentity other;
+    ASSERT_TRUE(GetFileIdentity(dir / "other.mp4", other));
+    EXPECT_FALSE(other == original);
+    TFileIdentity unchanged = other;
+    EXPECT_FALSE(GetFileIdentity(dir / "missing.mp4", unchanged));
+    EXPECT_TRUE(unchanged == other) << "a failed call leaves the identity alone";
+
+    // Folders have identities too, whatever path leads there (a file's own folder is compared so).
+    TFileIdentity folderId, viaLink, viaShort;
+    ASSERT_TRUE(GetFileIdentity(folder, folderId));
+    ASSERT_TRUE(GetFileIdentity(dir / "linked\\", viaLink));
+    ASSERT_TRUE(GetFileIdentity(shortFolder, viaShort));
+    EXPECT_TRUE(viaLink == folderId);
+    EXPECT_TRUE(viaShort == folderId);
+    EXPECT_FALSE(folderId == original);
+}
+
+TEST(PathLength, FullPathLengthCountsTheWholePathInCharacters)
+{
+    char current[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(sizeof current, current);
+    ASSERT_GT(n, 0u);
+    const std::string here = current;
+    const size_t slash = here.back() == '\\' ? 0 : 1;
+    const std::string longName(300, 'x');
+    const struct {
+        std::string path;
+        size_t length;
+    } cases[] = {
+        {"C:\\a\\b.avi", 10},
+        {"C:\\a\\..\\b.avi", 8},          // made full, as the system will use it
+        {"b.avi", here.size() + slash + 5},  // against the current folder
+        {"C:\\" + longName + "\\" + longName + ".avi", 3 + 300 + 1 + 304},  // beyond what the ANSI calls take
+    };
+    for (const auto& c : cases) EXPECT_EQ(FullPathLength(c.path), c.length) << c.path;
+    EXPECT_EQ(MaxAnsiPathLength, size_t(MAX_PATH - 1));
+}
+
+// The probe makes a file of a new name and leaves the folder as it was; a folder that takes no new file
+// gives the system's reason. /sys takes none from anybody, root included (Wine runs the tests as root,
+// which Unix permissions do not stop): its folders have no way to create a file.
+TEST(FolderWrite, AProbeFileIsMadeAndRemovedAndAFolderThatTakesNoneGivesTheReason)
+{
+    TempDir dir;
+    for (const char* name : {"a.avi", "~000", "~fff"}) ASSERT_TRUE(WriteFileText(dir / name, name));
+    const auto listing = [&] {
+        std::vector<std::string> names = FindFiles(dir / "*");
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(0u, FolderWriteError(dir.Path())) << i;
+    EXPECT_EQ(0u, FolderWriteError(dir / "")) << "without the closing backslash as well";
+    EXPECT_EQ(before, listing()) << "nothing left behind, nothing touched";
+    for (const char* name : {"a.avi", "~000", "~fff"}) {
+        std::string text;
+        ASSERT_TRUE(ReadFileText(dir / name, text));
+        EXPECT_EQ(name, text);
+    }
+
+    const std::string sys = WindowsPathOf("/sys");
+    ASSERT_TRUE(DirectoryExists(sys)) << sys;
+    EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), FolderWriteError(sys));
+    EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), FolderWriteError(dir / "missing\\"));
 }
