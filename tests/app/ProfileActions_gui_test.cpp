@@ -83,6 +83,18 @@ protected:
   }
 };
 
+// Answers the program's message dialog with OK once it shows, noting its text and its caption.
+TLoopAction AnswerWarningWithOk(std::string& text, std::string& caption) {
+  return TLoopAction([] { return ShownMessageForm() != nullptr; },
+                     [&text, &caption] {
+                       TMessageForm* f = ShownMessageForm();
+                       text = f->lblMessage->GetCaption();
+                       caption = f->GetCaption();
+                       DialogButton(f, mbOK)->Click();
+                     },
+                     CloseActiveQuestion);
+}
+
 }  // namespace
 
 TEST_F(ProfileActions, RenameWorksForEveryFormat) {
@@ -495,14 +507,7 @@ TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
   form->ProfileCombo(ofMp3)->SetText("..\\Voice");
   SetPrompter(nullptr);
   std::string shown, caption;
-  TLoopAction answer([] { return ShownMessageForm() != nullptr; },
-                     [&] {
-                       TMessageForm* f = ShownMessageForm();
-                       shown = f->lblMessage->GetCaption();
-                       caption = f->GetCaption();
-                       DialogButton(f, mbOK)->Click();
-                     },
-                     CloseActiveQuestion);
+  TLoopAction answer = AnswerWarningWithOk(shown, caption);
   form->actEditProfile->Execute();
   SetPrompter(&prompter);
   ASSERT_TRUE(answer.Acted()) << "no warning appeared";
@@ -537,14 +542,7 @@ TEST_F(ProfileActions, ANameWhoseFilePathWouldPassTheSystemsLimitIsRefusedInTheN
   bool stayedOpen = false;
   TLoopAction tooLong([&] { return nameWindow() != nullptr; }, [&] { give(nameWindow(), pastLimit); },
                       CloseActiveQuestion);
-  TLoopAction answer([] { return ShownMessageForm() != nullptr; },
-                     [&] {
-                       TMessageForm* f = ShownMessageForm();
-                       warning = f->lblMessage->GetCaption();
-                       caption = f->GetCaption();
-                       DialogButton(f, mbOK)->Click();
-                     },
-                     CloseActiveQuestion);
+  TLoopAction answer = AnswerWarningWithOk(warning, caption);
   TLoopAction atTheLimit([&] { return answer.Acted() && !ShownMessageForm() && nameWindow() != nullptr; },
                          [&] {
                            TfrmName* window = nameWindow();
