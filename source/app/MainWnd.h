@@ -246,7 +246,7 @@ private:
   bool HandleShortCut(MSG& msg);
   void ShellOpen(const std::string& verb, const std::string& file);
   void CenterOver(TCustomForm* form) const;
-  bool AskName(const std::string& initial, std::string& name);
+  bool AskName(TOutputFormat format, const std::string& initial, std::string& name);
   int RunEditor(TfrmProfileEditor* editor);
   std::array<TAction*, FormatCount> FFormatActions{};
   std::array<TComboBox*, FormatCount> FProfileCombos{};

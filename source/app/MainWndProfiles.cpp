@@ -44,8 +44,8 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
 
 std::string BaseName(const std::string& path) { return ChangeFileExt(ExtractFileName(path), ""); }
 
-bool ShowNameWindow(TfrmMain* owner, const std::string& initial, std::string& name) {
-  TfrmName* window = new TfrmName(owner);
+bool ShowNameWindow(TfrmMain* owner, TOutputFormat format, const std::string& initial, std::string& name) {
+  TfrmName* window = new TfrmName(owner, format);
   TFormGuard guard{window};
   window->txtFileName->SetText(initial);
   window->ShowModal();
@@ -56,8 +56,8 @@ bool ShowNameWindow(TfrmMain* owner, const std::string& initial, std::string& na
 
 }  // namespace
 
-bool TfrmMain::AskName(const std::string& initial, std::string& name) {
-  return AskProfileName ? AskProfileName(initial, name) : ShowNameWindow(this, initial, name);
+bool TfrmMain::AskName(TOutputFormat format, const std::string& initial, std::string& name) {
+  return AskProfileName ? AskProfileName(initial, name) : ShowNameWindow(this, format, initial, name);
 }
 
 int TfrmMain::RunEditor(TfrmProfileEditor* editor) {
@@ -71,7 +71,7 @@ std::string TfrmMain::SelectedProfilePath(TOutputFormat format) const {
 bool TfrmMain::ProfileTextAccepted(TOutputFormat format) const {
   // An empty list names no profile; it stays the operations' own case.
   const std::string text = ProfileCombo(format)->GetText();
-  return text.empty() || CheckProfileName(text);
+  return text.empty() || CheckProfileName(format, text);
 }
 
 // The format's editor, or null for an index that names no format.
@@ -90,7 +90,7 @@ void TfrmMain::AddNewProfile(TOutputFormat format) {
   editor->LoadSettings();
   if (RunEditor(editor) != mrOk) return;
   std::string name;
-  if (!AskName("", name)) return;
+  if (!AskName(format, "", name)) return;
   const std::string path = ProfileFilePath(format, name);
   // Only an explicit Yes replaces an existing profile: closing the question keeps the file.
   if (FileExists(path) && !AskYesNo(FormatOne(IDS_MESSAGEBOX_FileExists, path), IDS_MESSAGEBOX_Overwrite)) return;
@@ -124,7 +124,7 @@ void TfrmMain::RenameProfile(TOutputFormat format) {
   TComboBox* combo = ProfileCombo(format);
   if (!ProfileTextAccepted(format)) return;
   std::string name;
-  if (!AskName(combo->GetText(), name)) return;
+  if (!AskName(format, combo->GetText(), name)) return;
   const std::string oldPath = SelectedProfilePath(format);
   const std::string newPath = ReplaceFileName(oldPath, name);
   // MoveFile refuses an existing target, so another profile of that name is never replaced.

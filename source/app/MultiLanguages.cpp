@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "MessageText.h"
 #include "OrvUtils.h"
 #include "Settings.h"
 #include "Strings.h"
@@ -26,7 +27,7 @@ const char* const LanguageFilterSection = "VideoAPP_Filters";
 
 namespace {
 
-void ShowPlainMessage(const std::string& text) { MessageBoxA(GetActiveWindow(), text.c_str(), AppTitle, MB_OK); }
+void ShowPlainMessage(const std::string& text) { SystemMessageBox(GetActiveWindow(), text, AppTitle, MB_OK); }
 
 // A translation is taken only when it has the placeholders of the built-in text, in the same order, so
 // that formatting it with the arguments the windows pass cannot fail.

@@ -2,11 +2,12 @@
 
 #include "AppUtils.h"
 #include "MultiLanguages.h"
+#include "ProfileLists.h"
 #include "Strings.h"
 
 ORV_DEFINE_CLASS(TfrmName, TfrmEntry, nullptr, {})
 
-TfrmName::TfrmName(TComponent* owner) : TfrmEntry(owner) { InitLayout(); }
+TfrmName::TfrmName(TComponent* owner, TOutputFormat format) : TfrmEntry(owner), FFormat(format) { InitLayout(); }
 
 void TfrmName::DeclareLayout(TLayoutBinder& b) { DeclareEntry(b, "lblName", lblName, "txtFileName", txtFileName); }
 
@@ -15,10 +16,10 @@ void TfrmName::SetTexts() {
   lblName->SetCaption(IDS_NAME_LABEL_EnterName);
 }
 
-bool CheckProfileName(const std::string& name) {
-  if (IsValidFileName(Trim(name))) return true;
+bool CheckProfileName(TOutputFormat format, const std::string& name) {
+  if (IsValidFileName(Trim(name)) && ProfilePathFits(format, name)) return true;
   ReportInvalidFileName();  // either button leads back to where the name was typed
   return false;
 }
 
-bool TfrmName::CheckEntry() { return CheckProfileName(txtFileName->GetCaption()); }
+bool TfrmName::CheckEntry() { return CheckProfileName(FFormat, txtFileName->GetCaption()); }

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileUtils.h"
+#include "MessageText.h"
 #include "MultiLanguages.h"
 #include "Strings.h"
 
@@ -48,6 +49,11 @@ std::string ProfileFilePath(TOutputFormat format, const std::string& name)
     return ProfileFolderPath(format) + name + "." + ProfileExt(ProfileFolderOf(format).ShortName);
 }
 
+bool ProfilePathFits(TOutputFormat format, const std::string& name)
+{
+    return ProfileFilePath(format, name).size() < MAX_PATH;
+}
+
 bool CreateProfileDirs()
 {
     for (const TProfileFolder& folder : ProfileFolders())
@@ -86,7 +92,7 @@ TProfileListActions& ProfileListActions()
 {
     static TProfileListActions actions = {
         [](HWND owner, const std::string& text, const std::string& caption) {
-            MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+            SystemMessageBox(owner, text, caption, MB_OK | MB_ICONWARNING);
         },
         [] { PostQuitMessage(0); },
     };

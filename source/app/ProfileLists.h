@@ -31,6 +31,9 @@ std::string ProfileFolderPath(TOutputFormat format);
 std::string ProfilePattern(TOutputFormat format);
 // <folder><name>.<ext>: the file of one profile.
 std::string ProfileFilePath(TOutputFormat format, const std::string& name);
+// True when that file's path is within the system's limit (MAX_PATH characters with the closing zero):
+// a longer one can be neither read nor written.
+bool ProfilePathFits(TOutputFormat format, const std::string& name);
 
 // Sets the sixteen Options folders from Options.ProfileDir and creates each (with missing parents), in
 // table order; stops at the first that cannot be created. True when all sixteen exist.

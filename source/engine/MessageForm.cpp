@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "MessageText.h"
+
 ORV_DEFINE_CLASS(TMessageForm, TForm, nullptr, {})
 
 namespace {
@@ -68,14 +70,16 @@ TMessageForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, 
     }
     const int textLeft = type == mtCustom ? kMargin : f->imgIcon->GetLeft() + f->imgIcon->GetWidth() + kMargin;
 
-    // The message wraps at half the screen's width.
-    RECT text{0, 0, std::max(100, GetSystemMetrics(SM_CXSCREEN) / 2), 0};
+    // The message wraps at half the screen's width; a longer word loses its middle.
+    const int lineWidth = MessageLineWidthLimit();
+    const std::string shown = FitMessageText(message, f->GetFont()->Handle(), lineWidth);
+    RECT text{0, 0, lineWidth, 0};
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, f->GetFont()->Handle());
-    DrawTextA(dc, message.c_str(), int(message.size()), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextA(dc, shown.c_str(), int(shown.size()), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
-    f->lblMessage->SetCaption(message);
+    f->lblMessage->SetCaption(shown);
     f->lblMessage->SetBounds(textLeft, kMargin, text.right, text.bottom);
 
     int buttonWidth = kButtonMinWidth;

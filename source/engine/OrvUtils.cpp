@@ -5,6 +5,7 @@
 #include "Cursor.h"
 #include "Errors.h"
 #include "MessageForm.h"
+#include "MessageText.h"
 #include "Registry.h"
 #include "Strings.h"
 
@@ -163,6 +164,9 @@ int CustomMessageDlg(const std::string& message, const std::string& caption, TMs
     int w = 0;
     for (int i = 0; i < n && i < int(captions.size()); ++i) w = std::max(w, dialog->TextWidth(captions[size_t(i)]));
     w = std::max(w + 16, 88);
+    // Captions too long for the screen are cut rather than push the dialog past its edges.
+    const RECT work = MessageWorkArea();
+    if (n > 0) w = std::min(w, std::max(88, (int(work.right - work.left) - 32) / n - 12));
     const int blockWidth = (w + 12) * n;
     if (dialog->GetWidth() < blockWidth + 32) dialog->SetWidth(blockWidth + 32);
     const int left = (dialog->GetWidth() - blockWidth) / 2;

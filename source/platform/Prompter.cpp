@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Controls.h"  // the modal results
+#include "MessageText.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int TSystemPrompter::Ask(const TPrompt& p) {
   }
   std::string caption = p.Caption.empty() && DefaultCaption() ? DefaultCaption()() : p.Caption;
   HWND owner = GetActiveWindow();
-  int r = MessageBoxA(owner, p.Text.c_str(), caption.c_str(), flags | MB_TASKMODAL);
+  int r = SystemMessageBox(owner, p.Text, caption, flags | MB_TASKMODAL);
   if (hook.Hook) UnhookWindowsHookEx(hook.Hook);
   gHook = nullptr;
   return r;

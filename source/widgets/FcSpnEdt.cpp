@@ -291,7 +291,9 @@ double TFcSpinEdit::GetValue() {
     return ParseSpinNumber(text, v) ? v : FMin;
   }
   if (FAllowBlank) return FBlankValue;
-  SetText(FloatToStr(FMin));
+  // The user may have emptied the edit to type a new number: Min written now would stand before the
+  // caret and join what is typed ("640" would become "6402"). Leaving the edit settles it.
+  if (!Focused()) SetText(FloatToStr(FMin));
   return FMin;
 }
 

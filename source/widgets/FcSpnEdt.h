@@ -75,6 +75,8 @@ class TFcSpinEdit : public TFcCustomEdit {
 public:
   explicit TFcSpinEdit(TComponent* owner);
 
+  // The text as a number (Min when it is none). An empty text reads as Min and, unless the edit has
+  // the focus (the user is typing), is filled with it.
   double GetValue();
   void SetValue(double v);
   int GetIntValue();

@@ -83,6 +83,18 @@ protected:
   }
 };
 
+// Answers the program's message dialog with OK once it shows, noting its text and its caption.
+TLoopAction AnswerWarningWithOk(std::string& text, std::string& caption) {
+  return TLoopAction([] { return ShownMessageForm() != nullptr; },
+                     [&text, &caption] {
+                       TMessageForm* f = ShownMessageForm();
+                       text = f->lblMessage->GetCaption();
+                       caption = f->GetCaption();
+                       DialogButton(f, mbOK)->Click();
+                     },
+                     CloseActiveQuestion);
+}
+
 }  // namespace
 
 TEST_F(ProfileActions, RenameWorksForEveryFormat) {
@@ -438,9 +450,10 @@ TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
 }
 
 // A typed name that is no plain file name (a folder part, a drive, a reserved character, nothing but
-// blanks, a device's name, dots alone) is refused with the name window's message before any file is
-// touched, by every action that names a file by the list's text and by Convert: no profile is read or
-// written outside its folder.
+// blanks, a device's name, dots alone, or one whose file's path would pass the system's limit) is refused
+// with the name window's message before any file is touched, by every action that names a file by the
+// list's text and by Convert: no profile is read or written outside its folder, and no editor opens on a
+// profile that could not be saved.
 TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched) {
   WriteProfile(ofMp3, "Voice", "voice");
   WriteProfile(ofMp3, "Other", "other");
@@ -460,11 +473,12 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
                     {"convert", &TfrmMain::actConvert}};
   // Devices stand for no file whatever the folder ("CON.mpo" is the console, also written "nul.txt" or
   // "Lpt1"), and dots alone name the folder itself or its parent.
-  const char* const names[] = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   ",
-                               "CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9", ".", "..", " ... "};
+  std::vector<std::string> names = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   ",
+                                    "CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9", ".", "..", " ... "};
+  names.push_back(std::string(MAX_PATH - ProfileFolderPath(ofMp3).size() - std::string(".mpo").size(), 'n'));
   nameToGive = "Renamed";
   for (const TAct& act : acts)
-    for (const char* name : names) {
+    for (const std::string& name : names) {
       SCOPED_TRACE(std::string(act.Name) + " with \"" + name + "\"");
       form->ProfileCombo(ofMp3)->SetText(name);
       prompter.Prompts.clear();
@@ -493,14 +507,7 @@ TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
   form->ProfileCombo(ofMp3)->SetText("..\\Voice");
   SetPrompter(nullptr);
   std::string shown, caption;
-  TLoopAction answer([] { return ShownMessageForm() != nullptr; },
-                     [&] {
-                       TMessageForm* f = ShownMessageForm();
-                       shown = f->lblMessage->GetCaption();
-                       caption = f->GetCaption();
-                       DialogButton(f, mbOK)->Click();
-                     },
-                     CloseActiveQuestion);
+  TLoopAction answer = AnswerWarningWithOk(shown, caption);
   form->actEditProfile->Execute();
   SetPrompter(&prompter);
   ASSERT_TRUE(answer.Acted()) << "no warning appeared";
@@ -508,4 +515,55 @@ TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
   EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
   EXPECT_EQ(editorRuns, 0);
   EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofMp3, "Voice")), "voice");
+}
+
+// The longest name whose profile file the system can still write is taken and saved with what the
+// editor held. One character more is refused in the real name window with the real invalid-name
+// warning, before anything is written, and the window stays open for a shorter name, so the settings
+// made in the editor are not lost.
+TEST_F(ProfileActions, ANameWhoseFilePathWouldPassTheSystemsLimitIsRefusedInTheNameWindow) {
+  NewForm();
+  form->AskProfileName = nullptr;  // the real name window
+  onEditor = [](TfrmProfileEditor* editor) {
+    editor->EditDescription->SetText("made before the name");
+    return mrOk;
+  };
+  form->Show();
+  const size_t longest = MAX_PATH - 1 - ProfileFolderPath(ofMp3).size() - std::string(".mpo").size();
+  const std::string atLimit(longest, 'n'), pastLimit(longest + 1, 'n');
+  ASSERT_EQ(ProfileFilePath(ofMp3, atLimit).size(), size_t(MAX_PATH - 1));
+  SetPrompter(nullptr);  // the real warning
+  auto nameWindow = [] { return dynamic_cast<TfrmName*>(Screen->ActiveForm()); };
+  auto give = [](TfrmName* window, const std::string& name) {
+    window->txtFileName->SetText(name);
+    PostMessageA(window->btnOK->Handle(), BM_CLICK, 0, 0);
+  };
+  std::string warning, caption;
+  bool stayedOpen = false;
+  TLoopAction tooLong([&] { return nameWindow() != nullptr; }, [&] { give(nameWindow(), pastLimit); },
+                      CloseActiveQuestion);
+  TLoopAction answer = AnswerWarningWithOk(warning, caption);
+  TLoopAction atTheLimit([&] { return answer.Acted() && !ShownMessageForm() && nameWindow() != nullptr; },
+                         [&] {
+                           TfrmName* window = nameWindow();
+                           stayedOpen = !window->FAccepted && window->txtFileName->GetText() == pastLimit;
+                           give(window, atLimit);
+                         },
+                         [] {
+                           if (HWND w = GetActiveWindow()) PostMessageA(w, WM_CLOSE, 0, 0);
+                         });
+  form->AddNewProfile(ofMp3);
+  SetPrompter(&prompter);
+  ASSERT_TRUE(tooLong.Acted()) << "no name window";
+  ASSERT_TRUE(answer.Acted()) << "no warning for a name past the limit";
+  EXPECT_EQ(warning, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+  EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+  ASSERT_TRUE(atTheLimit.Acted()) << "the name window did not stay open";
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_TRUE(Exists(ProfileFilePath(ofMp3, atLimit)));
+  ResetMp3Settings();
+  LoadMp3Profile(ProfileFilePath(ofMp3, atLimit));
+  EXPECT_EQ(Mp3Settings.Description, "made before the name");
+  EXPECT_EQ(form->ProfileCombo(ofMp3)->GetText(), atLimit);
+  EXPECT_EQ(ListProfileNames(ProfilePattern(ofMp3)), std::vector<std::string>{atLimit});
 }

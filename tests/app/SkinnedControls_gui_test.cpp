@@ -80,7 +80,7 @@ std::vector<TWindowCase> ProgramWindows() {
       {"TfrmProgress", [] { return new TfrmProgress(Application); }},
       {"TfrmFileInfo", [] { return new TfrmFileInfo(Application); }},
       {"TfrmShutdown", [] { return new TfrmShutdown(Application); }},
-      {"TfrmName", [] { return new TfrmName(Application); }},
+      {"TfrmName", [] { return new TfrmName(Application, ofMp3); }},
       {"TfrmEnterValue", [] { return new TfrmEnterValue(Application); }},
       {"TfrmAbout", [] { return new TfrmAbout(Application); }},
   };

@@ -28,6 +28,7 @@
 #include "SkinnerForm.h"
 #include "Subclass.h"
 #include "TempDir.h"
+#include "profiles.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ const TWindowCase WindowCases[] = {
     {"settings", [] { return static_cast<TForm*>(new TfrmSettings(Application)); }, "skinned_settings.bmp"},
     {"value entry", [] { return static_cast<TForm*>(new TfrmEnterValue(Application)); }, "skinned_value_entry.bmp"},
     {"file information", [] { return static_cast<TForm*>(new TfrmFileInfo(Application)); }, "skinned_file_info.bmp"},
-    {"profile name", [] { return static_cast<TForm*>(new TfrmName(Application)); }, "skinned_profile_name.bmp"},
+    {"profile name", [] { return static_cast<TForm*>(new TfrmName(Application, ofMp3)); }, "skinned_profile_name.bmp"},
     {"MP3 editor", [] { return static_cast<TForm*>(new TfrmMp3Profile(Application)); }, "skinned_mp3_editor_active.bmp"},
     {"sizeable form",
      [] {

@@ -25,6 +25,7 @@
 #include "Strings.h"
 #include "TempDir.h"
 #include "UnixShell.h"
+#include "profiles.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(SmallWindows, NameWindowTable) {
                          {"CON", false},    {" con.mpo ", false},     {"Lpt1", false}, {"Console", true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Text + "\"");
-    std::unique_ptr<TfrmName> w(new TfrmName(Application));
+    std::unique_ptr<TfrmName> w(new TfrmName(Application, ofMp3));
     EXPECT_FALSE(w->FAccepted);
     w->Show();
     w->FAccepted = true;
@@ -180,7 +181,7 @@ TEST_F(SmallWindows, NameWindowTable) {
 TEST_F(SmallWindows, TextsComeFromTheLanguageTable) {
   IDS_NAME_FORM_ProfileName = "Profilname";
   IDS_SHUTDOWN_BUTTON_Cancel = "Abbrechen";
-  std::unique_ptr<TfrmName> name(new TfrmName(Application));
+  std::unique_ptr<TfrmName> name(new TfrmName(Application, ofMp3));
   EXPECT_EQ(name->GetCaption(), "Profilname");
   EXPECT_EQ(name->btnCancel->GetCaption(), "Abbrechen");
   std::unique_ptr<TfrmEnterValue> value(new TfrmEnterValue(Application));
@@ -192,7 +193,7 @@ TEST_F(SmallWindows, TextsComeFromTheLanguageTable) {
 // warning icon and the invalid-name text; either button leads back to the name window, still open.
 TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheWindow) {
   SetPrompter(nullptr);
-  std::unique_ptr<TfrmName> w(new TfrmName(Application));
+  std::unique_ptr<TfrmName> w(new TfrmName(Application, ofMp3));
   w->Show();
   for (TMsgDlgBtn press : {mbOK, mbCancel}) {
     SCOPED_TRACE(press);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include "FcSpnEdt.h"
 #include "Forms.h"
+#include "Keyboard.h"
 #include "StdCtrls.h"
 #include "Strings.h"
 
@@ -124,7 +126,7 @@ TEST_F(SpinGui, ReadingParsesStrictlyAndSaturates) {
   struct TCase {
     const char* Text;
     int IntValue;
-    const char* TextAfter;  // reading an empty edit writes Min into it
+    const char* TextAfter;  // reading an empty edit that is not being typed into writes Min into it
   } cases[] = {
       {"", 2, "2"},          {"abc", 2, "abc"},     {"0x10", 2, "0x10"},  {"$10", 2, "$10"},
       {"inf", 2, "inf"},     {"nan", 2, "nan"},     {"1e", 2, "1e"},      {"12abc", 2, "12abc"},
@@ -132,10 +134,41 @@ TEST_F(SpinGui, ReadingParsesStrictlyAndSaturates) {
       {"3.5", 4, "3.5"},     {"1e999", INT_MAX, "1e999"}, {"-1e999", INT_MIN, "-1e999"},
       {"99999999999999999999", INT_MAX, "99999999999999999999"}, {"+8", 8, "+8"}, {"1.", 1, "1."},
   };
+  Leave();
   for (const auto& c : cases) {
     e->SetText(c.Text);
     EXPECT_EQ(e->GetIntValue(), c.IntValue) << "'" << c.Text << "'";
     EXPECT_EQ(e->GetText(), c.TextAfter) << "'" << c.Text << "'";
+  }
+}
+
+// A person empties the edit and types a new number while the window reads the value at every change, as
+// the size list does. The emptied edit is not filled under the caret: the typed number stands as typed,
+// with the caret after it, and leaving the edit settles it as before.
+TEST_F(SpinGui, TypingIntoTheEmptiedEditIsNotRewrittenUnderTheCaret) {
+  std::vector<int> read;
+  e->OnChange = [&](TObject*) { read.push_back(e->GetIntValue()); };
+  SetForegroundWindow(f->Handle());
+  struct TCase {
+    const char* Typed;
+    const char* Settled;
+  } cases[] = {{"640", "640"}, {"", "2"}, {"5000", "1600"}, {"0", "2"}, {"-", "2"}, {"7", "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.Typed + "'");
+    Leave();
+    e->SetValue(320);
+    Enter();
+    ASSERT_TRUE(e->Focused());
+    read.clear();
+    ASSERT_TRUE(kbd::PressKey(VK_END));
+    ASSERT_TRUE(kbd::PressKey(VK_BACK, 3));
+    EXPECT_EQ(e->GetText(), "");
+    EXPECT_EQ(read.back(), 2);  // the empty edit reads as Min
+    ASSERT_TRUE(kbd::TypeText(c.Typed));
+    EXPECT_EQ(e->GetText(), c.Typed);
+    EXPECT_EQ(e->GetSelStart(), int(std::strlen(c.Typed)));
+    Leave();
+    EXPECT_EQ(e->GetText(), c.Settled);
   }
 }
 
