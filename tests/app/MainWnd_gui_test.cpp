@@ -283,6 +283,23 @@ TEST_F(MainWindow, RightClicksOpenTheContextMenusOfTheirControls) {
   }
   EXPECT_EQ(form->CurrentFormat(), 0) << "the right clicks chose nothing";
 
+  // The file list asks for a context menu of its own when it is right-clicked: a real click still opens
+  // its one menu, at the mouse.
+  shown.clear();
+  const POINT inList = form->lsvFileName->ClientToScreen(POINT{30, 120});
+  SetCursorPos(inList.x, inList.y);
+  INPUT click[2]{};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(2, click, sizeof(INPUT));
+  PumpMessagesUntil([&] { return !shown.empty(); }, 20000);
+  PumpMessagesUntil([] { return true; });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Menu, "mnuListViewNoFile");
+  EXPECT_EQ(shown[0].At.x, inList.x);
+  EXPECT_EQ(shown[0].At.y, inList.y);
+
   shown.clear();
   POINT cursor = form->btnProfileAdditional->ClientToScreen(POINT{11, 13});
   SetCursorPos(cursor.x, cursor.y);
