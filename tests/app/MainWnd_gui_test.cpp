@@ -26,6 +26,7 @@
 #include "ProfileLists.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShellOpen.h"
 #include "TempDir.h"
@@ -287,12 +288,7 @@ TEST_F(MainWindow, RightClicksOpenTheContextMenusOfTheirControls) {
   // its one menu, at the mouse.
   shown.clear();
   const POINT inList = form->lsvFileName->ClientToScreen(POINT{30, 120});
-  SetCursorPos(inList.x, inList.y);
-  INPUT click[2]{};
-  click[0].type = click[1].type = INPUT_MOUSE;
-  click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, click, sizeof(INPUT));
+  ClickAt(inList, true);
   PumpMessagesUntil([&] { return !shown.empty(); }, 20000);
   PumpMessagesUntil([] { return true; });
   ASSERT_EQ(shown.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include "FileInfoWnd.h"
 #include "ProgramWindowTest.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 
 namespace {
@@ -53,7 +54,9 @@ protected:
   }
 
   // A left click at the middle of a control, as the mouse gives it.
-  static void ClickForReal(TControl* control);
+  static void ClickForReal(TControl* control) {
+    ClickAt(control->ClientToScreen(POINT{control->GetWidth() / 2, control->GetHeight() / 2}));
+  }
 
   void SaveScreen(const std::string& file) {
     RedrawWhole(main->Handle());
@@ -88,16 +91,6 @@ protected:
     EXPECT_EQ(GetActiveWindow(), main->Handle()) << "the window that was active is active again";
   }
 };
-
-void MinimizeRestore::ClickForReal(TControl* control) {
-  const POINT at = control->ClientToScreen(POINT{control->GetWidth() / 2, control->GetHeight() / 2});
-  SetCursorPos(at.x, at.y);
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "ProfileLists.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "Settings.h"
@@ -145,11 +146,7 @@ TEST_F(ProfileActions, ARenameThatChangesOnlyTheLetterCaseRenamesTheFile) {
     name->btnOK->Click();
     accepted = true;
   }});
-  INPUT f2[2]{};
-  f2[0].type = f2[1].type = INPUT_KEYBOARD;
-  f2[0].ki.wVk = f2[1].ki.wVk = VK_F2;
-  f2[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  ASSERT_EQ(SendInput(2, f2, sizeof(INPUT)), 2u);
+  ASSERT_TRUE(PressKeys({{VK_F2, true}, {VK_F2, false}}));
   // The program's own loop, through which F2 reaches the action; the rename is over once the name
   // window has been answered and its modal loop has returned.
   const DWORD start = GetTickCount();

@@ -16,6 +16,7 @@
 #include "Menus.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
+#include "RealInput.h"
 #include "SkinManage.h"
 #include "SkinnerData.h"
 #include "SkinnerForm.h"
@@ -247,15 +248,7 @@ TEST_F(SkinnedMenus, ContextMenusOpenAtTheMouseWithTheirTexts) {
 // Keys pressed for real, then the program's own loop (through which they reach the focused control)
 // until the menu they open has been looked at.
 void PressKeysAndRunTheLoop(const std::vector<std::pair<WORD, bool>>& keys) {
-  std::vector<INPUT> input;
-  for (const auto& key : keys) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = key.first;
-    i.ki.dwFlags = key.second ? 0 : KEYEVENTF_KEYUP;
-    input.push_back(i);
-  }
-  SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
+  PressKeys(keys);
   const DWORD start = GetTickCount();
   while (!MenuLookTaken() && GetTickCount() - start < 20000) {
     Application->ProcessMessages();
