@@ -841,10 +841,11 @@ BOOL CALLBACK CollectShownOwnedWindow(HWND h, LPARAM l) {
 }
 }  // namespace
 
-// The system hides the windows that a minimized window owns itself, each with the notice that its owner
-// is closing (whose default handling hides it and marks it to come back), but not every system does, and
-// not the windows those windows own in turn. The notices are the system's own, so a window that takes
-// them over (a tray icon that hides the program) still can.
+// When a window is minimized, the system hides the windows it owns, each with the notice that its owner
+// is closing (whose default handling hides it and marks it to come back). Not every system does so, and
+// none does for the windows that those windows own in turn: here every window of ours gets the notice.
+// The notices are the system's own, so a window that takes them over (a tray icon that hides the
+// program) still can.
 void TApplication::HideOwnedWindows() {
   if (!FHandle) return;
   TOwnedWindows owned{FHandle, {}};
