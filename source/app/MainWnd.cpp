@@ -266,6 +266,7 @@ void TfrmMain::DeclareLayout(TLayoutBinder& b) {
   b.Handler("lsvFileNameDblClick", this, &TfrmMain::lsvFileNameDblClick);
   b.Handler("lsvFileNameDeletion", this, &TfrmMain::lsvFileNameDeletion);
   b.Handler("lsvFileNameMouseDown", this, &TfrmMain::lsvFileNameMouseDown);
+  b.Handler("lsvFileNameContextPopup", this, &TfrmMain::lsvFileNameContextPopup);
   b.Handler("TrayIconDblClick", this, &TfrmMain::TrayIconDblClick);
   b.Handler("miTrayExitClick", this, &TfrmMain::miTrayExitClick);
   b.Handler("mnuTrayPopup", this, &TfrmMain::mnuTrayPopup);
@@ -823,6 +824,25 @@ void TfrmMain::lsvFileNameMouseDown(TObject*, TMouseButton Button, TShiftState, 
   POINT p;
   GetCursorPos(&p);
   (lsvFileName->Selected() ? mnuListViewHaveFile : mnuListViewNoFile)->Popup(p.x, p.y);
+}
+
+// The context-menu key and Shift+F10 open the same menus as a right click: below the entry the menu's
+// actions would take (the focused one if it is selected, else the first selected one, scrolled into
+// view), or at the list's top-left corner when none is selected. A right click has opened its menu on
+// the press already, so the message that follows it opens nothing more.
+void TfrmMain::lsvFileNameContextPopup(TObject*, POINT MousePos, bool& Handled) {
+  Handled = true;
+  if (MousePos.x != -1 || MousePos.y != -1) return;
+  TListItem* entry = lsvFileName->ItemFocused();
+  if (!entry || !entry->GetSelected()) entry = lsvFileName->Selected();
+  POINT at{0, 0};
+  if (entry) {
+    entry->MakeVisible(false);
+    const RECT r = entry->DisplayRect();
+    at = POINT{r.left, r.bottom};
+  }
+  at = lsvFileName->ClientToScreen(at);
+  (entry ? mnuListViewHaveFile : mnuListViewNoFile)->Popup(at.x, at.y);
 }
 
 // ---- window, tray and shell actions ----

@@ -175,6 +175,7 @@ public:
   void lsvFileNameDblClick(TObject* Sender);
   void lsvFileNameDeletion(TObject* Sender, TListItem* Item);
   void lsvFileNameMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void lsvFileNameContextPopup(TObject* Sender, POINT MousePos, bool& Handled);
   void TrayIconDblClick(TObject* Sender);
   void miTrayExitClick(TObject* Sender);
   void mnuTrayPopup(TObject* Sender);

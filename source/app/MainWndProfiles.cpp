@@ -127,8 +127,8 @@ void TfrmMain::RenameProfile(TOutputFormat format) {
   if (!AskName(format, combo->GetText(), name)) return;
   const std::string oldPath = SelectedProfilePath(format);
   const std::string newPath = ReplaceFileName(oldPath, name);
-  // MoveFile refuses an existing target, so another profile of that name is never replaced.
-  if (!MoveFileA(oldPath.c_str(), newPath.c_str())) {
+  // Another profile of that name is never replaced; a new name in other letter case is really given.
+  if (!RenameFile(oldPath, newPath)) {
     PromptMessageBox(IDS_MESSAGEBX_RenameFailed, IDS_MESSAGEBOX_RenameFailedTitle, MB_OK | MB_ICONINFORMATION);
     return;
   }

@@ -43,6 +43,12 @@ void TListItem::MakeVisible(bool partialOK) {
   if (FOwner->HandleAllocated()) ListView_EnsureVisible(FOwner->FHandle, Index(), partialOK);
 }
 
+RECT TListItem::DisplayRect() const {
+  RECT r{0, 0, 0, 0};
+  if (FOwner->HandleAllocated() && !ListView_GetItemRect(FOwner->FHandle, Index(), &r, LVIR_BOUNDS)) r = RECT{0, 0, 0, 0};
+  return r;
+}
+
 // ---- the list view ----
 
 ORV_DEFINE_CLASS(TListView, TWinControl, FactoryOf<TListView>(),

@@ -31,6 +31,8 @@ public:
   void SetFocused(bool v);
   // Scrolls the entry into view; with partialOK an entry already partly visible stays where it is.
   void MakeVisible(bool partialOK);
+  // Where the entry stands in the list's client area (its whole row); empty without a window.
+  RECT DisplayRect() const;
   TListView* Owner() const { return FOwner; }
 
 private:

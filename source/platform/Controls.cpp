@@ -64,6 +64,7 @@ ORV_DEFINE_CLASS(TControl, TComponent, nullptr,
                   BoolProp<TControl>("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint),
                   BoolProp<TControl>("Visible", &TControl::GetVisible, &TControl::SetVisible),
                   EventProp("OnClick", &TControl::OnClick),
+                  EventProp("OnContextPopup", &TControl::OnContextPopup),
                   EventProp("OnDblClick", &TControl::OnDblClick),
                   EventProp("OnMouseDown", &TControl::OnMouseDown),
                   EventProp("OnMouseMove", &TControl::OnMouseMove),
@@ -192,8 +193,17 @@ void TControl::HandleMouseUp(TMessage& m, TMouseButton b) {
 
 void TControl::WMContextMenu(TMessage& m) {
   if (m.Result != 0) return;
+  const bool fromKeyboard = m.LParam == LPARAM(-1);
+  if (OnContextPopup) {
+    bool handled = false;
+    OnContextPopup(this, fromKeyboard ? POINT{-1, -1} : ScreenToClient(MessagePoint(m.LParam)), handled);
+    if (handled) {
+      m.Result = 1;
+      return;
+    }
+  }
   if (auto* menu = dynamic_cast<IControlContextMenu*>(FPopupMenu)) {
-    const POINT at = m.LParam == LPARAM(-1) ? ClientToScreen(POINT{0, FHeight}) : MessagePoint(m.LParam);
+    const POINT at = fromKeyboard ? ClientToScreen(POINT{0, FHeight}) : MessagePoint(m.LParam);
     if (menu->PopupForControl(this, at.x, at.y)) {
       m.Result = 1;
       return;

@@ -110,6 +110,9 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+// Before a control's context menu opens: MousePos in client coordinates, or (-1, -1) when the keyboard
+// asked for it (the context-menu key, Shift+F10). Handled keeps the PopupMenu and the system out.
+using TContextPopupEvent = std::function<void(TObject* Sender, POINT MousePos, bool& Handled)>;
 
 // Style flags of a control class.
 enum TControlStyleFlag : unsigned {
@@ -254,6 +257,7 @@ public:
   TNotifyEvent OnClick, OnDblClick, OnResize, OnMouseEnter, OnMouseLeave;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
+  TContextPopupEvent OnContextPopup;
 
   // The mouse pipeline's steps, overridable like the class library's dynamic methods.
   virtual void Click();
@@ -269,8 +273,8 @@ protected:
   virtual void VisibleChanging() {}
   void RequestAlign();
   virtual void DoSetBounds(int l, int t, int w, int h);
-  // WM_CONTEXTMENU (lParam -1 from the keyboard): the PopupMenu opens; without one the system's
-  // handling runs (a child window hands the message to its parent).
+  // WM_CONTEXTMENU (lParam -1 from the keyboard): OnContextPopup first, then the PopupMenu opens;
+  // without one the system's handling runs (a child window hands the message to its parent).
   virtual void WMContextMenu(TMessage& m);
   virtual bool CanAutoSize(int& w, int& h) { (void)w; (void)h; return false; }
   void AdjustSize();

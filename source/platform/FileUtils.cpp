@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Strings.h"
+
 namespace {
 
 size_t LastDelimiter(const std::string& path, const char* delimiters)
@@ -76,6 +78,21 @@ bool ForceDirectories(const std::string& path)
 }
 
 bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) || !FileExists(path); }
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    if (from == to || !SameText(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
+    std::string temporary;
+    int attempt = 0;
+    do {
+        if (++attempt > 1000) return false;
+        temporary = from + ".~" + std::to_string(attempt);
+    } while (GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES);
+    if (!MoveFileA(from.c_str(), temporary.c_str())) return false;
+    if (MoveFileA(temporary.c_str(), to.c_str())) return true;
+    MoveFileA(temporary.c_str(), from.c_str());  // the file keeps its old name
+    return false;
+}
 
 std::vector<std::string> FindFiles(const std::string& pattern, bool directories)
 {

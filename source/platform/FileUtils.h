@@ -15,6 +15,11 @@ bool FileExists(const std::string& path);       // an existing file, not a folde
 bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);  // creates missing parents; true when it exists after
 bool DeleteFileAt(const std::string& path);  // true when the file is gone
+// Gives a file a new path; false when it cannot (the new path is another existing file, the file is
+// missing, the name is not allowed). A new name that differs only in letter case is really given: the
+// file passes through a free temporary name, because a file system that ignores case may take the same
+// name as no change.
+bool RenameFile(const std::string& from, const std::string& to);
 // Names (not paths) of the entries that match a wildcard pattern such as "C:\x\*.avo".
 std::vector<std::string> FindFiles(const std::string& pattern, bool directories = false);
 // Reads a whole file; false when it cannot be opened.

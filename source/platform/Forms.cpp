@@ -530,6 +530,14 @@ void TCustomForm::WndProc(TMessage& m) {
     case CM_RELEASE:
       Free();
       return;
+    case WM_SYSCOMMAND:
+      // The main form's minimize is the application's: every window of the program goes with it.
+      if ((m.WParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == this) {
+        Application->Minimize();
+        m.Result = 0;
+        return;
+      }
+      break;
     case WM_ACTIVATE: {
       DefaultHandler(m);
       bool active = LOWORD(m.WParam) != WA_INACTIVE;
@@ -611,6 +619,10 @@ HWND PopupMenuOwner() {
 }
 }  // namespace
 
+// Posted to the application's window by a restore: hands the activation back to the window (wParam)
+// that was active before minimizing, once the restored application's window has taken it.
+constexpr UINT WM_ACTIVATERESTORED = WM_USER + 1;
+
 ORV_DEFINE_CLASS(TApplication, TComponent, nullptr, {})
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
@@ -658,6 +670,19 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) 
           Application->Restore();
           return 0;
         }
+        break;
+      case WM_ACTIVATERESTORED: {
+        const HWND window = HWND(w);
+        if (GetActiveWindow() == h && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window))
+          SetActiveWindow(window);
+        return 0;
+      }
+      case WM_SIZE:
+        // Also when the window was minimized or restored without the commands above.
+        if (w == SIZE_MINIMIZED)
+          Application->HideOwnedWindows();
+        else if (w == SIZE_RESTORED || w == SIZE_MAXIMIZED)
+          Application->ShowOwnedWindows();
         break;
       case WM_ACTIVATEAPP:
         break;
@@ -788,13 +813,71 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Minimize() {
+  HideOwnedWindows();
   ShowWindow(Handle(), SW_MINIMIZE);
   if (OnMinimize) OnMinimize(this);
 }
 
 void TApplication::Restore() {
   ShowWindow(Handle(), SW_RESTORE);
+  ShowOwnedWindows();
   if (OnRestore) OnRestore(this);
+}
+
+namespace {
+struct TOwnedWindows {
+  HWND Owner;
+  std::vector<HWND> Shown;  // in z-order, the top one first
+};
+BOOL CALLBACK CollectShownOwnedWindow(HWND h, LPARAM l) {
+  auto* owned = reinterpret_cast<TOwnedWindows*>(l);
+  if (h == owned->Owner || !IsWindowVisible(h)) return TRUE;
+  for (HWND o = GetWindow(h, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+    if (o == owned->Owner) {
+      owned->Shown.push_back(h);
+      break;
+    }
+  return TRUE;
+}
+}  // namespace
+
+// When a window is minimized, the system hides the windows it owns, each with the notice that its owner
+// is closing (whose default handling hides it and marks it to come back). Not every system does so, and
+// none does for the windows that those windows own in turn: here every window of ours gets the notice.
+// The notices are the system's own, so a window that takes them over (a tray icon that hides the
+// program) still can.
+void TApplication::HideOwnedWindows() {
+  if (!FHandle) return;
+  TOwnedWindows owned{FHandle, {}};
+  EnumThreadWindows(GetCurrentThreadId(), CollectShownOwnedWindow, LPARAM(&owned));
+  const HWND active = GetActiveWindow();
+  for (HWND h : owned.Shown) {
+    SendMessageA(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+    if (IsWindow(h) && !IsWindowVisible(h)) {
+      FHiddenWhileMinimized.push_back(h);
+      if (h == active) FActiveBeforeMinimize = h;
+    }
+  }
+}
+
+// Bottom first, so that they come back in their order; a form the program has hidden or freed
+// meanwhile stays away.
+void TApplication::ShowOwnedWindows() {
+  std::vector<HWND> hidden;
+  hidden.swap(FHiddenWhileMinimized);
+  const HWND active = FActiveBeforeMinimize;
+  FActiveBeforeMinimize = nullptr;
+  for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
+    const HWND h = *it;
+    if (!IsWindow(h) || IsWindowVisible(h)) continue;
+    if (auto* form = As<TCustomForm>(FindVclWindow(h)))
+      if (!form->GetVisible()) continue;
+    SendMessageA(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+  }
+  if (active && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active)) {
+    SetActiveWindow(active);
+    PostMessageA(FHandle, WM_ACTIVATERESTORED, WPARAM(active), 0);  // the restore may activate this window after
+  }
 }
 
 void TApplication::BringToFront() {

@@ -166,6 +166,9 @@ public:
   void ProcessMessages();
   void HandleMessage();
   bool ProcessMessage(MSG& msg);
+  // Minimizing the application's window hides every window of ours (all are owned by it, or by one
+  // that is) and restoring it shows them again, as the system does for the windows a window owns;
+  // restored or minimized in another way (a taskbar's ShowWindow), the window does the same.
   void Minimize();
   void Restore();
   void BringToFront();
@@ -202,6 +205,8 @@ private:
   friend class TCustomForm;
   bool IsKeyMsg(MSG& msg);
   void Idle();
+  void HideOwnedWindows();
+  void ShowOwnedWindows();
   static LRESULT CALLBACK AppWndProc(HWND h, UINT msg, WPARAM w, LPARAM l);
   HWND FHandle = nullptr;
   HICON FIcons[2] = {nullptr, nullptr};
@@ -211,6 +216,9 @@ private:
   bool FTerminated = false;
   int FModalLevel = 0;
   std::vector<std::pair<int, TMessageHook>> FMessageHooks;
+  // The windows that minimizing hid, the top one first, and the one that was active.
+  std::vector<HWND> FHiddenWhileMinimized;
+  HWND FActiveBeforeMinimize = nullptr;
   int FNextHookId = 1;
 };
 

@@ -26,6 +26,7 @@
 #include "ProfileLists.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShellOpen.h"
 #include "TempDir.h"
@@ -282,6 +283,18 @@ TEST_F(MainWindow, RightClicksOpenTheContextMenusOfTheirControls) {
     EXPECT_EQ(shown[0].At.y, at.y);
   }
   EXPECT_EQ(form->CurrentFormat(), 0) << "the right clicks chose nothing";
+
+  // The file list asks for a context menu of its own when it is right-clicked: a real click still opens
+  // its one menu, at the mouse.
+  shown.clear();
+  const POINT inList = form->lsvFileName->ClientToScreen(POINT{30, 120});
+  ClickAt(inList, true);
+  PumpMessagesUntil([&] { return !shown.empty(); }, 20000);
+  PumpMessagesUntil([] { return true; });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Menu, "mnuListViewNoFile");
+  EXPECT_EQ(shown[0].At.x, inList.x);
+  EXPECT_EQ(shown[0].At.y, inList.y);
 
   shown.clear();
   POINT cursor = form->btnProfileAdditional->ClientToScreen(POINT{11, 13});

@@ -20,6 +20,7 @@
 #include "ProfileLists.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "Settings.h"
@@ -130,6 +131,53 @@ TEST_F(ProfileActions, RenameToAnExistingNameFailsAndKeepsBothFiles) {
   EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, "Fast")), "fast");
   EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, "Small")), "small");
   EXPECT_EQ(form->ProfileCombo(ofAVI)->GetText(), "Fast");
+}
+
+// A new name that differs from the old one only in letter case is a rename like any other, though the
+// file system takes it for the same name: through F2 and the real name window, the file on disk carries
+// the new name afterwards and the list shows it selected.
+TEST_F(ProfileActions, ARenameThatChangesOnlyTheLetterCaseRenamesTheFile) {
+  WriteProfile(ofAVI, "odd", "odd settings");
+  WriteProfile(ofAVI, "Small", "small");
+  NewForm();
+  form->AskProfileName = nullptr;
+  form->Show();
+  Select(ofAVI, "odd");
+  SetForegroundWindow(form->Handle());
+  form->ProfileCombo(ofAVI)->SetFocus();
+  PumpMessagesUntil([] { return true; });
+  std::string offered;
+  bool accepted = false;
+  etk::TModalScript script({[&] {
+    auto* name = dynamic_cast<TfrmName*>(Screen->ActiveForm());
+    if (!name) return;
+    offered = name->txtFileName->GetText();
+    // Typed over the offered name, as a person types it.
+    SendMessageA(name->txtFileName->Handle(), EM_SETSEL, 0, -1);
+    for (char c : std::string("Odd")) SendMessageA(name->txtFileName->Handle(), WM_CHAR, WPARAM(c), 1);
+    name->btnOK->Click();
+    accepted = true;
+  }});
+  ASSERT_TRUE(PressKeys({{VK_F2, true}, {VK_F2, false}}));
+  // The program's own loop, through which F2 reaches the action; the rename is over once the name
+  // window has been answered and its modal loop has returned.
+  const DWORD start = GetTickCount();
+  while (!(accepted && !dynamic_cast<TfrmName*>(Screen->ActiveForm())) && GetTickCount() - start < 30000) {
+    Application->ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  Application->ProcessMessages();
+  ASSERT_TRUE(accepted) << "F2 opened no name window";
+  EXPECT_EQ(offered, "odd");
+  EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+  // The names as the file system gives them back.
+  EXPECT_EQ(Items(ofAVI), (std::vector<std::string>{"Odd", "Small"}));
+  std::vector<std::string> onDisk = FindFiles(ProfilePattern(ofAVI));
+  std::sort(onDisk.begin(), onDisk.end());
+  EXPECT_EQ(onDisk, (std::vector<std::string>{"Odd.avo", "Small.avo"}));
+  EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, "Odd")), "odd settings");
+  EXPECT_EQ(form->ProfileCombo(ofAVI)->GetText(), "Odd");
+  EXPECT_EQ(form->ProfileCombo(ofAVI)->GetItemIndex(), 0);
 }
 
 TEST_F(ProfileActions, CancellingTheNameWindowChangesNothing) {

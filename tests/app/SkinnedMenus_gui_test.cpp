@@ -16,10 +16,12 @@
 #include "Menus.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
+#include "RealInput.h"
 #include "SkinManage.h"
 #include "SkinnerData.h"
 #include "SkinnerForm.h"
 #include "TempDir.h"
+#include "globals.h"
 
 namespace {
 
@@ -57,11 +59,12 @@ std::vector<std::string> ShownEntries(HWND menuWindow) {
   return entries;
 }
 
-TMenuLook LookAtOpenMenus(const std::string& file) {
+// The picture shows the menus and, when given, the area `around` them too (the control they belong to).
+TMenuLook LookAtOpenMenus(const std::string& file, const RECT& around = RECT{}) {
   TMenuLook look;
   std::vector<HWND> menus = OpenMenuWindows();
   look.Opened = !menus.empty();
-  RECT all{};
+  RECT all = around;
   for (HWND h : menus) {
     look.AllSkinned = look.AllSkinned && SendMessageA(h, SM_ISSKINNED, 0, 0) == 1;
     RECT r;
@@ -89,19 +92,26 @@ std::function<void()>& MenuTick() {
   static std::function<void()> tick;
   return tick;
 }
+// Whether the open menu has been looked at (or given up on) since WhileMenuOpen began.
+bool& MenuLookTaken() {
+  static bool taken = false;
+  return taken;
+}
 void CALLBACK MenuTimer(HWND, UINT, UINT_PTR, DWORD) {
   if (MenuTick()) MenuTick()();
 }
 
 // Runs `open` (which shows a menu and returns when it closes); inside the menu's loop `keys` are sent
 // to it one tick after another, then the menus are looked at and closed.
-TMenuLook WhileMenuOpen(const std::function<void()>& open, const std::vector<WORD>& keys, const std::string& file) {
+TMenuLook WhileMenuOpen(const std::function<void()>& open, const std::vector<WORD>& keys, const std::string& file,
+                        const RECT& around = RECT{}) {
   TMenuLook look;
   size_t next = 0;
   int ticks = 0;
   std::function<void()>& tick = MenuTick();
   tick = [&] {
     if (++ticks > 150) {  // the menu never came: close whatever is open
+      MenuLookTaken() = true;
       EndMenu();
       return;
     }
@@ -114,10 +124,12 @@ TMenuLook WhileMenuOpen(const std::function<void()>& open, const std::vector<WOR
       return;
     }
     PumpMessagesUntil([] { return true; });
-    look = LookAtOpenMenus(file);
+    look = LookAtOpenMenus(file, around);
     ticks = 1000;
+    MenuLookTaken() = true;
     EndMenu();
   };
+  MenuLookTaken() = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, 60, MenuTimer);
   open();
   KillTimer(nullptr, timer);
@@ -231,6 +243,80 @@ TEST_F(SkinnedMenus, ContextMenusOpenAtTheMouseWithTheirTexts) {
       },
       {}, "none.bmp");
   EXPECT_FALSE(none.Opened);
+}
+
+// Keys pressed for real, then the program's own loop (through which they reach the focused control)
+// until the menu they open has been looked at.
+void PressKeysAndRunTheLoop(const std::vector<std::pair<WORD, bool>>& keys) {
+  PressKeys(keys);
+  const DWORD start = GetTickCount();
+  while (!MenuLookTaken() && GetTickCount() - start < 20000) {
+    Application->ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+// The context-menu key and Shift+F10, pressed while the file list has the focus, open the list's menu
+// as a right click does: below the entry its actions take (scrolled into view first), or at the list's
+// top-left corner when no entry is selected.
+TEST_F(SkinnedMenus, TheFileListsMenuOpensFromTheKeyboardBelowTheSelectedEntry) {
+  TListView* list = form->lsvFileName;
+  for (int i = 0; i < 30; ++i) {
+    auto* item = new TFileItem;
+    item->FileName = "clip" + std::to_string(i) + ".avi";
+    item->FilePath = "C:\\media\\";
+    list->Add(item->FilePath + item->FileName, 0)->Data = item;
+  }
+  const std::vector<std::string> haveFile = {"Play Source", "Open Destination Folder", "-", "Delete", "Clear List",
+                                             "-", "Add Files", "-", "Select All"};
+  const std::vector<std::string> noFile = {"Add Files", "-", "Setting", "-", "Help Content"};
+  const std::vector<std::pair<WORD, bool>> menuKey = {{VK_APPS, true}, {VK_APPS, false}};
+  const std::vector<std::pair<WORD, bool>> shiftF10 = {
+      {VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}};
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<WORD, bool>> Keys;
+    int Selected;  // -1: none
+    const char* File;
+  } const cases[] = {
+      {"the context-menu key, the third entry selected", menuKey, 2, "keyboard_menu_third_entry.bmp"},
+      {"Shift+F10, the third entry selected", shiftF10, 2, "keyboard_menu_shift_f10.bmp"},
+      {"the context-menu key, an entry out of view selected", menuKey, 25, "keyboard_menu_scrolled_entry.bmp"},
+      {"Shift+F10, an entry out of view selected", shiftF10, 27, "keyboard_menu_scrolled_shift_f10.bmp"},
+      {"the context-menu key, nothing selected", menuKey, -1, "keyboard_menu_no_selection.bmp"},
+      {"Shift+F10, nothing selected", shiftF10, -1, "keyboard_menu_no_selection_shift_f10.bmp"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    list->ClearSelection();
+    ListView_EnsureVisible(list->Handle(), 0, FALSE);
+    if (c.Selected >= 0) {
+      list->Item(c.Selected)->SetSelected(true);
+      list->Item(c.Selected)->SetFocused(true);
+    }
+    SetForegroundWindow(form->Handle());
+    list->SetFocus();
+    PumpMessagesUntil([] { return true; });
+    ASSERT_EQ(GetFocus(), list->Handle());
+    RECT listArea;
+    GetWindowRect(list->Handle(), &listArea);
+    const TMenuLook look = WhileMenuOpen([&] { PressKeysAndRunTheLoop(c.Keys); }, {}, c.File, listArea);
+    ASSERT_TRUE(look.Opened) << "no menu opened";
+    EXPECT_TRUE(look.AllSkinned);
+    EXPECT_EQ(look.Corners.size(), 1u);
+    EXPECT_EQ(look.Entries, c.Selected >= 0 ? haveFile : noFile);
+    POINT at = list->ClientToScreen(POINT{0, 0});
+    if (c.Selected >= 0) {
+      RECT r, client;
+      ASSERT_TRUE(ListView_GetItemRect(list->Handle(), c.Selected, &r, LVIR_BOUNDS));
+      GetClientRect(list->Handle(), &client);
+      EXPECT_GE(r.top, client.top) << "the entry is in view";
+      EXPECT_LE(r.bottom, client.bottom) << "the entry is in view";
+      at = list->ClientToScreen(POINT{r.left, r.bottom});
+    }
+    EXPECT_EQ(look.First.left, at.x);
+    EXPECT_EQ(look.First.top, at.y);
+  }
 }
 
 TEST_F(SkinnedMenus, AnEditorsSystemMenuOpensSkinned) {

@@ -9,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Prompter.h"
+#include "PumpMessages.h"
 #include "Screenshot.h"
 #include "StdCtrls.h"
 #include "Thread.h"
@@ -577,6 +578,60 @@ TEST_F(FormsGui, ApplicationRunEndsWhenTheMainFormCloses) {
   Application->ClearTerminated();
   Application->SetMainForm(nullptr);
   main->Free();
+}
+
+// Minimizing the application hides every window of the program, also the windows that its forms own
+// in turn (a message box, say), and restoring brings them back in their order, the active one active
+// again; each hidden window hears that its owner closes and opens, as the system tells it.
+TEST_F(FormsGui, MinimizingTheApplicationHidesItsWindowsAndRestoringBringsThemBack) {
+  HWND app = Application->Handle();
+  ShowWindow(app, SW_SHOWNORMAL);
+  TfrmBare *first = nullptr, *second = nullptr;
+  Application->CreateForm(first);
+  Application->CreateForm(second);
+  first->Show();
+  second->SetBounds(160, 160, 200, 120);
+  second->Show();
+  std::vector<std::string> notices;
+  for (TfrmBare* f : {first, second})
+    f->SetMessageHandler(WM_SHOWWINDOW, [f, first, &notices](TMessage& m) {
+      if (m.LParam) notices.push_back(std::string(f == first ? "first " : "second ") + (m.WParam ? "opening" : "closing"));
+      f->DefaultHandler(m);
+    });
+  // A window that the second form owns, made as a message box makes its own.
+  HWND box = CreateWindowExA(0, "STATIC", "box", WS_POPUP | WS_BORDER, 220, 220, 120, 60, second->Handle(), nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  ShowWindow(box, SW_SHOWNORMAL);
+  SetActiveWindow(second->Handle());
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), second->Handle());
+  auto order = [&] {
+    std::vector<HWND> found;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+      if (h == first->Handle() || h == second->Handle() || h == box) found.push_back(h);
+    return found;
+  };
+  const std::vector<HWND> before = order();
+  ASSERT_EQ(before.size(), 3u);
+  Application->Minimize();
+  Pump();
+  EXPECT_TRUE(IsIconic(app));
+  for (HWND h : {first->Handle(), second->Handle(), box}) EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_TRUE(first->GetVisible()) << "the form is still meant to be shown";
+  Application->Restore();
+  Pump();
+  EXPECT_FALSE(IsIconic(app));
+  for (HWND h : {first->Handle(), second->Handle(), box}) EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(GetActiveWindow(), second->Handle());
+  // Their order on the screen is as before.
+  // (The display settles the order a moment after the windows are shown.)
+  PumpMessagesUntil([&] { return order() == before; }, 10000);
+  EXPECT_EQ(order(), before);
+  EXPECT_EQ(notices, (std::vector<std::string>{"second closing", "first closing", "first opening", "second opening"}));
+  DestroyWindow(box);
+  ShowWindow(app, SW_HIDE);
+  second->Free();
+  first->Free();
 }
 
 }  // namespace

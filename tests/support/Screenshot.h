@@ -7,11 +7,9 @@
 
 #include "Graphics.h"
 
-// Copies the window's screen rectangle (frame included) into `shot` as a 24-bit bitmap.
-inline void CaptureWindow(HWND window, TBitmap& shot)
+// Copies a rectangle of the screen into `shot` as a 24-bit bitmap, whatever window shows there.
+inline void CaptureScreenArea(const RECT& wr, TBitmap& shot)
 {
-    RECT wr;
-    GetWindowRect(window, &wr);
     shot.SetPixelFormat(pf24bit);
     shot.SetSize(wr.right - wr.left, wr.bottom - wr.top);
     // Only the part on the screen is read (a maximized window reaches past its edges); the rest
@@ -26,6 +24,14 @@ inline void CaptureWindow(HWND window, TBitmap& shot)
                seen.left, top, SRCCOPY);
     }
     ReleaseDC(nullptr, sdc);
+}
+
+// Copies the window's screen rectangle (frame included) into `shot` as a 24-bit bitmap.
+inline void CaptureWindow(HWND window, TBitmap& shot)
+{
+    RECT wr;
+    GetWindowRect(window, &wr);
+    CaptureScreenArea(wr, shot);
 }
 
 inline void SaveScreenshot(HWND window, const std::string& path)
