@@ -158,7 +158,7 @@ TEST_F(ProfileActions, ARenameThatChangesOnlyTheLetterCaseRenamesTheFile) {
     name->btnOK->Click();
     accepted = true;
   }});
-  ASSERT_TRUE(PressKeys({{VK_F2, true}, {VK_F2, false}}));
+  ASSERT_TRUE(SendKeys({{VK_F2, true}, {VK_F2, false}}));
   // The program's own loop, through which F2 reaches the action; the rename is over once the name
   // window has been answered and its modal loop has returned.
   const DWORD start = GetTickCount();

@@ -248,7 +248,7 @@ TEST_F(SkinnedMenus, ContextMenusOpenAtTheMouseWithTheirTexts) {
 // Keys pressed for real, then the program's own loop (through which they reach the focused control)
 // until the menu they open has been looked at.
 void PressKeysAndRunTheLoop(const std::vector<std::pair<WORD, bool>>& keys) {
-  PressKeys(keys);
+  SendKeys(keys);
   const DWORD start = GetTickCount();
   while (!MenuLookTaken() && GetTickCount() - start < 20000) {
     Application->ProcessMessages();

@@ -14,7 +14,7 @@
 #include "EditorTexts.h"
 #include "FcSpnEdt.h"
 #include "Forms.h"
-#include "Keyboard.h"
+#include "RealInput.h"
 #include "ProfileEditors.h"
 #include "RecordRoundTrip.h"
 #include "StdCtrls.h"

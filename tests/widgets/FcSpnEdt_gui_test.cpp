@@ -8,7 +8,7 @@
 
 #include "FcSpnEdt.h"
 #include "Forms.h"
-#include "Keyboard.h"
+#include "RealInput.h"
 #include "StdCtrls.h"
 #include "Strings.h"
 
