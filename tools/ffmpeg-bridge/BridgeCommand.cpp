@@ -296,8 +296,8 @@ const TPictureForm PictureForms[] = {
 // The video codec ffmpeg picks when the command line names none, for the program's containers, and
 // for the disc targets (by the part of "-target" after the television standard).
 const std::pair<const char*, const char*> DefaultVideoCodecs[] = {
-    {"avi", "mpeg4"},   {"mp4", "libx264"}, {"mov", "libx264"},  {"psp", "libx264"},     {"3gp", "h263"},
-    {"3g2", "h263"},    {"asf", "msmpeg4"}, {"wmv", "msmpeg4"},  {"rm", "rv10"},         {"swf", "flv"},
+    {"avi", "mpeg4"},   {"mp4", "libx264"},     {"mov", "libx264"},      {"psp", "libx264"}, {"3gp", "h263"},
+    {"3g2", "h263"},    {"asf", "msmpeg4"},     {"wmv", "msmpeg4"},      {"rm", "rv10"},     {"swf", "flv"},
     {"mpg", "mpeg1video"}, {"mpeg", "mpeg1video"}, {"vob", "mpeg2video"}};
 const std::pair<const char*, const char*> TargetVideoCodecs[] = {
     {"vcd", "mpeg1video"}, {"svcd", "mpeg2video"}, {"dvd", "mpeg2video"}};
@@ -533,10 +533,6 @@ void FitAudio(TArgs& Args, const TAudioRule& Rule, const TSourceInfo& Source, st
                     std::to_string(WantedChannels) + " channels are mixed down to " + std::to_string(Rule.MaxChannels) + ".");
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The video codec that encodes the output: the one named, the disc target's, or the container's own;
 // empty when none of them is known.
