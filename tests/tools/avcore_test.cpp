@@ -105,6 +105,35 @@ TEST_F(Avcore, ProfileChoicesBeyondTheDefaultsConvert) {
   }
 }
 
+// A WAV file may outgrow the 32-bit sizes of its header (4 GiB: some 6.8 hours of 48 kHz stereo): the
+// bridge has ffmpeg keep room for the 64-bit form in the header, which below that size stays the
+// ordinary RIFF form that every player reads, with the reserved room as a chunk players skip.
+TEST_F(Avcore, WavOutputKeepsRoomForTheSixtyFourBitHeader) {
+  const std::string Output = Folder + "sound.wav";
+  std::string Log;
+  ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, "-y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 ", Output), Log)) << Log;
+  std::string Head(52, '\0');
+  HANDLE File = CreateFileA(Output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, File);
+  DWORD Read = 0;
+  LARGE_INTEGER Size = {};
+  ReadFile(File, &Head[0], static_cast<DWORD>(Head.size()), &Read, nullptr);
+  GetFileSizeEx(File, &Size);
+  CloseHandle(File);
+  ASSERT_EQ(Head.size(), Read);
+  // The ordinary form: "RIFF", the size of what follows, "WAVE"; then the room kept for the 64-bit
+  // sizes (28 bytes) before the format chunk.
+  EXPECT_EQ("RIFF", Head.substr(0, 4));
+  uint32_t RiffSize = 0;
+  memcpy(&RiffSize, &Head[4], 4);
+  EXPECT_EQ(Size.QuadPart - 8, static_cast<LONGLONG>(RiffSize));
+  EXPECT_EQ("WAVEJUNK", Head.substr(8, 8));
+  EXPECT_EQ(std::string("\x1c\0\0\0", 4), Head.substr(16, 4));
+  EXPECT_EQ("fmt ", Head.substr(48, 4));
+  EXPECT_EQ("Wave|PCM|2|44100", MediainfoSays(Output, "General;%Format%|") + MediainfoSays(Output, "Audio;%Format%|%Channel(s)%|%SamplingRate%"));
+  EXPECT_NEAR(3000, atoi(MediainfoSays(Output, "General;%Duration%").c_str()), 100);
+}
+
 // Starts the encoder program with a priority class as the process runner does: suspended, and the
 // class set again before it runs (Wine takes no class from the creation flags). Its output goes nowhere.
 PROCESS_INFORMATION StartWithPriorityClass(const std::string& CommandLine, DWORD Class) {

@@ -9,6 +9,7 @@
 //   scripts/wine-run.sh build/test_tools_every_choice.exe --gtest_also_run_disabled_tests
 #include "ASF_ProfileWnd.h"
 #include "AVI_ProfileWnd.h"
+#include "BridgeCommand.h"
 #include "ConversionCore.h"
 #include "DefaultProfiles.h"
 #include "EditorChoices.h"
@@ -265,6 +266,28 @@ TEST_F(EveryChoice, TheClassHoldsEveryKindOfString) {
     if (!Target.empty()) Targets.insert(Target);
   }
   EXPECT_EQ(9u, Targets.size());
+}
+
+// Every string as the bridge translates it: each that writes a picture is given an 8-bit picture form
+// (so a codec that a builder names one day is not missed), and each WAV file room for the 64-bit header.
+TEST_F(EveryChoice, EachStringGetsTheBridgesOutputForms) {
+  size_t Pictures = 0;
+  for (const TChoiceOptions& C : All) {
+    SCOPED_TRACE(C.Ext + " " + C.Options);
+    TArgs Args = TranslateOptions(SplitCommandLine("-i in.avi " + C.Options + " out" + C.Ext));
+    TranslateSameQuality(Args);
+    FitToEncoders(Args, TSourceInfo());
+    SetOutputForms(Args);
+    const std::string Form = ValueAfter(Args, "-pix_fmt");
+    if (C.Format >= ofAac) {
+      EXPECT_EQ("", Form);
+    } else {
+      EXPECT_TRUE(Form == "yuv420p" || Form == "yuvj420p" || Form == "yuv410p") << Form;
+      ++Pictures;
+    }
+    EXPECT_EQ(C.Format == ofWav ? "auto" : "", ValueAfter(Args, "-rf64"));
+  }
+  EXPECT_GT(Pictures, 400u);
 }
 
 TEST_F(EveryChoice, ARepresentativePartConverts) {

@@ -383,6 +383,15 @@ TEST(FitToEncoders, RefusedValuesMoveToTheNearestAccepted) {
        "-y -vcodec flv -s 320x240 -acodec libmp3lame -ar 11025 -ac 1 out.swf", "(in swf) does not take 8000 Hz"},
       {"-y -vcodec wmv2 -s 320x240 -ar 22050 out.wmv", true, "-y -vcodec wmv2 -s 320x240 -ar 22050 -ac 2 out.wmv",
        "the wmav2 encoder takes at most 2 channels"},
+      {"-y -f avi -vcodec libxvid -r 25 -an out.avi", true, "-y -f avi -vcodec libxvid -r 25 -an -s 330x240 out.avi",
+       "the libxvid encoder takes only frame sizes in multiples of 2: 330x241 is encoded as 330x240"},
+      {"-y -f avi -vcodec h263p -r 25 -an out.avi", true, "-y -f avi -vcodec h263p -r 25 -an -s 328x240 out.avi",
+       "multiples of 4: 330x241 is encoded as 328x240"},
+      // The lossless codecs' 4:2:0 and 4:2:2 pictures (SetOutputForms) take even widths only.
+      {"-y -f avi -vcodec ffvhuff -strict -2 -r 25 -an out.avi", true,
+       "-y -f avi -vcodec ffvhuff -strict -2 -r 25 -an -s 330x240 out.avi", "the ffvhuff encoder takes only frame sizes in multiples of 2"},
+      {"-y -f avi -vcodec huffyuv -s 321x240 -an out.avi", false, "-y -f avi -vcodec huffyuv -s 320x240 -an out.avi",
+       "321x240 is encoded as 320x240"},
       {"-y -f avi -vcodec msmpeg4 -r 25 -acodec libmp3lame -ac 2 -ar 22050 out.avi", false,
        "-y -f avi -vcodec msmpeg4 -r 25 -acodec libmp3lame -ac 2 -ar 22050 out.avi", ""},
       // Sound only: whether the source has sound is looked up (CannotConvert).
@@ -534,6 +543,85 @@ TEST(FitToEncoders, UnknownSourceChangesNothingItCannotSee) {
   TArgs Args = Words("-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 out.rm");
   EXPECT_TRUE(FitToEncoders(Args, TSourceInfo()).empty());
   EXPECT_EQ("-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 out.rm", Line(Args));
+}
+
+// Every video codec the builders name (after translation) gets its 8-bit picture, 4:2:0 wherever it
+// takes it; with no codec named, the container's or the disc target's own codec decides. What the
+// profile asks for (size, rate, bit rate, a pixel format of its own) stays, and sound only gets none.
+TEST(SetOutputForms, EachVideoCodecGetsItsEightBitPicture) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"-y -f mp4 -vcodec libx264 -s 320x240 -b:v 1200k -r 25 -acodec aac -ac 2 -b:a 64k -ar 22050 out.mp4",
+       "-y -f mp4 -vcodec libx264 -s 320x240 -b:v 1200k -r 25 -acodec aac -ac 2 -b:a 64k -ar 22050 -pix_fmt yuv420p out.mp4"},
+      {"-y -f mov -crf 1 -vcodec libx264 -r 25 out.mov", "-y -f mov -crf 1 -vcodec libx264 -r 25 -pix_fmt yuv420p out.mov"},
+      {"-y -f avi -vcodec msmpeg4 -b:v 1080k -r 25 out.avi", "-y -f avi -vcodec msmpeg4 -b:v 1080k -r 25 -pix_fmt yuv420p out.avi"},
+      {"-y -vcodec msmpeg4v2 out.asf", "-y -vcodec msmpeg4v2 -pix_fmt yuv420p out.asf"},
+      {"-y -vcodec libxvid out.avi", "-y -vcodec libxvid -pix_fmt yuv420p out.avi"},
+      {"-y -vcodec mpeg4 out.3gp", "-y -vcodec mpeg4 -pix_fmt yuv420p out.3gp"},
+      {"-y -vcodec h263 -s 352x288 out.avi", "-y -vcodec h263 -s 352x288 -pix_fmt yuv420p out.avi"},
+      {"-y -vcodec h263p out.avi", "-y -vcodec h263p -pix_fmt yuv420p out.avi"},
+      {"-y -vcodec flv out.swf", "-y -vcodec flv -pix_fmt yuv420p out.swf"},
+      {"-y -vcodec mpeg1video out.mpg", "-y -vcodec mpeg1video -pix_fmt yuv420p out.mpg"},
+      {"-y -f vob -vcodec mpeg2video -s 720x576 out.vob", "-y -f vob -vcodec mpeg2video -s 720x576 -pix_fmt yuv420p out.vob"},
+      {"-y -vcodec wmv1 out.wmv", "-y -vcodec wmv1 -pix_fmt yuv420p out.wmv"},
+      {"-y -vcodec wmv2 out.wmv", "-y -vcodec wmv2 -pix_fmt yuv420p out.wmv"},
+      {"-y -f rm -vcodec rv10 out.rm", "-y -f rm -vcodec rv10 -pix_fmt yuv420p out.rm"},
+      {"-y -vcodec rv20 out.rm", "-y -vcodec rv20 -pix_fmt yuv420p out.rm"},
+      {"-y -f avi -vcodec ffvhuff -strict -2 out.avi", "-y -f avi -vcodec ffvhuff -strict -2 -pix_fmt yuv420p out.avi"},
+      {"-y -c:v rawvideo out.avi", "-y -c:v rawvideo -pix_fmt yuv420p out.avi"},
+      // Codecs without an 8-bit 4:2:0 form: the 8-bit form they have.
+      {"-y -f avi -vcodec mjpeg out.avi", "-y -f avi -vcodec mjpeg -pix_fmt yuvj420p out.avi"},
+      {"-y -f mov -vcodec svq1 out.mov", "-y -f mov -vcodec svq1 -pix_fmt yuv410p out.mov"},
+      {"-y -vcodec huffyuv out.avi", "-y -vcodec huffyuv -pix_fmt yuv422p out.avi"},
+      {"-y -codec:v png out.mov", "-y -codec:v png -pix_fmt rgb24 out.mov"},
+      // No codec named: the container's own, or the disc target's.
+      {"-y -f avi -an out.avi", "-y -f avi -an -pix_fmt yuv420p out.avi"},
+      {"-y -f psp -an out.mp4", "-y -f psp -an -pix_fmt yuv420p out.mp4"},
+      {"-y out.wmv", "-y -pix_fmt yuv420p out.wmv"},
+      {"-y -target pal-dvd -b:v 6000k out.mpg", "-y -target pal-dvd -b:v 6000k -pix_fmt yuv420p out.mpg"},
+      {"-y -target film-vcd out.mpg", "-y -target film-vcd -pix_fmt yuv420p out.mpg"},
+      {"-y -target svcd out.mpg", "-y -target svcd -pix_fmt yuv420p out.mpg"},
+      // Nothing known to choose by, or chosen already: left as it is.
+      {"-y -target pal-dv out.dv", "-y -target pal-dv out.dv"},
+      {"-y -vcodec nonesuch out.avi", "-y -vcodec nonesuch out.avi"},
+      {"-y -vcodec copy out.avi", "-y -vcodec copy out.avi"},
+      {"-y out.xyz", "-y out.xyz"},
+      {"-y -vcodec libx264 -pix_fmt yuv444p out.mp4", "-y -vcodec libx264 -pix_fmt yuv444p out.mp4"},
+      // Sound only.
+      {"-y -f mp3 -vn -acodec libmp3lame -ac 2 -b:a 128k -ar 44100 out.mp3",
+       "-y -f mp3 -vn -acodec libmp3lame -ac 2 -b:a 128k -ar 44100 out.mp3"},
+      {"-y -f mp4 -vn -acodec aac out.mp4", "-y -f mp4 -vn -acodec aac out.mp4"},
+      {"-y -f adts -acodec aac out.aac", "-y -f adts -acodec aac out.aac"},
+      {"-y -acodec ac3 out.ac3", "-y -acodec ac3 out.ac3"},
+  };
+  for (const auto& C : Cases) {
+    TArgs Args = Words(C.first);
+    SetOutputForms(Args);
+    EXPECT_EQ(C.second, Line(Args)) << C.first;
+  }
+}
+
+// The WAV muxer (-f wav, or a .wav output without -f) may write the 64-bit header once the file
+// outgrows the 32-bit one; no other muxer is asked to, and a choice on the line stays.
+TEST(SetOutputForms, WavFilesMayGrowPastTheirThirtyTwoBitHeader) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 out.wav",
+       "-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 -rf64 auto out.wav"},
+      {"-i in -y -f wav -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec pcm_u8 out.wav",
+       "-i in -y -f wav -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec pcm_u8 -rf64 auto out.wav"},
+      {"-i in -y -f wav -vn out.snd", "-i in -y -f wav -vn -rf64 auto out.snd"},
+      {"-i in -y -f WAV -vn out.wav", "-i in -y -f WAV -vn -rf64 auto out.wav"},
+      {"-i in -y -vn -acodec pcm_s16le out.WAV", "-i in -y -vn -acodec pcm_s16le -rf64 auto out.WAV"},
+      {"-i in -y -f wav -vn -rf64 never out.wav", "-i in -y -f wav -vn -rf64 never out.wav"},
+      {"-i in -y -f s16le -vn out.wav", "-i in -y -f s16le -vn out.wav"},
+      {"-i in -y -f mp3 -vn -acodec libmp3lame out.mp3", "-i in -y -f mp3 -vn -acodec libmp3lame out.mp3"},
+      {"-i in.wav -y -f avi -vcodec msmpeg4 -acodec pcm_s16le out.avi",
+       "-i in.wav -y -f avi -vcodec msmpeg4 -acodec pcm_s16le -pix_fmt yuv420p out.avi"},
+  };
+  for (const auto& C : Cases) {
+    TArgs Args = Words(C.first);
+    SetOutputForms(Args);
+    EXPECT_EQ(C.second, Line(Args)) << C.first;
+  }
 }
 
 }  // namespace

@@ -222,7 +222,10 @@ struct TVideoRule {
 const TVideoRule VideoRules[] = {
     // RealVideo frames stay below 4096 macroblocks: a full HD frame has 8160.
     {"rv10", 16, nullptr, false, 4095}, {"rv20", 16, nullptr, false, 4095}, {"libx264", 2, nullptr, false, 0},
-    {"wmv1", 2, nullptr, false, 0},     {"wmv2", 2, nullptr, false, 0},
+    {"wmv1", 2, nullptr, false, 0},     {"wmv2", 2, nullptr, false, 0},     {"libxvid", 2, nullptr, false, 0},
+    {"h263p", 4, nullptr, false, 0},
+    // The lossless codecs in the picture forms the bridge gives them (below).
+    {"ffvhuff", 2, nullptr, false, 0},  {"huffyuv", 2, nullptr, false, 0},
     {"h263", 0, "128x96 176x144 352x288 704x576 1408x1152", false, 0},
     {"mpeg1video", 0, nullptr, true, 0},
 };
@@ -272,6 +275,32 @@ const TSameQualityMode SameQualityModes[] = {
     // Lossless codecs keep the source's quality by themselves.
     {"ffvhuff huffyuv", ""},
 };
+
+// The picture each video codec is given (after translation of the codec names): 8 bits a sample, in
+// 4:2:0 wherever the codec takes it, as the players and devices of the program's formats expect. Left
+// to itself ffmpeg keeps a 10-bit or 4:4:4 source's form where the codec takes it (H.264 "High 10",
+// MPEG-2 4:2:2, 4:4:4 Motion JPEG), which those players cannot show.
+struct TPictureForm {
+  const char* Codecs;
+  const char* PixelFormat;
+};
+const TPictureForm PictureForms[] = {
+    {"libx264 mpeg4 msmpeg4 msmpeg4v2 libxvid h263 h263p flv mpeg1video mpeg2video wmv1 wmv2 rv10 rv20 ffvhuff "
+     "rawvideo",
+     "yuv420p"},
+    {"mjpeg", "yuvj420p"},  // JPEG's full range, the form JPEG decoders assume
+    {"svq1", "yuv410p"},    // its only form
+    {"huffyuv", "yuv422p"}, // no 4:2:0: its 8-bit YUV form
+    {"png", "rgb24"},
+};
+// The video codec ffmpeg picks when the command line names none, for the program's containers, and
+// for the disc targets (by the part of "-target" after the television standard).
+const std::pair<const char*, const char*> DefaultVideoCodecs[] = {
+    {"avi", "mpeg4"},   {"mp4", "libx264"},     {"mov", "libx264"},      {"psp", "libx264"}, {"3gp", "h263"},
+    {"3g2", "h263"},    {"asf", "msmpeg4"},     {"wmv", "msmpeg4"},      {"rm", "rv10"},     {"swf", "flv"},
+    {"mpg", "mpeg1video"}, {"mpeg", "mpeg1video"}, {"vob", "mpeg2video"}};
+const std::pair<const char*, const char*> TargetVideoCodecs[] = {
+    {"vcd", "mpeg1video"}, {"svcd", "mpeg2video"}, {"dvd", "mpeg2video"}};
 
 // Containers that narrow the sample rates further, whatever the codec.
 const std::pair<const char*, const char*> ContainerRates[] = {{"swf", "44100 22050 11025"}};
@@ -505,7 +534,36 @@ void FitAudio(TArgs& Args, const TAudioRule& Rule, const TSourceInfo& Source, st
   }
 }
 
+// The video codec that encodes the output: the one named, the disc target's, or the container's own;
+// empty when none of them is known.
+std::string EncodedVideoCodec(const TArgs& Args) {
+  const std::string Named = VideoCodecOf(Args);
+  if (!Named.empty()) return Named;
+  const std::string Target = ValueOf(Args, "-target");
+  if (!Target.empty()) {
+    const std::string Kind = Target.substr(Target.find('-') + 1);  // of "pal-dvd" or "dvd"
+    for (const auto& T : TargetVideoCodecs)
+      if (Kind == T.first) return T.second;
+    return std::string();
+  }
+  const std::string C = Container(Args);
+  for (const auto& D : DefaultVideoCodecs)
+    if (C == D.first) return D.second;
+  return std::string();
+}
+
 }  // namespace
+
+void SetOutputForms(TArgs& Args) {
+  if (!AudioOnlyOutput(Args) && !Has(Args, "-pix_fmt")) {
+    const std::string Codec = EncodedVideoCodec(Args);
+    for (const TPictureForm& F : PictureForms)
+      if (IsWordOf(Codec, F.Codecs)) SetOption(Args, "-pix_fmt", F.PixelFormat);
+  }
+  // The 32-bit sizes of a WAV header end at 4 GiB: a longer file is written in the 64-bit form (the
+  // header keeps room for it and stays the ordinary one below that size).
+  if (Container(Args) == "wav" && !Has(Args, "-rf64")) SetOption(Args, "-rf64", "auto");
+}
 
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix) {
   return ShellQuote(FFprobe) +

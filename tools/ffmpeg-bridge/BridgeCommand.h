@@ -77,6 +77,13 @@ std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source);
 // (-disposition:v 0), without a note.
 std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 
+// Forms of output that the program's formats need and ffmpeg does not choose by itself, added to
+// translated arguments that do not ask for others: the video codec's 8-bit picture (-pix_fmt; 4:2:0
+// wherever the codec takes it, as the older encoder gave it), whatever the source's depth and chroma;
+// and for the WAV muxer the 64-bit header once the file outgrows the 32-bit one (-rf64 auto). Output of
+// sound only gets no picture form.
+void SetOutputForms(TArgs& Args);
+
 // The programs to run, in order; each step's first element is the program.
 struct TBridgePlan {
   std::vector<TArgs> Steps;
