@@ -240,11 +240,19 @@ bool TConversionDriver::StartNextFile()
     o.TargetName = currentOutput_;
     outputBefore_ = TakeOutputSnapshot(currentOutput_);
     parser_.Errors.Clear();
+    parser_.DurationEstimated = false;
     currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
         const std::string options = GetProfileOptions();
         parser_.EncoderOptions = options;
+        asked_ = {o.CurrentInputFile, ListedDurationMs(host_.FileDurationText(0)), ReadTimeRange(options)};
+        // A time range that begins where the source has ended leaves the encoder nothing to convert.
+        const std::string rangeFailure = RangeAfterEndFailure(asked_.SourceMs, asked_.Range, Texts);
+        if (!rangeFailure.empty()) {
+            FileEnded(true, rangeFailure);
+            return true;
+        }
         std::string input = o.CurrentInputFile;
         if (NeedsDirectShow(input)) {
             WriteDirectShowScript(input);
@@ -298,12 +306,16 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     parser_.Flush();
     DeleteDirectShowScript();
     const TRedirector& runner = sender ? *sender : runner_;
-    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_))
+    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_)) {
         FileEnded(true, FailureReason(runner, exitCode));
-    else if (OutputHoldsNoStream(currentOutput_))  // the encoder ended well but had nothing to write
-        FileEnded(true, Texts.IDS_MESSAGEBOX_NoStreamInOutput);
-    else
-        FileEnded(false, std::string());
+        return;
+    }
+    // The encoder ended well: one look at the output tells whether it holds a stream and all of the
+    // length asked. A source whose length the encoder could only estimate gives no length to ask for.
+    TAskedOutput asked = asked_;
+    if (parser_.DurationEstimated) asked.SourceMs = -1;
+    const std::string failure = MadeOutputFailure(currentOutput_, asked, Texts);
+    FileEnded(!failure.empty(), failure);
 }
 
 // What the user is told about a failed run: the encoder's own last word on it where it said one.

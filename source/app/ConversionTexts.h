@@ -58,7 +58,9 @@
 
 // Texts that the language file does not carry yet (no key of their own): built-in only.
 #define ORV_CONVERSION_BUILTIN_TEXTS(X)                                                                        \
-    X(DuplicateOutput, "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.")
+    X(DuplicateOutput, "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.") \
+    X(OutputTooShort, "The output lasts only %s instead of %s.")                                               \
+    X(RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

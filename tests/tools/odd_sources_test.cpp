@@ -1,9 +1,11 @@
 // Sources with what real-world files bring (odd frame sizes, 23.976 and 15 frames/s, six-channel
 // sound, mono at 8 kHz, stereo at 11025 Hz, full HD, a song's cover picture) convert with every
 // format's default profile through the encoder bridge; where an encoder refuses what the source
-// brings, the bridge's log says what it changed, and the output holds what the encoder takes.
+// brings, the bridge's log says what it changed, and the output holds what the encoder takes. The
+// conversion driver takes each output for a made one: it holds a stream and the source's length.
 #include "DefaultProfiles.h"
 #include "EncoderRun.h"
+#include "OutputJudge.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +13,30 @@ namespace {
 
 class OddSources : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { Made.Make("orv-odd-", "make-odd-sources.sh"); }
-  static void TearDownTestSuite() { Made.Remove(); }
+  static void SetUpTestSuite() {
+    Made.Make("orv-odd-", "make-odd-sources.sh");
+    if (Made.Error.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) Made.Error = MediaInfoDllError();
+  }
+  static void TearDownTestSuite() {
+    Judge.Print();
+    Made.Remove();
+  }
 
   // Converts a source (made by make-odd-sources.sh) with the format's default profile into Output;
   // the bridge's exit code, with its log in Log.
   static int Convert(const char* Source, const TFormatCase& F, const std::string& Output, std::string& Log) {
     return RunEncoder(EncoderCommandLine(Made.Folder + Source, DefaultProfileOptions(F, Made.Folder), Output), Log);
   }
+  // The conversion driver's judgement of the output of a Convert that ended well.
+  static void ExpectMade(const char* Source, const TFormatCase& F, const std::string& Output) {
+    EXPECT_EQ("", Judge.Judge(std::string(Source) + " to " + F.Ext, Made.Folder + Source, Output, F.DefaultOptions));
+  }
 
   static TMadeSources Made;
+  static TOutputJudge Judge;
 };
 TMadeSources OddSources::Made;
+TOutputJudge OddSources::Judge;
 
 struct TOddSource {
   const char* Name;
@@ -43,6 +57,7 @@ TEST_F(OddSources, EveryDefaultProfileConvertsThem) {
       std::string Output = Made.Folder + "out" + F.Ext, Log;
       ASSERT_EQ(0, Convert(S.Name, F, Output, Log)) << Log;
       ExpectStreamsOf(F, Output);
+      ExpectMade(S.Name, F, Output);
       const char* Size = F.Format == 6 ? S.RmSize : F.Format == 4 ? S.MovSize : nullptr;
       if (Size) { EXPECT_EQ(Size, MediainfoSays(Output, "Video;%Width%x%Height%")); }
       // A change of the frame size is told in the log.
@@ -62,6 +77,7 @@ TEST_F(OddSources, AFullHdSourceConvertsToRealMedia) {
   std::string Output = Made.Folder + "hd.rm", Log;
   ASSERT_EQ(0, Convert("hd.avi", Rm, Output, Log)) << Log;
   ExpectStreamsOf(Rm, Output);
+  ExpectMade("hd.avi", Rm, Output);
   EXPECT_EQ("1360x768", MediainfoSays(Output, "Video;%Width%x%Height%"));
   EXPECT_NE(std::string::npos, Log.find("1920x1080 is encoded as 1360x768")) << Log;
 }
@@ -75,6 +91,7 @@ TEST_F(OddSources, AnMp3WithItsCoverConvertsToEveryFormat) {
     std::string Output = Made.Folder + "song-out" + F.Ext, Log;
     ASSERT_EQ(0, Convert("song.mp3", F, Output, Log)) << Log;
     ExpectStreamsOf(F, Output);
+    ExpectMade("song.mp3", F, Output);
     DeleteFileA(Output.c_str());
   }
 }
