@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ConversionCore.h"
+#include "EncoderOutputParser.h"
 #include "MediaInfoDll.h"
 
 #include <cstdint>
@@ -14,13 +15,20 @@
 
 class TOutputJudge {
 public:
-  // Output, converted from Source with Options: why the program fails it, or "" when it takes it for
-  // a made output. The source's length is the one the file list shows (the library's PlayTime).
+  // Output, converted from Source with Options by a run that printed Log: why the program fails it, or
+  // "" when it takes it for a made output. The source's length is the one the file list shows (the
+  // library's PlayTime), unless the encoder said it could only estimate it.
   std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
-                    const std::string& Options) {
-    const TAskedOutput Asked = {Source, ListedDurationMs(ReadMediaValues(Source)[PlayTimeValue]), ReadTimeRange(Options)};
+                    const std::string& Options, const std::string& Log) {
+    TAskedOutput Asked = {Source, ListedDurationMs(ReadMediaValues(Source)[PlayTimeValue]), ReadTimeRange(Options)};
+    TOptions State;
+    const TConversionTexts Texts;
+    TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
+    Parser.BatchRunning = true;
+    Parser.Feed(Log.data(), Log.size(), true);
+    if (Parser.DurationEstimated) Asked.SourceMs = -1;
     Note(Class, Output, Asked);
-    return MadeOutputFailure(Output, Asked, TConversionTexts());
+    return MadeOutputFailure(Output, Asked, Texts);
   }
 
   // Per class, the shortest output seen against its length asked.

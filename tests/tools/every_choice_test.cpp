@@ -153,7 +153,7 @@ std::string ConvertAndCheck(const TChoiceOptions& C, const std::string& Clip, co
   // The program's own judgement of an output that the encoder made with an exit code of 0: it holds a
   // stream and the length asked.
   if (Code == 0) {
-    const std::string Failure = Judge.Judge(std::string("to ") + F.Ext, Clip, Output, C.Options);
+    const std::string Failure = Judge.Judge(std::string("to ") + F.Ext, Clip, Output, C.Options, Log);
     if (!Failure.empty()) Wrong += "the program fails it: " + Failure + "; ";
   }
   // The clip lasts 3 s; the range takes 1 s of it.

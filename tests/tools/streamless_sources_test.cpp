@@ -60,7 +60,7 @@ TEST_P(StreamlessSources, ConvertToEveryFormatThatCanHoldThem) {
       continue;
     }
     ASSERT_EQ(0, Code) << Log;
-    EXPECT_EQ("", Judge.Judge(std::string(S.Name) + " to " + F.Ext, Made.Folder + S.Name, Output, F.DefaultOptions));
+    EXPECT_EQ("", Judge.Judge(std::string(S.Name) + " to " + F.Ext, Made.Folder + S.Name, Output, F.DefaultOptions, Log));
     // The container with what the source has: its picture alone, or its sound alone, of the format's
     // kind. (Mediainfo counts one video stream more in a Flash file than it holds: the file itself.)
     const std::string Streams = MediainfoSays(Output, "General;%Format%|%AudioCount%|%VideoCount%");
