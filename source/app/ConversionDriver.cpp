@@ -11,6 +11,14 @@
 #include "Thread.h"
 #include "profiles.h"
 
+std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TEncoderOutputParser& run,
+                            const TConversionTexts& texts)
+{
+    if (!run.BrokenOutputLine.empty()) return run.BrokenOutputLine;
+    if (run.DurationEstimated) asked.SourceMs = -1;
+    return MadeOutputFailure(output, asked, texts);
+}
+
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
 {
     return [] { return NowDays(); };
@@ -241,6 +249,7 @@ bool TConversionDriver::StartNextFile()
     outputBefore_ = TakeOutputSnapshot(currentOutput_);
     parser_.Errors.Clear();
     parser_.DurationEstimated = false;
+    parser_.BrokenOutputLine.clear();
     currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
@@ -311,10 +320,8 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
-    // length asked. A source whose length the encoder could only estimate gives no length to ask for.
-    TAskedOutput asked = asked_;
-    if (parser_.DurationEstimated) asked.SourceMs = -1;
-    const std::string failure = MadeOutputFailure(currentOutput_, asked, Texts);
+    // length asked.
+    const std::string failure = JudgeMadeOutput(currentOutput_, asked_, parser_, Texts);
     FileEnded(!failure.empty(), failure);
 }
 

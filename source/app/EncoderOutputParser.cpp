@@ -17,6 +17,7 @@ const char* const NoTimeYet = "10000000000.0";
 const char* const NotAvailable = "N/A";
 const char* const DurationPrefix = "  Duration: ";
 const char* const DurationEstimate = "Estimating duration from bitrate";
+const char* const BrokenOutput = "output file will be broken";
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -161,6 +162,7 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         if (!name.empty() && name != NotAvailable) state_.TargetName = name;
     }
     if (Contains(line, DurationEstimate)) DurationEstimated = true;
+    if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);
     if (line.compare(0, std::strlen(DurationPrefix), DurationPrefix) == 0) {
         const size_t comma = line.find(',');
         const size_t from = std::strlen(DurationPrefix) - 1;

@@ -59,6 +59,9 @@ public:
     // variable-rate MP3 without a header that counts its frames, a raw AAC stream): the media
     // library's length of such a file is no measure for the output either. Cleared with Errors.
     bool DurationEstimated = false;
+    // The line in which the encoder said that the output it writes will be broken, though it goes on
+    // and ends well (ffmpeg: a WAV file beyond the 4 GB its header can tell). Cleared with Errors.
+    std::string BrokenOutputLine;
 
     std::function<void(const TProgressUpdate&)> OnProgress;
     std::function<void(const std::string&)> OnTrayHint;

@@ -506,7 +506,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
 // (ShortOutputSlackMs, or ShortOutputPercent of a longer one) failed: named with both lengths, removed,
 // its entry kept and its source kept though "delete source" is on. Where a length is unknown, or the
 // encoder knew the source's length only by an estimate, nothing is compared. A range that starts at or
-// after the source's end fails before its encoder starts.
+// after the source's end fails before its encoder starts. An output that the encoder said will be
+// broken failed whatever its length.
 struct TLengthCase {
     const char* Name;
     const char* Output;  // what the encoder writes (made by make-outputs.sh)
@@ -593,6 +594,7 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
 }
 
 const char* const Estimate = "[mp3 @ 0x5581] Estimating duration from bitrate, this may be inaccurate";
+const char* const Broken = "[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, OutputLength,
@@ -614,6 +616,9 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"SourceLengthNone", "long.wav", "", [](int64_t) { return std::string("<None>"); }, 0, -1, "", Made, true},
         TLengthCase{"OutputLengthUnknown", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1, "", Made, true},
         TLengthCase{"SourceLengthEstimated", "long.wav", "", [](int64_t) { return ListText(3600000); }, 0, -1, Estimate, Made, true},
+        // Whole in length, but the encoder said the file's header cannot tell what it holds.
+        TLengthCase{"TheEncoderSaidItWillBeBroken", "long.wav", "", [](int64_t l) { return ListText(l); }, 0, -1, Broken,
+                    [](int64_t) { return std::string(Broken); }, true},
         // A range within the source, one whose length runs beyond the source's end, and the same a
         // millisecond beyond the margin.
         TLengthCase{"RangeWithinTheSource", "long.wav", "", [](int64_t) { return ListText(60000); }, 10000, 4000, "", Made, true},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ConversionCore.h"
+#include "ConversionDriver.h"
 #include "EncoderOutputParser.h"
 #include "MediaInfoDll.h"
 
@@ -15,20 +16,19 @@
 
 class TOutputJudge {
 public:
-  // Output, converted from Source with Options by a run that printed Log: why the program fails it, or
-  // "" when it takes it for a made output. The source's length is the one the file list shows (the
-  // library's PlayTime), unless the encoder said it could only estimate it.
+  // Output, converted from Source with Options by a run that printed Log: why the program fails it
+  // (JudgeMadeOutput, as the conversion driver judges), or "" when it takes it for a made output. The
+  // source's length is the one the file list shows (the library's PlayTime).
   std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
                     const std::string& Options, const std::string& Log) {
-    TAskedOutput Asked = {Source, ListedDurationMs(ReadMediaValues(Source)[PlayTimeValue]), ReadTimeRange(Options)};
+    const TAskedOutput Asked = {Source, ListedDurationMs(ReadMediaValues(Source)[PlayTimeValue]), ReadTimeRange(Options)};
     TOptions State;
     const TConversionTexts Texts;
     TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
     Parser.BatchRunning = true;
     Parser.Feed(Log.data(), Log.size(), true);
-    if (Parser.DurationEstimated) Asked.SourceMs = -1;
-    Note(Class, Output, Asked);
-    return MadeOutputFailure(Output, Asked, Texts);
+    if (!Parser.DurationEstimated) Note(Class, Output, Asked);
+    return JudgeMadeOutput(Output, Asked, Parser, Texts);
   }
 
   // Per class, the shortest output seen against its length asked.
