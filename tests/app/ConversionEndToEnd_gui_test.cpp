@@ -89,12 +89,17 @@ struct TEndToEndCase {
   int LimitMs;            // the profile's time limit; 0: the whole source
 };
 
+// The profile keys of a time range.
+std::vector<std::pair<const char*, const char*>> TimeRange(const char* start, const char* length) {
+  return {{"EnableTimeControl", "1"}, {"StartTime", start}, {"Duration", length}};
+}
+
 const TEndToEndCase Cases[] = {
     {"clip.avi", ofAVI, ".avi", "Small",
      {{"VideoCodec", "0"}, {"VideoSizeUseSourceDivX", "0"}, {"VideoWidthDivX", "176"}, {"VideoHeightDivX", "144"}},
      "AVI", "1|1", "176x144", 0},
     {"tone.wav", ofMp3, ".mp3", "One second",
-     {{"EnableTimeControl", "1"}, {"Duration", "0:00:01.000"}, {"StartTime", "0:00:00.000"}},
+     TimeRange("0:00:00.000", "0:00:01.000"),
      "MPEG Audio", "|1", "", 1000},
 };
 
@@ -274,8 +279,7 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
 // the file and says why, the output is gone and the entry stays, marked as failed.
 TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
   ASSERT_TRUE(CreateProfileDirs());
-  const std::vector<std::pair<const char*, const char*>> noLength = {
-      {"EnableTimeControl", "1"}, {"StartTime", "0:00:01.000"}, {"Duration", "0:00:00.000"}};
+  const std::vector<std::pair<const char*, const char*>> noLength = TimeRange("0:00:01.000", "0:00:00.000");
   const TEndToEndCase cases[] = {{"clip.avi", ofMP4, ".mp4", "Nothing", noLength, "", "", "", 0},
                                  {"clip.avi", ofAVI, ".avi", "Nothing", noLength, "", "", "", 0}};
   const std::string outDir = dir / "out\\";
@@ -360,8 +364,7 @@ TEST_F(ConversionEndToEnd, ADamagedDownloadIsAFailedConversionAndItsSourceStays)
 // no output is made, the entry stays marked and the source stays.
 TEST_F(ConversionEndToEnd, ATimeRangePastTheEndFailsBeforeTheEncoderStarts) {
   ASSERT_TRUE(CreateProfileDirs());
-  const std::vector<std::pair<const char*, const char*>> pastTheEnd = {
-      {"EnableTimeControl", "1"}, {"StartTime", "0:00:10.000"}, {"Duration", "0:00:01.000"}};
+  const std::vector<std::pair<const char*, const char*>> pastTheEnd = TimeRange("0:00:10.000", "0:00:01.000");
   const TEndToEndCase cases[] = {{"clip.avi", ofMp3, ".mp3", "Past the end", pastTheEnd, "", "", "", 0},
                                  {"clip.avi", ofAac, ".aac", "Past the end", pastTheEnd, "", "", "", 0}};
   const std::string outDir = dir / "out\\";

@@ -9,10 +9,19 @@
 #include "EncoderOutputParser.h"
 #include "MediaInfoDll.h"
 
+#include "EncoderRun.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+
+// A suite's sources, made by Script (TMadeSources), and the media library loaded for the judgement;
+// Made.Error says what failed.
+inline void MakeJudgedSources(TMadeSources& Made, const std::string& Prefix, const std::string& Script) {
+  Made.Make(Prefix, Script);
+  if (Made.Error.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) Made.Error = MediaInfoDllError();
+}
 
 class TOutputJudge {
 public:

@@ -15,8 +15,7 @@ namespace {
 class OddSources : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Made.Make("orv-odd-", "make-odd-sources.sh");
-    if (Made.Error.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) Made.Error = MediaInfoDllError();
+    MakeJudgedSources(Made, "orv-odd-", "make-odd-sources.sh");
   }
   static void TearDownTestSuite() {
     Judge.Print();

@@ -26,8 +26,7 @@ const TStreamlessSource Sources[] = {
 class StreamlessSources : public ::testing::TestWithParam<TStreamlessSource> {
 protected:
   static void SetUpTestSuite() {
-    Made.Make("orv-streamless-", "make-streamless-sources.sh");
-    if (Made.Error.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) Made.Error = MediaInfoDllError();
+    MakeJudgedSources(Made, "orv-streamless-", "make-streamless-sources.sh");
   }
   static void TearDownTestSuite() {
     Judge.Print();
