@@ -578,9 +578,9 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
     if (reason.empty()) {
         EXPECT_FALSE(Options.ErrorOccurred);
         EXPECT_FALSE(FileExists(source));  // converted, and "delete source" is on
-        EXPECT_EQ(ReadWholeFile(written), ReadWholeFile(output));
+        EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "the output is what the encoder wrote";
         EXPECT_TRUE(host.Files.empty());
-        EXPECT_TRUE(Messages().empty());
+        EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages()[0].Text);
     } else {
         EXPECT_TRUE(FileExists(source));
         EXPECT_FALSE(FileExists(output)) << "a short output stays as if it were the result";
