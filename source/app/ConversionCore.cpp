@@ -312,14 +312,16 @@ TOutputLook LookAtOutput(const std::string& path)
     return look;
 }
 
-std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts)
+std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
+                              int64_t encoderMs)
 {
     std::string failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
     if (!failure.empty()) return failure;
     const TOutputLook look = LookAtOutput(output);
     if (look.HoldsNoStream) return texts.IDS_MESSAGEBOX_NoStreamInOutput;
+    const int64_t outputMs = look.DurationMs >= 0 ? look.DurationMs : encoderMs > 0 ? encoderMs : -1;
     int64_t wanted = AskedLengthMs(asked.SourceMs, asked.Range);
-    if (look.DurationMs < 0 || wanted < 0 || !MarkedlyShorter(look.DurationMs, wanted)) return std::string();
+    if (outputMs < 0 || wanted < 0 || !MarkedlyShorter(outputMs, wanted)) return std::string();
     // The list shows the source's longest stream; the output is measured against the source's streams
     // that it holds.
     const TMediaInfoFile source(asked.Source);
@@ -328,9 +330,9 @@ std::string MadeOutputFailure(const std::string& output, const TAskedOutput& ask
         failure = RangeAfterEndFailure(streamsMs, asked.Range, texts);
         if (!failure.empty()) return failure;
         wanted = AskedLengthMs(streamsMs, asked.Range);
-        if (!MarkedlyShorter(look.DurationMs, wanted)) return std::string();
+        if (!MarkedlyShorter(outputMs, wanted)) return std::string();
     }
-    return FormatText(texts.OutputTooShort, {MillisecondsToTimeText(look.DurationMs), MillisecondsToTimeText(wanted)});
+    return FormatText(texts.OutputTooShort, {MillisecondsToTimeText(outputMs), MillisecondsToTimeText(wanted)});
 }
 
 double NowDays()

@@ -95,7 +95,9 @@ std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, cons
 // length to their frame rate and drop or pad a little sound at either end. An output shorter by more
 // than ShortOutputSlackMs and more than ShortOutputPercent of the length asked is a failed conversion
 // (a damaged source that the encoder could read only in part, a container whose header cannot describe
-// all that was written).
+// all that was written). Whole outputs of every profile choice, of odd, silent and picture-less sources
+// and of sources of 2 and 25 hours fell short by 121 ms at most (an MPEG file of a 1-second clip, 0.88
+// of it), most by a frame or none: the margin leaves four times that and more.
 const int64_t ShortOutputSlackMs = 500;
 const int64_t ShortOutputPercent = 20;
 bool MarkedlyShorter(int64_t outputMs, int64_t askedMs);
@@ -114,10 +116,14 @@ struct TOutputLook {
 TOutputLook LookAtOutput(const std::string& path);
 
 // The judgement on an output whose encoder ended well: why it is no result, or empty when it is one.
-// It fails when it holds no stream, or when it is markedly shorter than asked: then the source's own
-// streams are read again, and the output is measured against those that it holds (a clip whose sound
-// ends before its picture gives a shorter MP3). Nothing is compared where a length is unknown.
-std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts);
+// It fails when the range starts at or after the source's end, when it holds no stream, or when it is
+// markedly shorter than asked: then the source's own streams are read again, and the output is
+// measured against those that it holds (a clip whose sound ends before its picture gives a shorter
+// MP3). The output's length is the library's; where the library cannot time the output (raw AAC,
+// wide-band AMR), the encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where
+// a length is unknown.
+std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
+                              int64_t encoderMs = -1);
 
 // Date-times are days since 30 December 1899 with the time of day as fraction.
 double NowDays();

@@ -16,7 +16,7 @@ std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const
 {
     if (!run.BrokenOutputLine.empty()) return run.BrokenOutputLine;
     if (run.DurationEstimated) asked.SourceMs = -1;
-    return MadeOutputFailure(output, asked, texts);
+    return MadeOutputFailure(output, asked, texts, run.PositionMs());
 }
 
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
@@ -247,6 +247,7 @@ bool TConversionDriver::StartNextFile()
     currentOutput_ = OutputFileOf(o.CurrentInputFile, outputExt_);
     o.TargetName = currentOutput_;
     outputBefore_ = TakeOutputSnapshot(currentOutput_);
+    asked_ = TAskedOutput();
     parser_.Errors.Clear();
     parser_.DurationEstimated = false;
     parser_.BrokenOutputLine.clear();

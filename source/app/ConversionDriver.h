@@ -44,7 +44,8 @@
 
 // The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
 // the parser of its output): it failed when the encoder said the output will be broken; a source whose
-// length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides.
+// length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides,
+// with the encoder's last position for an output the library cannot time.
 // Why it failed, or empty.
 std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TEncoderOutputParser& run,
                             const TConversionTexts& texts);

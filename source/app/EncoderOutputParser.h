@@ -74,6 +74,8 @@ public:
     void Flush();
     // One line, as Feed hands it on.
     void HandleLine(const std::string& line);
+    // The encoder's last reported position in its output (TimeMs; 0: none yet).
+    int32_t PositionMs() const { return state_.TimeMs; }
 
 private:
     // Reads a line that is not blank while a batch runs; true when it did.

@@ -515,7 +515,7 @@ struct TLengthCase {
     // The source's length as the file list shows it, from the output's length as the library reads it.
     std::string (*Listed)(int64_t outputMs);
     int64_t StartMs, LengthMs;  // the profile's time range; LengthMs < 0: time control off
-    const char* Line;           // a line the encoder prints, or empty
+    const char* Encoder;        // more settings of the test encoder ("line=..." a line it prints), or empty
     // Empty when the output counts as made; else the reason, from the output's length.
     std::string (*Reason)(int64_t outputMs);
     bool Runs;  // the encoder runs
@@ -568,7 +568,7 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
         source = AddSource("a.mpg");
     }
     host.Files[0].Duration = k.Listed(outputMs);
-    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + (*k.Line ? std::string(";line=") + k.Line : ""));
+    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + (*k.Encoder ? std::string(";") + k.Encoder : ""));
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver(k.Runs ? 1 : 0);
 
@@ -593,8 +593,9 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
     }
 }
 
-const char* const Estimate = "[mp3 @ 0x5581] Estimating duration from bitrate, this may be inaccurate";
+const char* const Estimate = "line=[mp3 @ 0x5581] Estimating duration from bitrate, this may be inaccurate";
 const char* const Broken = "[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
+const char* const BrokenLine = "line=[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, OutputLength,
@@ -614,10 +615,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to measure against, or nothing to measure.
         TLengthCase{"SourceLengthUnknown", "long.wav", "", [](int64_t) { return std::string(); }, 0, -1, "", Made, true},
         TLengthCase{"SourceLengthNone", "long.wav", "", [](int64_t) { return std::string("<None>"); }, 0, -1, "", Made, true},
-        TLengthCase{"OutputLengthUnknown", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1, "", Made, true},
+        // An output the library cannot time (wide-band AMR): the encoder's last position is its length.
+        TLengthCase{"UntimedOutputTheEncoderSaysIsWhole", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
+                    "duration=3600", Made, true},
+        TLengthCase{"UntimedOutputTheEncoderSaysIsShort", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
+                    "duration=2", [](int64_t) { return TooShort(2000, 3600000); }, true},
+        TLengthCase{"UntimedOutputTheEncoderSaysNothingOf", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
+                    "frames=0", Made, true},
         TLengthCase{"SourceLengthEstimated", "long.wav", "", [](int64_t) { return ListText(3600000); }, 0, -1, Estimate, Made, true},
         // Whole in length, but the encoder said the file's header cannot tell what it holds.
-        TLengthCase{"TheEncoderSaidItWillBeBroken", "long.wav", "", [](int64_t l) { return ListText(l); }, 0, -1, Broken,
+        TLengthCase{"TheEncoderSaidItWillBeBroken", "long.wav", "", [](int64_t l) { return ListText(l); }, 0, -1, BrokenLine,
                     [](int64_t) { return std::string(Broken); }, true},
         // A range within the source, one whose length runs beyond the source's end, and the same a
         // millisecond beyond the margin.

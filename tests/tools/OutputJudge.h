@@ -36,7 +36,7 @@ public:
     TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
     Parser.BatchRunning = true;
     Parser.Feed(Log.data(), Log.size(), true);
-    if (!Parser.DurationEstimated) Note(Class, Output, Asked);
+    if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
     return JudgeMadeOutput(Output, Asked, Parser, Texts);
   }
 
@@ -54,8 +54,10 @@ private:
     std::string What;
   };
 
-  void Note(const std::string& Class, const std::string& Output, const TAskedOutput& Asked) {
-    const int64_t OutputMs = LookAtOutput(Output).DurationMs, AskedMs = AskedLengthMs(Asked.SourceMs, Asked.Range);
+  // The output's length as the judgement takes it: the library's, or else the encoder's last position.
+  void Note(const std::string& Class, const std::string& Output, const TAskedOutput& Asked, int64_t EncoderMs) {
+    const int64_t LibraryMs = LookAtOutput(Output).DurationMs, AskedMs = AskedLengthMs(Asked.SourceMs, Asked.Range);
+    const int64_t OutputMs = LibraryMs >= 0 ? LibraryMs : EncoderMs > 0 ? EncoderMs : -1;
     if (OutputMs < 0 || AskedMs <= 0) return;
     const double Ratio = double(OutputMs) / double(AskedMs);
     TShortest& S = FShortest[Class];
