@@ -4,10 +4,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
+#include "AppUtils.h"
 #include "ConversionTexts.h"
 #include "Errors.h"
 #include "FileUtils.h"
@@ -168,28 +172,168 @@ int64_t FileSizeOf(const std::string& path)
 
 bool OutputFileMissingOrEmpty(const std::string& path) { return FileSizeOf(path) <= 0; }
 
-bool OutputHoldsNoStream(const std::string& path)
+namespace {
+
+bool AllDigits(const std::string& s)
 {
-    const TMediaInfoFile file(path);
-    if (!file.Opened() || file.Get(mskGeneral, "Format").empty()) return false;  // nothing known of it
-    const auto above0 = [&](TMediaStreamKind kind, const char* parameter) {
-        return std::strtod(file.Get(kind, parameter).c_str(), nullptr) > 0;
-    };
-    if (above0(mskGeneral, "ImageCount") || above0(mskGeneral, "TextCount")) return false;
-    const bool video = above0(mskGeneral, "VideoCount"), audio = above0(mskGeneral, "AudioCount");
-    if (!video && !audio) return true;
-    // Some containers declare their streams before a frame comes (AVI, ASF, WAV, SWF): with none, the
-    // library times and measures neither the file nor any stream. It cannot time every file that has
-    // frames either (a raw wide-band AMR stream), but then it still measures the container's own part.
-    if (above0(mskGeneral, "Duration") || above0(mskGeneral, "StreamSize")) return false;
-    const std::pair<TMediaStreamKind, bool> declared[] = {{mskVideo, video}, {mskAudio, audio}};
-    for (const auto& [kind, present] : declared)
-        if (present)
-            for (const char* measure : {"Duration", "FrameCount", "StreamSize"})
-                if (above0(kind, measure)) return false;
+    if (s.empty() || s.size() > 9) return false;  // 9 digits cannot overflow the sums below
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
+// Digits with at most one ".", at least one digit.
+bool ReadPlainSeconds(const std::string& s, double& seconds)
+{
+    size_t digits = 0, dots = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++dots;
+        else return false;
+    }
+    if (digits == 0 || dots > 1 || s.size() > 20) return false;
+    return TryStrToFloat(s, seconds);
+}
+
+}  // namespace
+
+bool ReadEncoderTime(const std::string& text, int32_t& milliseconds)
+{
+    std::string t = Trim(text);
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative) t.erase(0, 1);
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t colon = t.find(':', start);
+        parts.push_back(t.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    if (parts.size() > 3) return false;
+    double seconds = 0;
+    if (!ReadPlainSeconds(parts.back(), seconds)) return false;
+    int64_t total = RoundHalfEven(seconds * 1000);
+    int64_t unit = 60000;  // minutes, then hours
+    for (size_t i = parts.size() - 1; i-- > 0; unit *= 60) {
+        if (!AllDigits(parts[i])) return false;
+        total += int64_t(std::stoll(parts[i])) * unit;
+    }
+    if (negative) total = -total;
+    if (total < INT32_MIN || total > INT32_MAX) return false;
+    milliseconds = int32_t(total);
+    return true;
+}
+
+TTimeRange ReadTimeRange(const std::string& options)
+{
+    // Framed by blanks, so that an option at either end is found as on the command line.
+    const std::string framed = " " + options + " ";
+    TTimeRange range;
+    int32_t ms = 0;
+    if (framed.find(" -t ") != std::string::npos && ReadEncoderTime(ExtractBetween(framed, " -t ", " -ss "), ms) && ms >= 0)
+        range.LengthMs = ms;
+    if (framed.find(" -ss ") != std::string::npos && ReadEncoderTime(ExtractBetween(framed, " -ss ", " "), ms) && ms >= 0)
+        range.StartMs = ms;
+    return range;
+}
+
+int64_t ListedDurationMs(const std::string& playTime)
+{
+    int32_t ms = 0;
+    return ReadEncoderTime(playTime, ms) && ms >= 0 ? ms : -1;
+}
+
+int64_t AskedLengthMs(int64_t sourceMs, const TTimeRange& range)
+{
+    if (sourceMs < 0) return -1;
+    const int64_t left = sourceMs > range.StartMs ? sourceMs - range.StartMs : 0;
+    return range.LengthMs >= 0 && range.LengthMs < left ? range.LengthMs : left;
+}
+
+std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, const TConversionTexts& texts)
+{
+    if (sourceMs < 0 || range.StartMs <= 0 || range.StartMs < sourceMs) return std::string();
+    return FormatText(texts.RangeStartsAfterEnd, {MillisecondsToTimeText(range.StartMs), MillisecondsToTimeText(sourceMs)});
+}
+
+bool MarkedlyShorter(int64_t outputMs, int64_t askedMs)
+{
+    return askedMs - outputMs > std::max(ShortOutputSlackMs, askedMs * ShortOutputPercent / 100);
+}
+
+namespace {
+
+// A length the library gives in milliseconds ("3000", "3000.000"); -1 for none.
+int64_t LibraryMs(const TMediaInfoFile& file, TMediaStreamKind kind)
+{
+    const double ms = std::strtod(file.Get(kind, "Duration").c_str(), nullptr);
+    return ms > 0 ? int64_t(std::llround(ms)) : -1;
+}
+
+// The longest of a file's video (when `video`) and audio (when `audio`) streams as the library times
+// them; -1 when it times none of them.
+int64_t LongestStreamMs(const TMediaInfoFile& file, bool video, bool audio)
+{
+    int64_t longest = -1;
+    if (video) longest = std::max(longest, LibraryMs(file, mskVideo));
+    if (audio) longest = std::max(longest, LibraryMs(file, mskAudio));
+    return longest;
+}
+
+}  // namespace
+
+TOutputLook LookAtOutput(const std::string& path)
+{
+    TOutputLook look;
+    const TMediaInfoFile file(path);
+    if (!file.Opened() || file.Get(mskGeneral, "Format").empty()) return look;  // nothing known of it
+    const auto above0 = [&](TMediaStreamKind kind, const char* parameter) {
+        return std::strtod(file.Get(kind, parameter).c_str(), nullptr) > 0;
+    };
+    look.Video = above0(mskGeneral, "VideoCount");
+    look.Audio = above0(mskGeneral, "AudioCount");
+    look.DurationMs = LibraryMs(file, mskGeneral);
+    if (look.DurationMs < 0) look.DurationMs = LongestStreamMs(file, look.Video, look.Audio);
+    look.HoldsNoStream = [&] {
+        if (above0(mskGeneral, "ImageCount") || above0(mskGeneral, "TextCount")) return false;
+        if (!look.Video && !look.Audio) return true;
+        // Some containers declare their streams before a frame comes (AVI, ASF, WAV, SWF): with none,
+        // the library times and measures neither the file nor any stream. It cannot time every file
+        // that has frames either (a raw wide-band AMR stream), but then it still measures the
+        // container's own part.
+        if (look.DurationMs > 0 || above0(mskGeneral, "StreamSize")) return false;
+        const std::pair<TMediaStreamKind, bool> declared[] = {{mskVideo, look.Video}, {mskAudio, look.Audio}};
+        for (const auto& [kind, present] : declared)
+            if (present)
+                for (const char* measure : {"FrameCount", "StreamSize"})
+                    if (above0(kind, measure)) return false;
+        return true;
+    }();
+    return look;
+}
+
+std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
+                              int64_t encoderMs)
+{
+    std::string failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
+    if (!failure.empty()) return failure;
+    const TOutputLook look = LookAtOutput(output);
+    if (look.HoldsNoStream) return texts.IDS_MESSAGEBOX_NoStreamInOutput;
+    const int64_t outputMs = look.DurationMs >= 0 ? look.DurationMs : encoderMs > 0 ? encoderMs : -1;
+    int64_t wanted = AskedLengthMs(asked.SourceMs, asked.Range);
+    if (outputMs < 0 || wanted < 0 || !MarkedlyShorter(outputMs, wanted)) return std::string();
+    // The list shows the source's longest stream; the output is measured against the source's streams
+    // that it holds.
+    const TMediaInfoFile source(asked.Source);
+    const int64_t streamsMs = source.Opened() ? LongestStreamMs(source, look.Video, look.Audio) : -1;
+    if (streamsMs >= 0 && streamsMs < asked.SourceMs) {
+        failure = RangeAfterEndFailure(streamsMs, asked.Range, texts);
+        if (!failure.empty()) return failure;
+        wanted = AskedLengthMs(streamsMs, asked.Range);
+        if (!MarkedlyShorter(outputMs, wanted)) return std::string();
+    }
+    return FormatText(texts.OutputTooShort, {MillisecondsToTimeText(outputMs), MillisecondsToTimeText(wanted)});
+}
 
 double NowDays()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ConversionTexts.h"
 #include "globals.h"
 
 // The option that lets the encoder run for this program, with its fixed value.
@@ -59,12 +60,70 @@ uint8_t ToInitialPriority(uint8_t priority);
 
 // True when a conversion left nothing usable: the output file is missing or empty.
 bool OutputFileMissingOrEmpty(const std::string& path);
-// True when the media library reads the output as a file of a format it knows that holds no video,
-// audio, picture or text stream, or whose video and audio streams are declared and hold nothing (no
-// duration, frame or byte of theirs, nor a measured part of the container): an encoder given nothing
-// to encode (a time range of length 0) writes such a file and still ends with 0. A file the library
-// cannot read, or a missing library, tells nothing: the output then counts as made.
-bool OutputHoldsNoStream(const std::string& path);
+
+// Reads an encoder time: plain seconds ("4.00", "-0.04") or h:m:s with decimal seconds ("00:01:30.50").
+// False when the text is neither or the value does not fit 32 bits of milliseconds.
+bool ReadEncoderTime(const std::string& text, int32_t& milliseconds);
+
+// The stretch of the source that a profile's time control asks for. The option builders write
+// " -t LENGTH -ss START " when it is on; both are read as the encoder reads them.
+struct TTimeRange {
+    int64_t StartMs = 0;    // 0 without a start that reads
+    int64_t LengthMs = -1;  // -1 without a length that reads: to the source's end
+};
+TTimeRange ReadTimeRange(const std::string& options);
+
+// A source's length as the file list shows it (the media library's "h:mm:ss.zzz"); -1 when the
+// library gave none (the list's "none" text, or nothing).
+int64_t ListedDurationMs(const std::string& playTime);
+
+// What a conversion should give: the source, its length (-1: unknown) and the stretch of it asked for.
+struct TAskedOutput {
+    std::string Source;
+    int64_t SourceMs = -1;
+    TTimeRange Range;
+};
+// The length the output should have: the part of the source that the range covers (the whole source
+// without one); 0 when the range starts at or after the source's end; -1 when the source's length is
+// unknown.
+int64_t AskedLengthMs(int64_t sourceMs, const TTimeRange& range);
+// When the range starts at or after the end of a source of known length, nothing is left to convert:
+// the reason, with the start and the source's length. Empty otherwise.
+std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, const TConversionTexts& texts);
+
+// How much shorter than asked an output may be and still be whole: encoders end on a frame, round the
+// length to their frame rate and drop or pad a little sound at either end. An output shorter by more
+// than ShortOutputSlackMs and more than ShortOutputPercent of the length asked is a failed conversion
+// (a damaged source that the encoder could read only in part, a container whose header cannot describe
+// all that was written). Whole outputs of every profile choice, of odd, silent and picture-less sources
+// and of sources of 2 and 25 hours fell short by 121 ms at most (an MPEG file of a 1-second clip, 0.88
+// of it), most by a frame or none: the margin leaves four times that and more.
+const int64_t ShortOutputSlackMs = 500;
+const int64_t ShortOutputPercent = 20;
+bool MarkedlyShorter(int64_t outputMs, int64_t askedMs);
+
+// What the media library reads in an output, in one open of the file.
+struct TOutputLook {
+    // A file of a format the library knows that holds no video, audio, picture or text stream, or
+    // whose video and audio streams are declared and hold nothing (no duration, frame or byte of
+    // theirs, nor a measured part of the container): an encoder given nothing to encode (a time range
+    // of length 0) writes such a file and still ends with 0.
+    bool HoldsNoStream = false;
+    bool Video = false, Audio = false;  // it holds these streams
+    int64_t DurationMs = -1;            // its length; -1 when the library gives none
+};
+// A file the library cannot read, or a missing library, tells nothing: no stream missing, no length.
+TOutputLook LookAtOutput(const std::string& path);
+
+// The judgement on an output whose encoder ended well: why it is no result, or empty when it is one.
+// It fails when the range starts at or after the source's end, when it holds no stream, or when it is
+// markedly shorter than asked: then the source's own streams are read again, and the output is
+// measured against those that it holds (a clip whose sound ends before its picture gives a shorter
+// MP3). The output's length is the library's; where the library cannot time the output (raw AAC,
+// wide-band AMR), the encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where
+// a length is unknown.
+std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
+                              int64_t encoderMs = -1);
 
 // Date-times are days since 30 December 1899 with the time of day as fraction.
 double NowDays();

@@ -11,6 +11,14 @@
 #include "Thread.h"
 #include "profiles.h"
 
+std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TEncoderOutputParser& run,
+                            const TConversionTexts& texts)
+{
+    if (!run.BrokenOutputLine.empty()) return run.BrokenOutputLine;
+    if (run.DurationEstimated) asked.SourceMs = -1;
+    return MadeOutputFailure(output, asked, texts, run.PositionMs());
+}
+
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
 {
     return [] { return NowDays(); };
@@ -299,12 +307,22 @@ bool TConversionDriver::StartNextFile()
     currentOutput_ = OutputFileOf(o.CurrentInputFile, outputExt_);
     o.TargetName = currentOutput_;
     outputBefore_ = TakeOutputSnapshot(currentOutput_);
+    asked_ = TAskedOutput();
     parser_.Errors.Clear();
+    parser_.DurationEstimated = false;
+    parser_.BrokenOutputLine.clear();
     currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
         const std::string options = GetProfileOptions();
         parser_.EncoderOptions = options;
+        asked_ = {o.CurrentInputFile, ListedDurationMs(host_.FileDurationText(0)), ReadTimeRange(options)};
+        // A time range that begins where the source has ended leaves the encoder nothing to convert.
+        const std::string rangeFailure = RangeAfterEndFailure(asked_.SourceMs, asked_.Range, Texts);
+        if (!rangeFailure.empty()) {
+            FileEnded(true, rangeFailure);
+            return true;
+        }
         std::string input = o.CurrentInputFile;
         if (NeedsDirectShow(input)) {
             WriteDirectShowScript(input);
@@ -358,12 +376,14 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     parser_.Flush();
     DeleteDirectShowScript();
     const TRedirector& runner = sender ? *sender : runner_;
-    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_))
+    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_)) {
         FileEnded(true, FailureReason(runner, exitCode));
-    else if (OutputHoldsNoStream(currentOutput_))  // the encoder ended well but had nothing to write
-        FileEnded(true, Texts.IDS_MESSAGEBOX_NoStreamInOutput);
-    else
-        FileEnded(false, std::string());
+        return;
+    }
+    // The encoder ended well: one look at the output tells whether it holds a stream and all of the
+    // length asked.
+    const std::string failure = JudgeMadeOutput(currentOutput_, asked_, parser_, Texts);
+    FileEnded(!failure.empty(), failure);
 }
 
 // What the user is told about a failed run: the encoder's own last word on it where it said one.

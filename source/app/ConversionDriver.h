@@ -17,13 +17,14 @@
 // is set afterwards, and closes with modal result 2 when AskStop() allows it. The shutdown window runs
 // a TShutdownCountdown (ConversionCore.h) from its timer.
 //
-// A file fails when the encoder's exit code is not 0, its output is missing or empty or holds no
-// stream (OutputHoldsNoStream), or the output could not be read to the end, or when it cannot be
-// started. A failed file keeps its source (also with
+// A file fails when the encoder's exit code is not 0, its output is missing or empty, holds no stream
+// or is markedly shorter than the part of the source asked for (MadeOutputFailure), or the output
+// could not be read to the end, or when it cannot be started, or when the profile's time range starts
+// at or after the source's end (then no encoder runs). A failed file keeps its source (also with
 // "delete source" on), loses the output its run made (ConversionFailures.h: a file that was there
 // before and that the run left untouched stays), stays in the list marked as failed (moved behind
 // the files still to do), and the batch ends, instead of the completion balloon, with a message that
-// names the failed files, each with the encoder's last error line. "Stop now" is no failure: the
+// names the failed files, each with its reason. "Stop now" is no failure: the
 // stopped file's partial output stays.
 #pragma once
 #include <windows.h>
@@ -40,6 +41,14 @@
 #include "EncoderOutputParser.h"
 #include "Redirect.h"
 #include "globals.h"
+
+// The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
+// the parser of its output): it failed when the encoder said the output will be broken; a source whose
+// length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides,
+// with the encoder's last position for an output the library cannot time.
+// Why it failed, or empty.
+std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TEncoderOutputParser& run,
+                            const TConversionTexts& texts);
 
 class TConversionDriver {
 public:
@@ -131,6 +140,7 @@ private:
     bool batchOptionsBuilt_ = false;
     std::string currentOutput_;
     TOutputSnapshot outputBefore_;  // the current output as it was before its encoder started
+    TAskedOutput asked_;            // what the current file's output should hold
     std::vector<TFailedFile> failedFiles_;
     std::string currentCommandLine_;
     // From an encoder's exit to the next one's start, what the window and the tray would be told, and

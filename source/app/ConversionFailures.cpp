@@ -14,15 +14,21 @@ const char* const ErrorWords[] = {"error",     "fail",       "cannot",     "can'
                                   "unknown",   "disk full",  "did not",    "not enough",  "no sound",
                                   "no picture"};
 
-const char* const GenericFailureLines[] = {"Conversion failed!"};
+// How ffmpeg's lines begin that only follow from a failure it has named before: that the run failed,
+// and that the filters or the output could not go on once a stream gave nothing (a damaged source
+// gives "Error while decoding stream ...", then these).
+const char* const ConsequentialLineStarts[] = {"Conversion failed!", "Error marking filters as finished",
+                                               "Error while filtering", "Cannot determine format of input stream"};
 
 // Lines that describe the run and never say why it failed, though a file name or a title in them
-// may hold any word: progress, the input and output headers and the indented stream descriptions and
-// metadata below them.
+// may hold any word: progress, the input and output headers, the indented stream descriptions and
+// metadata below them, and the statistics at the end ("video:0kB audio:0kB ... muxing overhead:
+// unknown" when nothing was written).
 bool IsDescriptionLine(const std::string& line, const std::string& trimmed)
 {
     return line[0] == ' ' || line[0] == '\t' || StartsText("frame=", trimmed) || StartsText("size=", trimmed) ||
-           StartsText("Input #", trimmed) || StartsText("Output #", trimmed);
+           StartsText("Input #", trimmed) || StartsText("Output #", trimmed) ||
+           (StartsText("video:", trimmed) && trimmed.find("muxing overhead") != std::string::npos);
 }
 
 // At most `limit` characters: a longer text loses its middle to "...", so that what an error line says
@@ -49,8 +55,8 @@ bool IsEncoderErrorLine(const std::string& line)
 bool IsGenericFailureLine(const std::string& line)
 {
     const std::string trimmed = Trim(line);
-    for (const char* generic : GenericFailureLines)
-        if (SameText(trimmed, generic)) return true;
+    for (const char* start : ConsequentialLineStarts)
+        if (StartsText(start, trimmed)) return true;
     return false;
 }
 

@@ -16,7 +16,8 @@
 // on device", "Output file #0 does not contain any stream"). Progress lines, the input and output
 // headers and the indented lines below them never do.
 bool IsEncoderErrorLine(const std::string& line);
-// A line that only says that the run failed ("Conversion failed!"): it never hides a line that said why.
+// A line that only says that the run failed ("Conversion failed!") or what followed from a failure
+// named before ("Error marking filters as finished"): it never hides a line that said why.
 bool IsGenericFailureLine(const std::string& line);
 
 // Keeps the last line of one encoder run that said why it failed.

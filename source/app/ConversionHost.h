@@ -20,6 +20,7 @@ public:
     virtual int FileCount() const = 0;
     virtual std::string FileCaption(int index) const = 0;   // the source's full path
     virtual std::string FileSizeText(int index) const = 0;  // its TFileItem's FileSize (bytes, decimal)
+    virtual std::string FileDurationText(int index) const = 0;  // its TFileItem's PlayTime ("00:00:08.000")
     // Removes the entry and frees its TFileItem (TfrmMain.RemoveFile).
     virtual void RemoveFile(int index) = 0;
     // A failed file: the entry moves to the end of the list and shows the error image (image 1).

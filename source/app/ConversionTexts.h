@@ -66,7 +66,9 @@
       "The output of \"%s\" would have a path of %d characters; this system can use at most %d.\r\n\r\n"        \
       "Please choose a shorter output folder.")                                                                \
     X(OutputFolderNotWritable,                                                                                 \
-      "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")
+      "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")      \
+    X(OutputTooShort, "The output lasts only %s instead of %s.")                                               \
+    X(RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

@@ -16,6 +16,8 @@ const char* const LineBreak = "\r\n";
 const char* const NoTimeYet = "10000000000.0";
 const char* const NotAvailable = "N/A";
 const char* const DurationPrefix = "  Duration: ";
+const char* const DurationEstimate = "Estimating duration from bitrate";
+const char* const BrokenOutput = "output file will be broken";
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -36,27 +38,6 @@ std::string NormaliseLineBreaks(const std::string& text)
         result += LineBreak;
     }
     return result;
-}
-
-bool AllDigits(const std::string& s)
-{
-    if (s.empty() || s.size() > 9) return false;  // 9 digits cannot overflow the sums below
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// Digits with at most one ".", at least one digit.
-bool ReadPlainSeconds(const std::string& s, double& seconds)
-{
-    size_t digits = 0, dots = 0;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.') ++dots;
-        else return false;
-    }
-    if (digits == 0 || dots > 1 || s.size() > 20) return false;
-    return TryStrToFloat(s, seconds);
 }
 
 // A plain decimal number (kbit/s, kB) rounded to a 32-bit integer.
@@ -87,33 +68,6 @@ int32_t Percent(int64_t numerator, int64_t denominator)
 }
 
 }  // namespace
-
-bool ReadEncoderTime(const std::string& text, int32_t& milliseconds)
-{
-    std::string t = Trim(text);
-    const bool negative = !t.empty() && t[0] == '-';
-    if (negative) t.erase(0, 1);
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t colon = t.find(':', start);
-        parts.push_back(t.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    if (parts.size() > 3) return false;
-    double seconds = 0;
-    if (!ReadPlainSeconds(parts.back(), seconds)) return false;
-    int64_t total = RoundHalfEven(seconds * 1000);
-    int64_t unit = 60000;  // minutes, then hours
-    for (size_t i = parts.size() - 1; i-- > 0; unit *= 60) {
-        if (!AllDigits(parts[i])) return false;
-        total += int64_t(std::stoll(parts[i])) * unit;
-    }
-    if (negative) total = -total;
-    if (total < INT32_MIN || total > INT32_MAX) return false;
-    milliseconds = int32_t(total);
-    return true;
-}
 
 namespace {
 
@@ -207,6 +161,8 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         const std::string name = ExtractBetween(line, "to '", "':");
         if (!name.empty() && name != NotAvailable) state_.TargetName = name;
     }
+    if (Contains(line, DurationEstimate)) DurationEstimated = true;
+    if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);
     if (line.compare(0, std::strlen(DurationPrefix), DurationPrefix) == 0) {
         const size_t comma = line.find(',');
         const size_t from = std::strlen(DurationPrefix) - 1;
@@ -214,14 +170,8 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         if (comma != std::string::npos && ReadEncoderTime(line.substr(from, comma - from), ms)) state_.DurationMs = ms;
     }
     // A time-limited conversion ends after its duration: the input's own duration no longer counts.
-    const std::string options = " " + EncoderOptions + " ";
-    if (Contains(options, " -t ")) {
-        int32_t limit = 0, start = 0;
-        if (ReadEncoderTime(ExtractBetween(options, " -t ", " -ss "), limit)) {
-            if (!ReadEncoderTime(ExtractBetween(options, " -ss ", " "), start)) start = 0;
-            if (int64_t(limit) + start < state_.DurationMs) state_.DurationMs = limit;
-        }
-    }
+    const TTimeRange range = ReadTimeRange(EncoderOptions);
+    if (range.LengthMs >= 0 && range.LengthMs + range.StartMs < state_.DurationMs) state_.DurationMs = int32_t(range.LengthMs);
     if (Contains(line, " time=")) {
         const std::string time = ExtractBetween(line, " time=", " ");
         int32_t ms = 0;

@@ -42,10 +42,6 @@ struct TProgressUpdate {
     bool Empty() const;
 };
 
-// Reads an encoder time: plain seconds ("4.00", "-0.04") or h:m:s with decimal seconds ("00:01:30.50").
-// False when the text is neither or the value does not fit 32 bits of milliseconds.
-bool ReadEncoderTime(const std::string& text, int32_t& milliseconds);
-
 class TEncoderOutputParser {
 public:
     using TClock = std::function<double()>;  // now, in days (NowDays)
@@ -59,6 +55,13 @@ public:
 
     // The last line of the current run that said why it failed; the driver clears it when a file starts.
     TEncoderErrorWatch Errors;
+    // The encoder has said that it knows the input's length only by an estimate from its bit rate (a
+    // variable-rate MP3 without a header that counts its frames, a raw AAC stream): the media
+    // library's length of such a file is no measure for the output either. Cleared with Errors.
+    bool DurationEstimated = false;
+    // The line in which the encoder said that the output it writes will be broken, though it goes on
+    // and ends well (ffmpeg: a WAV file beyond the 4 GB its header can tell). Cleared with Errors.
+    std::string BrokenOutputLine;
 
     std::function<void(const TProgressUpdate&)> OnProgress;
     std::function<void(const std::string&)> OnTrayHint;
@@ -71,6 +74,8 @@ public:
     void Flush();
     // One line, as Feed hands it on.
     void HandleLine(const std::string& line);
+    // The encoder's last reported position in its output (TimeMs; 0: none yet).
+    int32_t PositionMs() const { return state_.TimeMs; }
 
 private:
     // Reads a line that is not blank while a batch runs; true when it did.

@@ -205,6 +205,7 @@ public:
   int FileCount() const override;
   std::string FileCaption(int index) const override;
   std::string FileSizeText(int index) const override;
+  std::string FileDurationText(int index) const override;
   void RemoveFile(int index) override;
   void BeginListUpdate() override;
   void EndListUpdate() override;

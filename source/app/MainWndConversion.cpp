@@ -58,6 +58,11 @@ std::string TfrmMain::FileSizeText(int index) const {
   return item ? item->FileSize : std::string();
 }
 
+std::string TfrmMain::FileDurationText(int index) const {
+  TFileItem* item = FileItemOf(index);
+  return item ? item->PlayTime : std::string();
+}
+
 void TfrmMain::RemoveFile(int index) {
   lsvFileName->Delete(index);  // the deletion handler frees the entry's data
   UpdateSummary();

@@ -1,9 +1,12 @@
 // Whole batches with the real process runner and the test encoder, driven without windows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "ConversionCore.h"
 #include "ConversionFixture.h"
 #include "MediaInfoDll.h"
+#include "TimeText.h"
 #include "UnixShell.h"
 
 namespace {
@@ -402,7 +405,8 @@ struct TWrittenOutput {
     bool Failed;
 };
 
-class WrittenOutput : public ConversionBatch, public ::testing::WithParamInterface<TWrittenOutput> {
+// Outputs and sources made by make-outputs.sh with Debian's ffmpeg, once for a suite.
+class MadeOutputs : public ConversionBatch {
 protected:
     static void SetUpTestSuite()
     {
@@ -430,6 +434,8 @@ protected:
         ConversionBatch::TearDown();
     }
 };
+
+class WrittenOutput : public MadeOutputs, public ::testing::WithParamInterface<TWrittenOutput> {};
 
 TEST_P(WrittenOutput, FailsExactlyWhenTheLibrarySeesNoStreamInIt)
 {
@@ -494,6 +500,154 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The length of what came out, against the length asked: the source's as the file list shows it, or
+// the part of it that the profile's time range covers. An output shorter by more than the margin
+// (ShortOutputSlackMs, or ShortOutputPercent of a longer one) failed: named with both lengths, removed,
+// its entry kept and its source kept though "delete source" is on. Where a length is unknown, or the
+// encoder knew the source's length only by an estimate, nothing is compared. A range that starts at or
+// after the source's end fails before its encoder starts. An output that the encoder said will be
+// broken failed whatever its length.
+struct TLengthCase {
+    const char* Name;
+    const char* Output;  // what the encoder writes (made by make-outputs.sh)
+    const char* Source;  // made by make-outputs.sh; empty: a source of words, which the library cannot read
+    // The source's length as the file list shows it, from the output's length as the library reads it.
+    std::string (*Listed)(int64_t outputMs);
+    int64_t StartMs, LengthMs;  // the profile's time range; LengthMs < 0: time control off
+    const char* Encoder;        // more settings of the test encoder ("line=..." a line it prints), or empty
+    // Empty when the output counts as made; else the reason, from the output's length.
+    std::string (*Reason)(int64_t outputMs);
+    bool Runs;  // the encoder runs
+};
+
+void PrintTo(const TLengthCase& k, std::ostream* os) { *os << k.Name; }
+
+// A length as the library gives it to the file list.
+std::string ListText(int64_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60),
+                  int(ms % 1000));
+    return text;
+}
+std::string TooShort(int64_t outputMs, int64_t askedMs)
+{
+    return "The output lasts only " + MillisecondsToTimeText(outputMs) + " instead of " + MillisecondsToTimeText(askedMs) + ".";
+}
+std::string Made(int64_t) { return std::string(); }
+
+class OutputLength : public MadeOutputs, public ::testing::WithParamInterface<TLengthCase> {};
+
+TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
+{
+    ASSERT_TRUE(Error().empty()) << Error();
+    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
+    const TLengthCase& k = GetParam();
+    const std::string written = Folder() + k.Output;
+    const int64_t outputMs = LookAtOutput(written).DurationMs;
+    if (std::string(k.Output) != "wide.amr") {
+        ASSERT_GT(outputMs, 0) << "the library times " << k.Output;
+    }
+    if (k.LengthMs >= 0) {
+        TSettingsFields& fields = OutputFormatInfo(ofAVI).Fields();
+        fields.Reset();
+        const std::pair<const char*, std::string> range[] = {
+            {"EnableTimeControl", "1"}, {"StartTime", MillisecondsToTimeText(k.StartMs)}, {"Duration", MillisecondsToTimeText(k.LengthMs)}};
+        for (const auto& key : range) fields.SetText(fields.IndexOf(key.first), key.second);
+        ForceDirectories(Options.AVIProfileDir);
+        fields.Save(Options.AVIProfileDir + "Default.avo");
+    }
+    Options.DeleteFileAfterProcessing = true;
+    std::string source;
+    if (*k.Source) {
+        source = inDir + k.Source;
+        ASSERT_TRUE(CopyFileA((Folder() + k.Source).c_str(), source.c_str(), FALSE));
+        host.Files.push_back({source, "1000", false, std::string()});
+    } else {
+        source = AddSource("a.mpg");
+    }
+    host.Files[0].Duration = k.Listed(outputMs);
+    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + (*k.Encoder ? std::string(";") + k.Encoder : ""));
+    EXPECT_TRUE(driver.Convert());
+    ExpectBatchOver(k.Runs ? 1 : 0);
+
+    EXPECT_EQ(k.Runs ? 1u : 0u, LoggedCommandLines().size());
+    const std::string reason = k.Reason(outputMs);
+    const std::string output = OutputOf(source);
+    if (reason.empty()) {
+        EXPECT_FALSE(Options.ErrorOccurred);
+        EXPECT_FALSE(FileExists(source));  // converted, and "delete source" is on
+        EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "the output is what the encoder wrote";
+        EXPECT_TRUE(host.Files.empty());
+        EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages()[0].Text);
+    } else {
+        EXPECT_TRUE(FileExists(source));
+        EXPECT_FALSE(FileExists(output)) << "a short output stays as if it were the result";
+        ASSERT_EQ(1u, host.Files.size());
+        EXPECT_TRUE(host.Files[0].Failed);
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\n" + ExtractFileName(source) +
+                      ": " + reason,
+                  Messages()[0].Text);
+    }
+}
+
+const char* const Estimate = "line=[mp3 @ 0x5581] Estimating duration from bitrate, this may be inaccurate";
+const char* const Broken = "[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
+const char* const BrokenLine = "line=[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, OutputLength,
+    ::testing::Values(
+        // Half a second of sound, against a source a slack longer, and a millisecond more.
+        TLengthCase{"SlackJustInside", "tone.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs); }, 0, -1, "", Made, true},
+        TLengthCase{"SlackJustOutside", "tone.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs + 1); }, 0, -1, "",
+                    [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true},
+        // Four seconds, against a source of five (a fifth of it missing), and a millisecond more.
+        TLengthCase{"FractionJustInside", "long.wav", "", [](int64_t l) { return ListText(l * 100 / (100 - ShortOutputPercent)); }, 0, -1, "",
+                    Made, true},
+        TLengthCase{"FractionJustOutside", "long.wav", "", [](int64_t l) { return ListText(l * 100 / (100 - ShortOutputPercent) + 1); }, 0, -1,
+                    "", [](int64_t l) { return TooShort(l, l * 100 / (100 - ShortOutputPercent) + 1); }, true},
+        // A damaged download: the little that the encoder could read of what its header claims.
+        TLengthCase{"HalfASecondOfEight", "clip.mp4", "", [](int64_t) { return ListText(8000); }, 0, -1, "",
+                    [](int64_t l) { return TooShort(l, 8000); }, true},
+        // Nothing to measure against, or nothing to measure.
+        TLengthCase{"SourceLengthUnknown", "long.wav", "", [](int64_t) { return std::string(); }, 0, -1, "", Made, true},
+        TLengthCase{"SourceLengthNone", "long.wav", "", [](int64_t) { return std::string("<None>"); }, 0, -1, "", Made, true},
+        // An output the library cannot time (wide-band AMR): the encoder's last position is its length.
+        TLengthCase{"UntimedOutputTheEncoderSaysIsWhole", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
+                    "duration=3600", Made, true},
+        TLengthCase{"UntimedOutputTheEncoderSaysIsShort", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
+                    "duration=2", [](int64_t) { return TooShort(2000, 3600000); }, true},
+        TLengthCase{"UntimedOutputTheEncoderSaysNothingOf", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
+                    "frames=0", Made, true},
+        TLengthCase{"SourceLengthEstimated", "long.wav", "", [](int64_t) { return ListText(3600000); }, 0, -1, Estimate, Made, true},
+        // Whole in length, but the encoder said the file's header cannot tell what it holds.
+        TLengthCase{"TheEncoderSaidItWillBeBroken", "long.wav", "", [](int64_t l) { return ListText(l); }, 0, -1, BrokenLine,
+                    [](int64_t) { return std::string(Broken); }, true},
+        // A range within the source, one whose length runs beyond the source's end, and the same a
+        // millisecond beyond the margin.
+        TLengthCase{"RangeWithinTheSource", "long.wav", "", [](int64_t) { return ListText(60000); }, 10000, 4000, "", Made, true},
+        TLengthCase{"RangeLengthBeyondTheEnd", "long.wav", "", [](int64_t l) { return ListText(l + 6000); }, 6000, 30000, "", Made, true},
+        TLengthCase{"RangeLengthBeyondTheEndOutsideTheMargin", "long.wav", "",
+                    [](int64_t l) { return ListText(l * 100 / (100 - ShortOutputPercent) + 1 + 6000); }, 6000, 30000, "",
+                    [](int64_t l) { return TooShort(l, l * 100 / (100 - ShortOutputPercent) + 1); }, true},
+        // A range that starts a millisecond before the source's end runs; one that starts at its end,
+        // or after it, does not.
+        TLengthCase{"RangeStartsJustBeforeTheEnd", "long.wav", "", [](int64_t) { return ListText(4000); }, 3999, 1000, "", Made, true},
+        TLengthCase{"RangeStartsAtTheEnd", "long.wav", "", [](int64_t) { return ListText(4000); }, 4000, 1000, "",
+                    [](int64_t) { return std::string("The profile's time range starts at 0:00:04.000, but the source lasts only 0:00:04.000."); },
+                    false},
+        TLengthCase{"RangeStartsAfterTheEnd", "long.wav", "", [](int64_t) { return ListText(3000); }, 10000, 1000, "",
+                    [](int64_t) { return std::string("The profile's time range starts at 0:00:10.000, but the source lasts only 0:00:03.000."); },
+                    false},
+        // A source whose picture lasts 4 s and whose sound half a second: its sound alone is a whole
+        // output; its picture alone for half a second is not.
+        TLengthCase{"TheSourcesSoundAlone", "tone.wav", "longpicture.mkv", [](int64_t) { return ListText(4025); }, 0, -1, "", Made, true},
+        TLengthCase{"TheSourcesPictureCutShort", "picture.wmv", "longpicture.mkv", [](int64_t) { return ListText(4025); }, 0, -1, "",
+                    [](int64_t l) { return TooShort(l, 4000); }, true}),
+    [](const ::testing::TestParamInfo<TLengthCase>& info) { return std::string(info.param.Name); });
 
 // An output that was there before (the user chose to overwrite it): a failed run that rewrote it leaves
 // nothing under its name; one that failed before it touched the file leaves the file as it was.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ConversionTexts.h"
@@ -242,6 +243,91 @@ TEST(ConversionCore, OutputChecks)
     EXPECT_TRUE(OutputFileMissingOrEmpty(dir / "empty"));
     EXPECT_TRUE(OutputFileMissingOrEmpty(dir / "missing"));
     EXPECT_TRUE(OutputFileMissingOrEmpty(dir.Path()));  // a folder is no output
+}
+
+// The part of the source a profile asks for, as the option builders write it and the encoder reads it.
+TEST(OutputLength, TheTimeRangeIsReadFromTheOptions)
+{
+    const struct {
+        const char* options;
+        int64_t startMs, lengthMs;
+    } cases[] = {
+        {"-y -f avi  -t 0:00:10.000 -ss 0:00:05.000 -vcodec msmpeg4 -b 1080k ", 5000, 10000},
+        {" -t 0:00:02.500 -ss 0:01:00.000 -vcodec mpeg2video ", 60000, 2500},  // MPEG: the range comes first
+        {"-t 1.5 -ss 2", 2000, 1500},                                         // at both ends of the string
+        {"-y -f avi -vcodec msmpeg4 -b 1080k -r 25 ", 0, -1},                 // no time control
+        {"-y -f mp3  -t  -ss 0:00:05.000 -vn ", 5000, -1},                    // an empty duration: no length
+        {"-y -f mp3  -t x -ss y -vn ", 0, -1},                                 // neither reads
+        {"-y -f mp3  -t 25:00:00.000 -ss 0:00:00.000 -vn ", 0, 90000000},
+    };
+    for (const auto& c : cases) {
+        const TTimeRange range = ReadTimeRange(c.options);
+        EXPECT_EQ(c.startMs, range.StartMs) << c.options;
+        EXPECT_EQ(c.lengthMs, range.LengthMs) << c.options;
+    }
+}
+
+TEST(OutputLength, TheListedLengthIsTheLibrarysTimeText)
+{
+    EXPECT_EQ(8000, ListedDurationMs("00:00:08.000"));
+    EXPECT_EQ(90000000, ListedDurationMs("25:00:00.000"));
+    EXPECT_EQ(40, ListedDurationMs("00:00:00.040"));
+    for (const char* unknown : {"", "<None>", "N/A", "-00:00:01.000", "1:2:3:4"}) EXPECT_EQ(-1, ListedDurationMs(unknown)) << unknown;
+}
+
+TEST(OutputLength, TheLengthAskedIsThePartOfTheSourceTheRangeCovers)
+{
+    const auto range = [](int64_t start, int64_t length) {
+        TTimeRange r;
+        r.StartMs = start;
+        r.LengthMs = length;
+        return r;
+    };
+    EXPECT_EQ(8000, AskedLengthMs(8000, TTimeRange()));
+    EXPECT_EQ(-1, AskedLengthMs(-1, TTimeRange()));               // the source's length is unknown
+    EXPECT_EQ(-1, AskedLengthMs(-1, range(1000, 2000)));
+    EXPECT_EQ(3000, AskedLengthMs(8000, range(2000, 3000)));
+    EXPECT_EQ(2000, AskedLengthMs(8000, range(6000, 3000)));      // a length beyond the end: to the end
+    EXPECT_EQ(6000, AskedLengthMs(8000, range(2000, -1)));        // a start alone
+    EXPECT_EQ(1, AskedLengthMs(8000, range(7999, 3000)));
+    EXPECT_EQ(0, AskedLengthMs(8000, range(8000, 3000)));         // starts at the end
+    EXPECT_EQ(0, AskedLengthMs(8000, range(9000, 3000)));
+    EXPECT_EQ(0, AskedLengthMs(8000, range(1000, 0)));            // no length
+}
+
+TEST(OutputLength, ARangeThatStartsAtOrAfterTheEndLeavesNothing)
+{
+    const TConversionTexts texts;
+    TTimeRange range;
+    range.StartMs = 8000;
+    range.LengthMs = 1000;
+    EXPECT_EQ("The profile's time range starts at 0:00:08.000, but the source lasts only 0:00:08.000.",
+              RangeAfterEndFailure(8000, range, texts));
+    EXPECT_EQ("The profile's time range starts at 0:00:08.000, but the source lasts only 0:00:03.500.",
+              RangeAfterEndFailure(3500, range, texts));
+    EXPECT_EQ("", RangeAfterEndFailure(8001, range, texts));  // a millisecond is left
+    EXPECT_EQ("", RangeAfterEndFailure(-1, range, texts));    // the source's length is unknown
+    EXPECT_EQ("", RangeAfterEndFailure(0, TTimeRange(), texts));  // no start: nothing to judge
+}
+
+// The margin: an output may fall short of the length asked by ShortOutputSlackMs, and by
+// ShortOutputPercent of a long one; a millisecond more is a failed conversion.
+TEST(OutputLength, AnOutputIsMarkedlyShorterBeyondTheMargin)
+{
+    const int64_t shortAsked = ShortOutputSlackMs;  // the slack decides
+    EXPECT_FALSE(MarkedlyShorter(0, shortAsked));
+    EXPECT_TRUE(MarkedlyShorter(0, shortAsked + 1));
+    const int64_t asked = 8000;
+    const int64_t allowed = std::max(ShortOutputSlackMs, asked * ShortOutputPercent / 100);
+    EXPECT_FALSE(MarkedlyShorter(asked - allowed, asked));
+    EXPECT_TRUE(MarkedlyShorter(asked - allowed - 1, asked));
+    const int64_t longAsked = 90000000;  // 25 hours: the fraction decides
+    const int64_t longAllowed = longAsked * ShortOutputPercent / 100;
+    ASSERT_GT(longAllowed, ShortOutputSlackMs);
+    EXPECT_FALSE(MarkedlyShorter(longAsked - longAllowed, longAsked));
+    EXPECT_TRUE(MarkedlyShorter(longAsked - longAllowed - 1, longAsked));
+    EXPECT_FALSE(MarkedlyShorter(longAsked + 40, longAsked));  // longer is never short
+    EXPECT_FALSE(MarkedlyShorter(0, 0));
 }
 
 TEST(ShutdownCountdown, RunsOutOnTheThirtyFirstTick)

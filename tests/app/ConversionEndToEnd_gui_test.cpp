@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestKit.h"
+#include "ConversionCore.h"
 #include "FileUtils.h"
 #include "LoopAction.h"
 #include "MainWnd.h"
@@ -21,6 +22,7 @@
 #include "Prompter.h"
 #include "Strings.h"
 #include "TempDir.h"
+#include "TimeText.h"
 #include "UnixShell.h"
 #include "globals.h"
 #include "profiles.h"
@@ -30,8 +32,9 @@ namespace {
 using apptest::Exists;
 
 // Sources made once for the whole file: clip.avi (320x240 test picture with a sine tone, MPEG-4 video
-// and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each.
-// Empty when ffmpeg failed.
+// and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each; and
+// two damaged downloads whose headers claim 8 seconds (make-damaged-sources.sh): overwritten.avi, whose
+// tail is zeros, and cut.mp4, cut in its first picture. Empty when ffmpeg failed.
 const std::string& MediaFolder() {
   static const struct TMedia {
     std::string Folder = MakeScratchFolder("orv-e2e-");
@@ -45,7 +48,8 @@ const std::string& MediaFolder() {
           "cd " + ShellQuote(unixFolder) + " && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 " + tone +
           "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen + tone +
           "-c:a pcm_s16le -ac 1 tone.wav && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 " +
-          "-c:v mpeg4 -b:v 300k silent.avi");
+          "-c:v mpeg4 -b:v 300k silent.avi && sh " +
+          ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) + " .");
       return run.Finished && run.ExitCode == 0;
     }();
     ~TMedia() { RemoveScratchFolder(Folder); }
@@ -85,12 +89,17 @@ struct TEndToEndCase {
   int LimitMs;            // the profile's time limit; 0: the whole source
 };
 
+// The profile keys of a time range.
+std::vector<std::pair<const char*, const char*>> TimeRange(const char* start, const char* length) {
+  return {{"EnableTimeControl", "1"}, {"StartTime", start}, {"Duration", length}};
+}
+
 const TEndToEndCase Cases[] = {
     {"clip.avi", ofAVI, ".avi", "Small",
      {{"VideoCodec", "0"}, {"VideoSizeUseSourceDivX", "0"}, {"VideoWidthDivX", "176"}, {"VideoHeightDivX", "144"}},
      "AVI", "1|1", "176x144", 0},
     {"tone.wav", ofMp3, ".mp3", "One second",
-     {{"EnableTimeControl", "1"}, {"Duration", "0:00:01.000"}, {"StartTime", "0:00:00.000"}},
+     TimeRange("0:00:00.000", "0:00:01.000"),
      "MPEG Audio", "|1", "", 1000},
 };
 
@@ -270,8 +279,7 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
 // the file and says why, the output is gone and the entry stays, marked as failed.
 TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
   ASSERT_TRUE(CreateProfileDirs());
-  const std::vector<std::pair<const char*, const char*>> noLength = {
-      {"EnableTimeControl", "1"}, {"StartTime", "0:00:01.000"}, {"Duration", "0:00:00.000"}};
+  const std::vector<std::pair<const char*, const char*>> noLength = TimeRange("0:00:01.000", "0:00:00.000");
   const TEndToEndCase cases[] = {{"clip.avi", ofMP4, ".mp4", "Nothing", noLength, "", "", "", 0},
                                  {"clip.avi", ofAVI, ".avi", "Nothing", noLength, "", "", "", 0}};
   const std::string outDir = dir / "out\\";
@@ -301,5 +309,90 @@ TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
                                             "\r\n" + empty.Source + ": " + IDS_MESSAGEBOX_NoStreamInOutput);
     form->Free();
     form = nullptr;
+  }
+}
+
+// Damaged downloads, converted with "delete the source" on: the encoder reads a few frames of the
+// overwritten one and ends well, leaving a fraction of a second where the header claims 8 seconds; the
+// cut one gives it nothing to decode. Both are failed conversions, named with the program's reason (both
+// lengths) and the encoder's line that says what went wrong; their outputs are gone, their entries stay
+// marked, and their sources stay.
+TEST_F(ConversionEndToEnd, ADamagedDownloadIsAFailedConversionAndItsSourceStays) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const TEndToEndCase plainMp4 = {"", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
+  SaveProfile(plainMp4);
+  const std::string outDir = dir / "out\\";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(outDir);
+  Options.DeleteFileAfterProcessing = true;
+  std::vector<std::string> sources;
+  for (const char* name : {"overwritten.avi", "cut.mp4"}) {
+    sources.push_back(dir / name);
+    ASSERT_TRUE(CopyFileA((MediaFolder() + name).c_str(), sources.back().c_str(), FALSE));
+  }
+  form->AddFiles(sources);
+  ASSERT_EQ(Captions(), sources) << "the list refused a damaged source";
+  const int64_t claimedMs = ListedDurationMs(form->FileDurationText(0));
+  EXPECT_NEAR(claimedMs, 8000, 100);
+  ASSERT_TRUE(ConvertListWith(plainMp4));
+
+  EXPECT_TRUE(Options.ErrorOccurred);
+  EXPECT_EQ(Options.FilesDone, 0);
+  EXPECT_EQ(Captions(), sources) << "the failed files stay in the list";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(sources[size_t(i)]);
+    EXPECT_EQ(form->lsvFileName->Item(i)->GetImageIndex(), 1) << "marked as failed";
+    EXPECT_TRUE(Exists(sources[size_t(i)])) << "the source of a failed conversion is deleted";
+    EXPECT_FALSE(Exists(outDir + ChangeFileExt(ExtractFileName(sources[size_t(i)]), ".mp4"))) << "the broken output stays";
+  }
+  ASSERT_EQ(prompter.Prompts.size(), 1u);
+  const std::vector<std::string> lines = SplitLines(prompter.Prompts[0].Text);
+  ASSERT_EQ(lines.size(), 5u) << prompter.Prompts[0].Text;
+  const std::string shortOutput = "overwritten.avi: The output lasts only 0:00:00.";
+  EXPECT_EQ(lines[3].substr(0, shortOutput.size()), shortOutput);
+  const std::string asked = " instead of " + MillisecondsToTimeText(claimedMs) + ".";
+  ASSERT_GT(lines[3].size(), asked.size());
+  EXPECT_EQ(lines[3].substr(lines[3].size() - asked.size()), asked);
+  EXPECT_EQ(lines[4], "cut.mp4: Error while decoding stream #0:0: Invalid data found when processing input");
+}
+
+// A profile whose time range starts after the clip's end, for a sound format whose encoder writes a
+// header alone (MP3) and for one whose encoder writes nothing (AAC), with "delete the source" on: the
+// file fails before its encoder starts, said by name with the range's start and the source's length;
+// no output is made, the entry stays marked and the source stays.
+TEST_F(ConversionEndToEnd, ATimeRangePastTheEndFailsBeforeTheEncoderStarts) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const std::vector<std::pair<const char*, const char*>> pastTheEnd = TimeRange("0:00:10.000", "0:00:01.000");
+  const TEndToEndCase cases[] = {{"clip.avi", ofMp3, ".mp3", "Past the end", pastTheEnd, "", "", "", 0},
+                                 {"clip.avi", ofAac, ".aac", "Past the end", pastTheEnd, "", "", "", 0}};
+  const std::string outDir = dir / "out\\";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  const std::string source = dir / "clip.avi";
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), source.c_str(), FALSE));
+  for (const TEndToEndCase& c : cases) SaveProfile(c);
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(outDir);
+  Options.DeleteFileAfterProcessing = true;
+  form->AddFiles({source});
+  ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
+  const int64_t clipMs = ListedDurationMs(form->FileDurationText(0));
+  ASSERT_GT(clipMs, 1900);
+  for (const TEndToEndCase& c : cases) {
+    SCOPED_TRACE(c.Ext);
+    prompter.Prompts.clear();
+    ASSERT_TRUE(ConvertListWith(c));
+
+    EXPECT_TRUE(Options.ErrorOccurred);
+    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
+    EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+    EXPECT_TRUE(Exists(source));
+    EXPECT_FALSE(Exists(outDir + ChangeFileExt("clip.avi", c.Ext)));
+    ASSERT_EQ(prompter.Prompts.size(), 1u);
+    EXPECT_EQ(prompter.Prompts[0].Text, IDS_MESSAGEBOX_AnErrorOccurred + "\r\n\r\n" + IDS_MESSAGEBOX_FailedFiles +
+                                            "\r\nclip.avi: The profile's time range starts at 0:00:10.000, but the "
+                                            "source lasts only " + MillisecondsToTimeText(clipMs) + ".");
   }
 }

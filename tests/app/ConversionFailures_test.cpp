@@ -39,6 +39,8 @@ const LineCase Lines[] = {
     {"[swscaler @ 0x5] deprecated pixel format used, make sure you did set range correctly", false},
     {"avcore: the rv10 encoder takes only frame sizes in multiples of 16: 161x121 is encoded as 160x128.", false},
     {"video:60kB audio:24kB global headers:0kB muxing overhead 1.234567%", false},
+    // ffmpeg 5.1's statistics when nothing was written (a time range past the end).
+    {"video:0kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown", false},
     // Names and titles may hold any word: the headers and the indented lines below them say nothing.
     {"Input #0, avi, from 'C:\\in\\Error movie.avi':", false},
     {"Output #0, mp4, to '/tmp/cannot fail.mp4':", false},
@@ -69,6 +71,46 @@ TEST(EncoderErrorLines, TheWatchKeepsTheLastLineThatSaidWhy)
     EXPECT_EQ("", watch.LastErrorLine());
     watch.See("Conversion failed!");  // the only word there is
     EXPECT_EQ("Conversion failed!", watch.LastErrorLine());
+}
+
+// What ffmpeg 5.1 prints for a download cut in its first picture, through the encoder bridge: the line
+// that says what went wrong comes before those that only follow from it.
+TEST(EncoderErrorLines, LinesThatFollowFromAFailureNeverHideItsCause)
+{
+    const char* const cutDownload[] = {
+        "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5610ada79900] Packet corrupt (stream = 0, dts = -1024).",
+        "[h264 @ 0x5610ada7ae00] Invalid NAL unit size (685 > 64).",
+        "[h264 @ 0x5610ada7ae00] Error splitting the input into NAL units.",
+        "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5610ada79900] Could not find codec parameters for stream 0 (Video: h264 "
+        "(avc1 / 0x31637661), none, 320x240, 36 kb/s): unspecified pixel format",
+        "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'C:\\in\\cut.mp4':",
+        "Stream mapping:",
+        "C:\\in\\cut.mp4: corrupt input packet in stream 0",
+        "[h264 @ 0x5610adaae380] Error splitting the input into NAL units.",
+        "Error while decoding stream #0:0: Invalid data found when processing input",
+        "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5610ada79900] stream 0, offset 0x316a: partial file",
+        "Cannot determine format of input stream 0:0 after EOF",
+        "Error marking filters as finished",
+        "Conversion failed!",
+    };
+    TEncoderErrorWatch watch;
+    for (const char* line : cutDownload) watch.See(line);
+    EXPECT_EQ("Error while decoding stream #0:0: Invalid data found when processing input", watch.LastErrorLine());
+
+    // Each consequential line, alone, is still the only word there is; after a cause, never.
+    for (const char* consequence : {"Error marking filters as finished", "Error while filtering: Invalid argument",
+                                    "Cannot determine format of input stream 0:0 after EOF", "Conversion failed!"}) {
+        SCOPED_TRACE(consequence);
+        EXPECT_TRUE(IsGenericFailureLine(consequence));
+        watch.Clear();
+        watch.See(consequence);
+        EXPECT_EQ(consequence, watch.LastErrorLine());
+        watch.See("av_interleaved_write_frame(): No space left on device");
+        watch.See(consequence);
+        watch.See("video:0kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown");
+        EXPECT_EQ("av_interleaved_write_frame(): No space left on device", watch.LastErrorLine());
+    }
+    EXPECT_FALSE(IsGenericFailureLine("Error while decoding stream #0:0: Invalid data found when processing input"));
 }
 
 TEST(EncoderErrorLines, ExitCodesReadAsTheUserKnowsThem)

@@ -69,7 +69,7 @@ protected:
         const std::string path = (folder.empty() ? inDir : folder) + name;
         const std::string content = "source " + name + std::string(100 * (host.Files.size() + 1), '.');
         WriteFileText(path, content);
-        host.Files.push_back({path, IntToStr(int64_t(content.size()))});
+        host.Files.push_back({path, IntToStr(int64_t(content.size())), false, std::string()});
         return path;
     }
 

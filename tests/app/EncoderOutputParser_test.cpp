@@ -1,4 +1,5 @@
 #include "EncoderOutputParser.h"
+#include "ConversionCore.h"
 
 #include <gtest/gtest.h>
 

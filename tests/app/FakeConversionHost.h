@@ -19,6 +19,7 @@ public:
         std::string Caption;
         std::string Size;
         bool Failed = false;
+        std::string Duration;  // the length the list shows ("00:00:08.000"); empty: the library gave none
     };
     struct Message {
         std::string Text, Caption;
@@ -85,6 +86,7 @@ public:
     int FileCount() const override { return int(Files.size()); }
     std::string FileCaption(int index) const override { return Files.at(size_t(index)).Caption; }
     std::string FileSizeText(int index) const override { return Files.at(size_t(index)).Size; }
+    std::string FileDurationText(int index) const override { return Files.at(size_t(index)).Duration; }
     void BeginListUpdate() override { ++ListUpdates; }
     void EndListUpdate() override { --ListUpdates; }
     void RemoveFile(int index) override

@@ -1,7 +1,8 @@
 // Every option string that the profile editors' choices make (tools/encoder-options/EditorChoices.h)
 // converts a 3-second clip through the encoder bridge, on the command line that the conversion
 // driver's own routine makes, into a file that Debian's mediainfo reads as the format's container with
-// the streams that the choices ask for, and that the program's own check takes for a made output.
+// the streams that the choices ask for, and that the program's own judgement (the conversion driver's)
+// takes for a made output: it holds a stream and the length asked.
 //
 // CI converts a representative part (some 50 strings): few strings that together hold each format's
 // every codec value, container variant, disc type and standard, same quality, sound off and a time range. The whole class
@@ -17,6 +18,7 @@
 #include "MediaInfoDll.h"
 #include "MOV_ProfileWnd.h"
 #include "MP4_ProfileWnd.h"
+#include "OutputJudge.h"
 #include "RM_ProfileWnd.h"
 #include "SWF_ProfileWnd.h"
 #include "TGP_ProfileWnd.h"
@@ -109,6 +111,9 @@ std::string LastName(const std::string& List) {
   return Slash == std::string::npos ? List : List.substr(Slash + 3);
 }
 
+// The driver's judgement of each output, and the shortest output of each format.
+TOutputJudge Judge;
+
 // Converts Clip with the choice into Folder and checks the output; the reason it is wrong, or "".
 std::string ConvertAndCheck(const TChoiceOptions& C, const std::string& Clip, const std::string& Folder) {
   const TFormatCase& F = DefaultProfileFormats[C.Format];
@@ -146,8 +151,12 @@ std::string ConvertAndCheck(const TChoiceOptions& C, const std::string& Clip, co
     if (Said[0] != Want.first || (!Want.second.empty() && Said[1] != Want.second))
       Wrong += "sound " + Lines[1] + " (want " + Want.first + "|" + Want.second + "); ";
   }
-  // The program's own look at an output that the encoder made with an exit code of 0.
-  if (Code == 0 && OutputHoldsNoStream(Output)) Wrong += "the program takes it for an output without a stream; ";
+  // The program's own judgement of an output that the encoder made with an exit code of 0: it holds a
+  // stream and the length asked.
+  if (Code == 0) {
+    const std::string Failure = Judge.Judge(std::string("to ") + F.Ext, Clip, Output, C.Options, Log);
+    if (!Failure.empty()) Wrong += "the program fails it: " + Failure + "; ";
+  }
   // The clip lasts 3 s; the range takes 1 s of it.
   const int Wanted = Range ? 1000 : 3000;
   if (Lines[2].empty() || std::abs(atoi(Lines[2].c_str()) - Wanted) > 300)
@@ -218,6 +227,7 @@ protected:
                       << Wrong;
     }
     std::printf("%u of %u option strings converted\n", unsigned(Converted), unsigned(Choices.size()));
+    Judge.Print();
   }
 
   static std::string Folder, Clip, SetupError;

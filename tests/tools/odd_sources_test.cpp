@@ -1,9 +1,12 @@
 // Sources with what real-world files bring (odd frame sizes, 23.976 and 15 frames/s, six-channel
 // sound, mono at 8 kHz, stereo at 11025 Hz, full HD, a song's cover picture) convert with every
 // format's default profile through the encoder bridge; where an encoder refuses what the source
-// brings, the bridge's log says what it changed, and the output holds what the encoder takes.
+// brings, the bridge's log says what it changed, and the output holds what the encoder takes. The
+// conversion driver takes each output for a made one: it holds a stream and the source's length (all
+// but the Flash file of a song with its cover, see below).
 #include "DefaultProfiles.h"
 #include "EncoderRun.h"
+#include "OutputJudge.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +14,29 @@ namespace {
 
 class OddSources : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { Made.Make("orv-odd-", "make-odd-sources.sh"); }
-  static void TearDownTestSuite() { Made.Remove(); }
+  static void SetUpTestSuite() {
+    MakeJudgedSources(Made, "orv-odd-", "make-odd-sources.sh");
+  }
+  static void TearDownTestSuite() {
+    Judge.Print();
+    Made.Remove();
+  }
 
   // Converts a source (made by make-odd-sources.sh) with the format's default profile into Output;
   // the bridge's exit code, with its log in Log.
   static int Convert(const char* Source, const TFormatCase& F, const std::string& Output, std::string& Log) {
     return RunEncoder(EncoderCommandLine(Made.Folder + Source, DefaultProfileOptions(F, Made.Folder), Output), Log);
   }
+  // The conversion driver's judgement of the output of a Convert that ended well.
+  static void ExpectMade(const char* Source, const TFormatCase& F, const std::string& Output, const std::string& Log) {
+    EXPECT_EQ("", Judge.Judge(std::string(Source) + " to " + F.Ext, Made.Folder + Source, Output, F.DefaultOptions, Log));
+  }
 
   static TMadeSources Made;
+  static TOutputJudge Judge;
 };
 TMadeSources OddSources::Made;
+TOutputJudge OddSources::Judge;
 
 struct TOddSource {
   const char* Name;
@@ -43,6 +57,7 @@ TEST_F(OddSources, EveryDefaultProfileConvertsThem) {
       std::string Output = Made.Folder + "out" + F.Ext, Log;
       ASSERT_EQ(0, Convert(S.Name, F, Output, Log)) << Log;
       ExpectStreamsOf(F, Output);
+      ExpectMade(S.Name, F, Output, Log);
       const char* Size = F.Format == 6 ? S.RmSize : F.Format == 4 ? S.MovSize : nullptr;
       if (Size) { EXPECT_EQ(Size, MediainfoSays(Output, "Video;%Width%x%Height%")); }
       // A change of the frame size is told in the log.
@@ -62,12 +77,14 @@ TEST_F(OddSources, AFullHdSourceConvertsToRealMedia) {
   std::string Output = Made.Folder + "hd.rm", Log;
   ASSERT_EQ(0, Convert("hd.avi", Rm, Output, Log)) << Log;
   ExpectStreamsOf(Rm, Output);
+  ExpectMade("hd.avi", Rm, Output, Log);
   EXPECT_EQ("1360x768", MediainfoSays(Output, "Video;%Width%x%Height%"));
   EXPECT_NE(std::string::npos, Log.find("1920x1080 is encoded as 1360x768")) << Log;
 }
 
 // An MP3 with its cover picture, as most songs come: every format takes its sound, and the video formats
-// its cover as a picture stream (the QuickTime family's containers refuse an encoded cover otherwise).
+// its cover as a picture stream (the QuickTime family's containers refuse an encoded cover otherwise);
+// all but the Flash file hold the whole song.
 TEST_F(OddSources, AnMp3WithItsCoverConvertsToEveryFormat) {
   ASSERT_TRUE(Made.Error.empty()) << Made.Error;
   for (const TFormatCase& F : DefaultProfileFormats) {
@@ -75,6 +92,37 @@ TEST_F(OddSources, AnMp3WithItsCoverConvertsToEveryFormat) {
     std::string Output = Made.Folder + "song-out" + F.Ext, Log;
     ASSERT_EQ(0, Convert("song.mp3", F, Output, Log)) << Log;
     ExpectStreamsOf(F, Output);
+    if (F.Format == 7) {
+      // A Flash file carries its sound with its pictures, and the cover is one picture: the encoder
+      // writes the sound of that one frame (some 50 ms of the second) and drops the rest. The program
+      // takes such an output for what it is, a failed conversion.
+      const std::string Reason = Judge.Judge("song.mp3 to .swf", Made.Folder + "song.mp3", Output, F.DefaultOptions, Log);
+      EXPECT_EQ(0u, Reason.find("The output lasts only 0:00:00.0")) << Reason;
+    } else {
+      ExpectMade("song.mp3", F, Output, Log);
+    }
+    DeleteFileA(Output.c_str());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A variable-rate MP3 without the header that counts its frames, 20 seconds of silence and then 20 of
+// noise: the library estimates its length from the first frames' rate, as twice what it is. The
+// encoder says it can only estimate it, so the output is measured against no length and converts.
+TEST_F(OddSources, AVariableRateMp3WithoutItsFrameCountConverts) {
+  ASSERT_TRUE(Made.Error.empty()) << Made.Error;
+  EXPECT_GT(ListedDurationMs(ReadMediaValues(Made.Folder + "vbr.mp3")[3]), 60000) << "the library's estimate";
+  for (int Format : {13, 15}) {
+    const TFormatCase& F = DefaultProfileFormats[Format];
+    SCOPED_TRACE(F.Ext);
+    std::string Output = Made.Folder + "vbr-out" + F.Ext, Log;
+    ASSERT_EQ(0, Convert("vbr.mp3", F, Output, Log)) << Log;
+    EXPECT_NE(std::string::npos, Log.find("Estimating duration from bitrate")) << Log;
+    EXPECT_NEAR(40000, LookAtOutput(Output).DurationMs, 200);
+    ExpectMade("vbr.mp3", F, Output, Log);
     DeleteFileA(Output.c_str());
   }
 }

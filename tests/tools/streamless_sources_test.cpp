@@ -1,9 +1,11 @@
 // Sources with a picture and no sound, or with sound and no picture (odd sizes, rates and channel
 // counts among them), against every format's default profile through the encoder bridge: each
 // converts to every format that can hold what it has; for a format that cannot (an audio-only format
-// given a silent clip) the run fails, the bridge says why, and no output is left.
+// given a silent clip) the run fails, the bridge says why, and no output is left. The conversion
+// driver takes each output for a made one: it holds a stream and the source's length.
 #include "DefaultProfiles.h"
 #include "EncoderRun.h"
+#include "OutputJudge.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +25,19 @@ const TStreamlessSource Sources[] = {
 
 class StreamlessSources : public ::testing::TestWithParam<TStreamlessSource> {
 protected:
-  static void SetUpTestSuite() { Made.Make("orv-streamless-", "make-streamless-sources.sh"); }
-  static void TearDownTestSuite() { Made.Remove(); }
+  static void SetUpTestSuite() {
+    MakeJudgedSources(Made, "orv-streamless-", "make-streamless-sources.sh");
+  }
+  static void TearDownTestSuite() {
+    Judge.Print();
+    Made.Remove();
+  }
 
   static TMadeSources Made;
+  static TOutputJudge Judge;
 };
 TMadeSources StreamlessSources::Made;
+TOutputJudge StreamlessSources::Judge;
 
 TEST_P(StreamlessSources, ConvertToEveryFormatThatCanHoldThem) {
   ASSERT_TRUE(Made.Error.empty()) << Made.Error;
@@ -50,6 +59,7 @@ TEST_P(StreamlessSources, ConvertToEveryFormatThatCanHoldThem) {
       continue;
     }
     ASSERT_EQ(0, Code) << Log;
+    EXPECT_EQ("", Judge.Judge(std::string(S.Name) + " to " + F.Ext, Made.Folder + S.Name, Output, F.DefaultOptions, Log));
     // The container with what the source has: its picture alone, or its sound alone, of the format's
     // kind. (Mediainfo counts one video stream more in a Flash file than it holds: the file itself.)
     const std::string Streams = MediainfoSays(Output, "General;%Format%|%AudioCount%|%VideoCount%");

@@ -27,6 +27,7 @@
 //                     stays, and the run fails (exit code 1 unless exitcode says otherwise)
 //   log=PATH          append the program's full command line to PATH, one line per run
 //   showpriority=1    print the process's priority class as "Priority class: N"
+//   line=TEXT         print TEXT as a line of its own before the input's header (a warning)
 //   ready=PATH        create the file PATH once all console text of a "hang" run is written
 #include <windows.h>
 
@@ -262,6 +263,7 @@ int main(int argc, char** argv)
           "  libavformat   52.25. 0 / 52.25. 0\n"
           "  built on Jan 24 2009 02:30:50, gcc: 4.2.4\n");
     if (SettingInt("showpriority", 0)) Write(info, Printf("Priority class: %lu\n", GetPriorityClass(GetCurrentProcess())));
+    if (!Setting("line", "").empty()) Write(info, Setting("line", "") + "\n");
     if (args.size() < 2 || input.empty()) {
         Write(err, "Must supply at least one input file and one output file\n");
         return exitCode ? exitCode : 1;

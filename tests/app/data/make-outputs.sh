@@ -7,6 +7,8 @@
 # What a time range of length 0 gives: nothing.mp4 and nothing.mov (the container without a stream),
 # nothing.avi, nothing.wmv, nothing.swf and nothing.wav (streams declared, and nothing in them).
 # cut.mp4 is the start of clip.mp4 (an output that ended before its index was written).
+# For the length of what came out: long.wav (4 seconds of sound), and longpicture.mkv, a source whose
+# picture lasts 4 seconds and whose sound half a second.
 set -e
 cd "$1"
 gen="ffmpeg -nostdin -v error -y"
@@ -19,3 +21,6 @@ for ext in mp4 mov avi wmv swf; do $gen -i clip.mp4 -ss 0:00:00.000 -t 0:00:00.0
 $gen -i tone.mp3 -ss 0:00:00.000 -t 0:00:00.000 nothing.wav
 { printf '#!AMR-WB\n'; i=0; while [ $i -lt 25 ]; do printf '\104'; head -c 60 /dev/zero; i=$((i + 1)); done; } > wide.amr
 head -c 2000 clip.mp4 > cut.mp4
+$gen -f lavfi -i sine=frequency=440:sample_rate=8000 -t 4 -c:a pcm_s16le long.wav
+$gen -f lavfi -i testsrc=size=64x48:rate=25 -f lavfi -i sine=frequency=440 -t 4 -filter_complex '[1]atrim=0:0.5' \
+  -c:v mpeg4 -c:a libmp3lame longpicture.mkv

@@ -1,0 +1,70 @@
+// The conversion driver's judgement of an output whose encoder ended well (MadeOutputFailure), for the
+// tests that convert through the encoder bridge, and a record of how much of the length asked each
+// class of conversion gives: how close real conversions come to the margin for an output that fell
+// short. The media library must be loaded.
+#pragma once
+
+#include "ConversionCore.h"
+#include "ConversionDriver.h"
+#include "EncoderOutputParser.h"
+#include "MediaInfoDll.h"
+
+#include "EncoderRun.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+// A suite's sources, made by Script (TMadeSources), and the media library loaded for the judgement;
+// Made.Error says what failed.
+inline void MakeJudgedSources(TMadeSources& Made, const std::string& Prefix, const std::string& Script) {
+  Made.Make(Prefix, Script);
+  if (Made.Error.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) Made.Error = MediaInfoDllError();
+}
+
+class TOutputJudge {
+public:
+  // Output, converted from Source with Options by a run that printed Log: why the program fails it
+  // (JudgeMadeOutput, as the conversion driver judges), or "" when it takes it for a made output. The
+  // source's length is the one the file list shows (the library's PlayTime).
+  std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
+                    const std::string& Options, const std::string& Log) {
+    const TAskedOutput Asked = {Source, ListedDurationMs(ReadMediaValues(Source)[PlayTimeValue]), ReadTimeRange(Options)};
+    TOptions State;
+    const TConversionTexts Texts;
+    TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
+    Parser.BatchRunning = true;
+    Parser.Feed(Log.data(), Log.size(), true);
+    if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
+    return JudgeMadeOutput(Output, Asked, Parser, Texts);
+  }
+
+  // Per class, the shortest output seen against its length asked.
+  void Print() const {
+    for (const auto& S : FShortest)
+      std::printf("%s: shortest output %.3f of the length asked: %s\n", S.first.c_str(), S.second.Ratio,
+                  S.second.What.c_str());
+  }
+
+private:
+  static const size_t PlayTimeValue = 3;  // CompleteName, FileSize, Format, PlayTime, ...
+  struct TShortest {
+    double Ratio = 1e9;
+    std::string What;
+  };
+
+  // The output's length as the judgement takes it: the library's, or else the encoder's last position.
+  void Note(const std::string& Class, const std::string& Output, const TAskedOutput& Asked, int64_t EncoderMs) {
+    const int64_t LibraryMs = LookAtOutput(Output).DurationMs, AskedMs = AskedLengthMs(Asked.SourceMs, Asked.Range);
+    const int64_t OutputMs = LibraryMs >= 0 ? LibraryMs : EncoderMs > 0 ? EncoderMs : -1;
+    if (OutputMs < 0 || AskedMs <= 0) return;
+    const double Ratio = double(OutputMs) / double(AskedMs);
+    TShortest& S = FShortest[Class];
+    if (Ratio < S.Ratio)
+      S = {Ratio, Output.substr(Output.find_last_of('\\') + 1) + " from " + Asked.Source.substr(Asked.Source.find_last_of('\\') + 1) +
+                      ": " + std::to_string(OutputMs) + " of " + std::to_string(AskedMs) + " ms"};
+  }
+
+  std::map<std::string, TShortest> FShortest;
+};

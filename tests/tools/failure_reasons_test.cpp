@@ -1,0 +1,92 @@
+// Conversions through the encoder bridge that fail, and what the program makes of them: the encoder's
+// line that names the cause (never its statistics at the end, nor the lines that only follow from a
+// failure: "Error marking filters as finished", "Conversion failed!"), or the program's own reason.
+#include "ConversionCore.h"
+#include "DefaultProfiles.h"
+#include "EncoderOutputParser.h"
+#include "EncoderRun.h"
+#include "MediaInfoDll.h"
+#include "TimeText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FailureReasons : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    Made.Make("orv-damaged-", "make-damaged-sources.sh");
+    if (Made.Error.empty()) Made.Error = MakeTestClip(Made.Folder + "clip.avi");
+    if (Made.Error.empty() && !LoadMediaInfoDll(ORV_PROGRAM_DIR)) Made.Error = MediaInfoDllError();
+  }
+  static void TearDownTestSuite() { Made.Remove(); }
+  void SetUp() override { ASSERT_EQ("", Made.Error); }
+
+  // The line the conversion driver keeps from a run's console output as the reason it failed.
+  static std::string ReasonIn(const std::string& Log) {
+    TOptions State;
+    TConversionTexts Texts;
+    TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
+    Parser.BatchRunning = true;
+    Parser.Feed(Log.data(), Log.size(), false);
+    Parser.Flush();
+    return Parser.Errors.LastErrorLine();
+  }
+
+  static TMadeSources Made;
+};
+TMadeSources FailureReasons::Made;
+
+// A download cut in its first picture: the encoder gets nothing to decode and fails. It says why
+// ("Invalid data found when processing input") before the lines that follow from it.
+TEST_F(FailureReasons, ACutDownloadIsNamedByTheLineThatSaysWhy) {
+  const TFormatCase& Mp4 = DefaultProfileFormats[1];
+  const std::string Output = Made.Folder + "cut-out.mp4";
+  std::string Log;
+  const int Code = RunEncoder(EncoderCommandLine(Made.Folder + "cut.mp4", Mp4.DefaultOptions, Output), Log);
+  EXPECT_NE(0, Code) << Log;
+  EXPECT_NE(std::string::npos, Log.find("Error marking filters as finished")) << Log;
+  EXPECT_NE(std::string::npos, Log.find("Conversion failed!")) << Log;
+  EXPECT_EQ("Error while decoding stream #0:0: Invalid data found when processing input", ReasonIn(Log)) << Log;
+}
+
+// A time range that starts after the clip's end: the sound formats' encoders write nothing (AAC, AC3,
+// MP2: an empty file) or a header alone (MP3), end with 0 and say nothing but their statistics
+// ("... muxing overhead: unknown"), which is no reason. The program refuses such a range before the
+// encoder starts; where it cannot (the source's length unknown), an empty output is "The encoder made
+// no output file.".
+TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
+  const std::string Clip = Made.Folder + "clip.avi";
+  const int64_t ClipMs = ListedDurationMs(ReadMediaValues(Clip)[3]);
+  ASSERT_GT(ClipMs, 2900);
+  const TConversionTexts Texts;
+  for (int Format : {10, 11, 12, 13}) {
+    const TFormatCase& F = DefaultProfileFormats[Format];
+    SCOPED_TRACE(F.Ext);
+    // As the builders write a time range: after the header "-y -f <format> ".
+    std::string Options = F.DefaultOptions;
+    Options.insert(Options.find(' ', Options.find("-f ") + 3) + 1, " -t 0:00:01.000 -ss 0:00:10.000 ");
+    const TTimeRange Range = ReadTimeRange(Options);
+    EXPECT_EQ("The profile's time range starts at 0:00:10.000, but the source lasts only " +
+                  MillisecondsToTimeText(ClipMs) + ".",
+              RangeAfterEndFailure(ClipMs, Range, Texts));
+
+    const std::string Output = Made.Folder + "past" + F.Ext;
+    std::string Log;
+    EXPECT_EQ(0, RunEncoder(EncoderCommandLine(Clip, Options, Output), Log)) << Log;
+    EXPECT_NE(std::string::npos, Log.find("muxing overhead: unknown")) << Log;
+    EXPECT_EQ("", ReasonIn(Log)) << Log;
+    if (Format == 13) {  // the 496-byte MP3: a tag and the header of one frame, which players refuse
+      EXPECT_FALSE(OutputFileMissingOrEmpty(Output));
+      EXPECT_LT(LookAtOutput(Output).DurationMs, 100);
+      EXPECT_EQ(RangeAfterEndFailure(ClipMs, Range, Texts), MadeOutputFailure(Output, {Clip, ClipMs, Range}, Texts));
+    } else {
+      EXPECT_TRUE(OutputFileMissingOrEmpty(Output));
+    }
+    DeleteFileA(Output.c_str());
+  }
+}
+
+}  // namespace
