@@ -76,6 +76,7 @@ void TfrmMain::FileFailed(int index) {
   moved->SubItems = item->SubItems;
   moved->Data = item->Data;
   item->Data = nullptr;  // the data moved with the copy
+  if (item->GetSelected()) moved->SetSelected(true);  // so the media panel still shows the chosen entry
   lsvFileName->Delete(index);
   lsvFileName->EndUpdate();
   UpdateSummary();
