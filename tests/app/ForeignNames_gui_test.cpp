@@ -177,6 +177,8 @@ protected:
         HWND name = GetDlgItem(dialog, 0x47C);
         if (!name) name = GetDlgItem(dialog, 0x480);
         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        SaveScreenshot(dialog, std::string(ORV_BUILD_DIR) + "open_dialog_foreign_names.bmp");
         SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         typedIn = true;
       }
