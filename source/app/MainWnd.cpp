@@ -738,9 +738,10 @@ void TfrmMain::UpdateSummary() {
 }
 
 void TfrmMain::WMUpdateSummary(TMessage& m) {
-  if (FSummaryPending) UpdateSummary();  // not when brought up to date since (a batch's next file waits)
-  if (FMediaInfoStale) ShowMediaInfo();   // the entry it showed is gone
   m.Result = 0;
+  if (FListHeld > 0) return;  // letting the list go brings both up to date
+  if (FSummaryPending) UpdateSummary();  // not when brought up to date since
+  if (FMediaInfoStale) ShowMediaInfo();   // the entry it showed is gone
 }
 
 void TfrmMain::SelectListItem(TListView* list, int index) {

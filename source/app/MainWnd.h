@@ -261,6 +261,7 @@ private:
   TTimer* FHeldProgressTimer = nullptr;  // made with the first batch that needs it
   int FAddBatchDepth = 0;
   bool FSummaryPending = false;  // a deletion has asked for the summary and it is not up to date yet
+  int FListHeld = 0;             // BeginListUpdate calls not yet ended
   // The file whose details the media panel shows (null: none), and whether its entry has been deleted.
   const TFileItem* FMediaShown = nullptr;
   bool FMediaInfoStale = false;

@@ -686,6 +686,7 @@ TEST_F(ConversionWindows, TheMediaPanelFollowsTheListWhenTheBatchTakesTheShownEn
     EXPECT_FALSE(Exists(sources[0])) << "the converted file's source is deleted";
     EXPECT_EQ(form->lblCompleteNameText->GetCaption(), c.ShowsSecond ? sources[1] : IDS_None);
     EXPECT_EQ(form->lblPlayTimeText->GetCaption(), c.ShowsSecond ? "0:00:02.000" : IDS_None);
+    EXPECT_EQ(form->lblStatus->GetCaption(), IDS_MAIN_LABEL_SummaryOneFile);
     form->ClearFileList();
     prompter.Prompts.clear();
   }
