@@ -6,6 +6,7 @@
 #include "ConversionCore.h"
 #include "Errors.h"
 #include "FileUtils.h"
+#include "Forms.h"
 #include "OrvUtils.h"
 #include "Strings.h"
 #include "Thread.h"
@@ -518,12 +519,15 @@ bool TConversionDriver::AskStop()
 
 bool TConversionDriver::WaitForRunnerEnd()
 {
-    // The end arrives as a synchronised call from the reader thread; nothing else is dispatched here.
+    // The end arrives as a synchronised call from the reader thread. Meanwhile the windows keep being
+    // painted, and nothing else is taken from the queue: no input may start a batch or close a window
+    // before the encoder is gone.
     const DWORD start = GetTickCount();
     while (runner_.Active()) {
         if (GetTickCount() - start > StopWaitMs) return false;
         CheckSynchronize();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+        Application->ProcessPaintMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE | QS_PAINT);
     }
     return true;
 }

@@ -31,15 +31,6 @@ bool IsDescriptionLine(const std::string& line, const std::string& trimmed)
            (StartsText("video:", trimmed) && trimmed.find("muxing overhead") != std::string::npos);
 }
 
-// At most `limit` characters: a longer text loses its middle to "...", so that what an error line says
-// at its end ("...: No space left on device") and a name's extension stay.
-std::string Shorten(const std::string& text, size_t limit)
-{
-    if (text.size() <= limit) return text;
-    const size_t head = (limit - 3) / 3;
-    return text.substr(0, head) + "..." + text.substr(text.size() - (limit - 3 - head));
-}
-
 }  // namespace
 
 bool IsEncoderErrorLine(const std::string& line)

@@ -25,7 +25,8 @@ public:
     virtual void RemoveFile(int index) = 0;
     // A failed file: the entry moves to the end of the list and shows the error image (image 1).
     virtual void FileFailed(int index) = 0;
-    // Changes of the list between these two are not painted; EndListUpdate paints the list once.
+    // Changes of the list between these two are not painted; EndListUpdate paints the list once and
+    // brings the summary and the media panel up to date.
     virtual void BeginListUpdate() = 0;
     virtual void EndListUpdate() = 0;
 

@@ -57,6 +57,14 @@ std::string TFileItem::* const FileItemValues[FileItemValueCount] = {
     &TFileItem::Height,       &TFileItem::VideoBitrate, &TFileItem::AspectRatio, &TFileItem::FrameRate,
     &TFileItem::AudioCodec,   &TFileItem::AudioBitRate, &TFileItem::Channels,    &TFileItem::SamplingRate};
 
+std::string UnusableFilesMessage(const std::vector<std::string>& files) {
+  std::string message = UnusableFileNames + "\r\n";
+  const size_t listed = std::min(files.size(), MaxListedUnusableFiles);
+  for (size_t i = 0; i < listed; ++i) message += "\r\n" + Shorten(files[i], MaxUnusableFileLength);
+  if (files.size() > listed) message += "\r\n" + Format(IDS_MESSAGEBOX_MoreFailedFiles, {int64_t(files.size() - listed)});
+  return message;
+}
+
 std::string SummaryText(int count) {
   if (count <= 0) return IDS_MAIN_LABEL_SummaryNoFile;
   if (count == 1) return IDS_MAIN_LABEL_SummaryOneFile;

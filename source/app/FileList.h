@@ -24,6 +24,13 @@ std::string FilePathKey(const std::string& path);
 constexpr int FileItemValueCount = 16;
 extern std::string TFileItem::* const FileItemValues[FileItemValueCount];
 
+// The one message for the files of a drop or an open dialog that cannot be used under their names
+// (UnusableFileNames): the text, then the files, at most MaxListedUnusableFiles of them (a long path
+// loses its middle), and how many more there were.
+const size_t MaxListedUnusableFiles = 8;
+const size_t MaxUnusableFileLength = 70;
+std::string UnusableFilesMessage(const std::vector<std::string>& files);
+
 // "Summary: No files", "Summary: One file", "Summary: %d files".
 std::string SummaryText(int count);
 // After deleting the entries at `deleted` (indexes before the deletion): the index to select (the

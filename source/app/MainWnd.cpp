@@ -656,20 +656,24 @@ void TfrmMain::AddFileInBatch(const std::string& path, TMediaReadAhead* readAhea
 
 void TfrmMain::OpenFiles(bool clearFirst) {
   dlgOpenDialog->SetInitialDir(Options.LastInputOpenDir);
-  if (!dlgOpenDialog->Execute()) return;
-  std::vector<std::string> files = dlgOpenDialog->Files();
-  BeginWaitCursor();
-  try {
-    if (clearFirst) ClearFileList();
-    AddFiles(files);
-    SelectListItem(lsvFileName, lsvFileName->Count());
-    if (!files.empty()) Options.LastInputOpenDir = FolderOf(files[0]);
-    if (files.size() > 1) dlgOpenDialog->SetFileName("");
-  } catch (...) {
+  const bool chosen = dlgOpenDialog->Execute();
+  const std::vector<std::string> unusable = dlgOpenDialog->UnusableFiles();
+  if (chosen) {
+    std::vector<std::string> files = dlgOpenDialog->Files();
+    BeginWaitCursor();
+    try {
+      if (clearFirst) ClearFileList();
+      AddFiles(files);
+      SelectListItem(lsvFileName, lsvFileName->Count());
+      if (!files.empty()) Options.LastInputOpenDir = FolderOf(files[0]);
+      if (files.size() > 1) dlgOpenDialog->SetFileName("");
+    } catch (...) {
+      EndWaitCursor();
+      throw;
+    }
     EndWaitCursor();
-    throw;
   }
-  EndWaitCursor();
+  ReportUnusableFiles(unusable);
 }
 
 void TfrmMain::DropFiles(const std::vector<std::string>& paths) {
@@ -679,19 +683,37 @@ void TfrmMain::DropFiles(const std::vector<std::string>& paths) {
 
 void TfrmMain::WMDropFiles(TMessage& m) {
   auto drop = reinterpret_cast<HDROP>(m.WParam);
-  std::vector<std::string> paths;
-  UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  // The wide names: the ANSI ones give "?" for every letter that the code page lacks.
+  std::vector<std::string> paths, unusable;
+  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
     // The whole path, however long.
-    UINT len = DragQueryFileA(drop, i, nullptr, 0);
-    std::string path(len + 1, '\0');
-    DragQueryFileA(drop, i, &path[0], len + 1);
+    UINT len = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(len + 1, L'\0');
+    DragQueryFileW(drop, i, &path[0], len + 1);
     path.resize(len);
-    paths.push_back(path);
+    const std::string usable = AnsiPathOf(path);
+    if (!usable.empty()) {
+      paths.push_back(usable);
+    } else {
+      // Folders and missing files are skipped without a word in any case.
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        unusable.push_back(AnsiTextOf(path));
+    }
   }
   DragFinish(drop);
   DropFiles(paths);
+  ReportUnusableFiles(unusable);
   m.Result = 0;
+}
+
+void TfrmMain::ReportUnusableFiles(const std::vector<std::string>& files) {
+  // Files of a kind the list does not take would not be added under any name.
+  std::vector<std::string> named;
+  for (const std::string& file : files)
+    if (IsSupportedExt(ExtOf(file))) named.push_back(file);
+  if (!named.empty()) PromptMessageBox(UnusableFilesMessage(named), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
 }
 
 void TfrmMain::RemoveFile(const std::string& path) {
@@ -717,8 +739,10 @@ void TfrmMain::UpdateSummary() {
 }
 
 void TfrmMain::WMUpdateSummary(TMessage& m) {
-  if (FSummaryPending) UpdateSummary();  // not when brought up to date since (a batch's next file waits)
   m.Result = 0;
+  if (FListHeld > 0) return;  // letting the list go brings both up to date
+  if (FSummaryPending) UpdateSummary();  // not when brought up to date since
+  if (FMediaInfoStale) ShowMediaInfo();   // the entry it showed is gone
 }
 
 void TfrmMain::SelectListItem(TListView* list, int index) {
@@ -756,6 +780,8 @@ void TfrmMain::ShowMediaInfo() {
   auto* info = sel ? static_cast<TFileItem*>(sel->Data) : nullptr;
   if (info) pnlMediaInfo->SetVisible(true);
   for (const TMediaLabel& l : kMediaLabels) (this->*l.Label)->SetCaption(info ? info->*l.Value : IDS_None);
+  FMediaShown = info;
+  FMediaInfoStale = false;
 }
 
 void TfrmMain::actOpenExecute(TObject*) { OpenFiles(true); }
@@ -809,7 +835,8 @@ void TfrmMain::lsvFileNameChange(TObject*, TListItem*, TItemChange) {
 void TfrmMain::lsvFileNameDblClick(TObject* Sender) { actPlaySourceExecute(Sender); }
 
 void TfrmMain::lsvFileNameDeletion(TObject*, TListItem* Item) {
-  // The row is gone by now: its data can go too.
+  // The row is gone by now: its data can go too. The media panel follows once the deletions are over.
+  if (Item->Data && Item->Data == FMediaShown) FMediaInfoStale = true;
   delete static_cast<TFileItem*>(Item->Data);
   Item->Data = nullptr;
   if (HandleAllocated() && !FSummaryPending) {

@@ -232,6 +232,9 @@ protected:
 private:
   void ShowProfileCombo(TComboBox* front);
   void WMDropFiles(TMessage& m);
+  // One message for the files of a drop or an open that cannot be used under their names (those of a
+  // kind the list takes); none: nothing.
+  void ReportUnusableFiles(const std::vector<std::string>& files);
   void WMUpdateSummary(TMessage& m);
   void RunAddBatch(const std::function<void()>& add);
   void BeginAddBatch();
@@ -260,6 +263,10 @@ private:
   TTimer* FHeldProgressTimer = nullptr;  // made with the first batch that needs it
   int FAddBatchDepth = 0;
   bool FSummaryPending = false;  // a deletion has asked for the summary and it is not up to date yet
+  int FListHeld = 0;             // BeginListUpdate calls not yet ended
+  // The file whose details the media panel shows (null: none), and whether its entry has been deleted.
+  const TFileItem* FMediaShown = nullptr;
+  bool FMediaInfoStale = false;
   // While a batch runs: the keys (FilePathKey) of every path listed, unless one had none.
   std::unordered_set<std::string> FListedKeys;
   bool FListedKeysComplete = false;

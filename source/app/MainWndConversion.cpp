@@ -65,12 +65,23 @@ std::string TfrmMain::FileDurationText(int index) const {
 
 void TfrmMain::RemoveFile(int index) {
   lsvFileName->Delete(index);  // the deletion handler frees the entry's data
-  UpdateSummary();
+  if (FListHeld == 0) UpdateSummary();
 }
 
-void TfrmMain::BeginListUpdate() { lsvFileName->BeginUpdate(); }
+// While the driver holds the list (from an encoder's exit until the next one is under way), the
+// summary and the media panel wait with it: they are brought up to date once, when it is let go.
+void TfrmMain::BeginListUpdate() {
+  ++FListHeld;
+  lsvFileName->BeginUpdate();
+}
 
-void TfrmMain::EndListUpdate() { lsvFileName->EndUpdate(); }
+void TfrmMain::EndListUpdate() {
+  lsvFileName->EndUpdate();
+  if (FListHeld > 0 && --FListHeld == 0) {
+    if (FSummaryPending) UpdateSummary();
+    if (FMediaInfoStale) ShowMediaInfo();
+  }
+}
 
 void TfrmMain::FileFailed(int index) {
   TListItem* item = lsvFileName->Item(index);
@@ -81,9 +92,10 @@ void TfrmMain::FileFailed(int index) {
   moved->SubItems = item->SubItems;
   moved->Data = item->Data;
   item->Data = nullptr;  // the data moved with the copy
+  if (item->GetSelected()) moved->SetSelected(true);  // so the media panel still shows the chosen entry
   lsvFileName->Delete(index);
   lsvFileName->EndUpdate();
-  UpdateSummary();
+  if (FListHeld == 0) UpdateSummary();
 }
 
 // ---- the main window ----

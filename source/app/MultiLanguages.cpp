@@ -21,6 +21,10 @@
 #define LANG_EDITOR_TEXT_BLANK(name)
 #include "LanguageCatalogue.inc"
 
+const std::string UnusableFileNames =
+    "These files could not be added: their names hold characters that this system's code page cannot pass on "
+    "(shown here as \"?\"). Please rename them and add them again.";
+
 const char* const LanguageTextSection = "VideoAPP_Convert";
 const char* const LanguageAVSExtSection = "VideoAPP_AVSExt";
 const char* const LanguageFilterSection = "VideoAPP_Filters";

@@ -29,9 +29,13 @@ public:
   void SetTitle(const std::string& v) { FTitle = v; }
   unsigned GetOptions() const { return FOptions; }
   void SetOptions(unsigned v) { FOptions = v; }
-  // Every chosen file with its full path (one for a single choice).
+  // Every chosen file with its full path (one for a single choice), in the form the ANSI calls take
+  // (AnsiPathOf: a name the system's code page cannot hold goes by its short name).
   const std::vector<std::string>& Files() const { return FFiles; }
-  // Shows the dialog; true when the user chose. The owner is the active form.
+  // The chosen files that cannot be used under their names on this system (AnsiPathOf found no form
+  // for them), as the code page shows them ("?" for each character it lacks). They are not in Files.
+  const std::vector<std::string>& UnusableFiles() const { return FUnusableFiles; }
+  // Shows the dialog; true when the user chose a file that Files holds. The owner is the active form.
   virtual bool Execute();
 
   // Tests answer instead of a person: return false for Cancel or fill `files` and return true.
@@ -42,7 +46,7 @@ protected:
   virtual bool IsSave() const { return false; }
   std::string FFilter, FInitialDir, FFileName, FDefaultExt, FTitle;
   unsigned FOptions = (1u << ofHideReadOnly) | (1u << ofEnableSizing);
-  std::vector<std::string> FFiles;
+  std::vector<std::string> FFiles, FUnusableFiles;
 };
 
 class TSaveDialog : public TOpenDialog {
@@ -55,4 +59,4 @@ protected:
 };
 
 // Splits the multi-selection answer of the open dialog: folder, then names, each ending in a zero.
-std::vector<std::string> SplitMultiSelection(const char* buffer);
+std::vector<std::wstring> SplitMultiSelection(const wchar_t* buffer);

@@ -11,6 +11,30 @@ size_t LastDelimiter(const std::string& path, const char* delimiters)
     return path.find_last_of(delimiters);
 }
 
+// The file system's own short name of the folder or file at `path`.
+std::wstring SystemShortName(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileW(path.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return std::wstring();
+    FindClose(search);
+    return data.cAlternateFileName;
+}
+
+TShortNameLookup& ShortNameLookup()
+{
+    static TShortNameLookup lookup = SystemShortName;
+    return lookup;
+}
+
+// The text in the system's code page, when converting it back gives the same text: no character was
+// left out or replaced by a look-alike.
+bool AnsiRoundTrip(const std::wstring& text, std::string& ansi)
+{
+    ansi = AnsiTextOf(text);
+    return WideTextOf(ansi) == text;
+}
+
 }  // namespace
 
 std::string ExtractFilePath(const std::string& path)
@@ -152,9 +176,7 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
 
 size_t FullPathLength(const std::string& path)
 {
-    const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), int(path.size()), nullptr, 0);
-    std::wstring wide(size_t(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), int(path.size()), &wide[0], n);
+    const std::wstring wide = WideTextOf(path);
     // The wide call knows no MAX_PATH; asked with no buffer it gives the length with the closing zero.
     const DWORD full = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     return full > 0 ? size_t(full - 1) : wide.size();
@@ -181,4 +203,56 @@ unsigned long FolderWriteError(const std::string& folder)
         if (error == ERROR_ALREADY_EXISTS) error = ERROR_FILE_EXISTS;
     }
     return error;
+}
+
+std::string AnsiTextOf(const std::wstring& text)
+{
+    if (text.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), &result[0], n, nullptr, nullptr);
+    return result;
+}
+
+std::wstring WideTextOf(const std::string& text)
+{
+    if (text.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring result(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &result[0], n);
+    return result;
+}
+
+std::string AnsiPathOf(const std::wstring& path)
+{
+    std::string whole;
+    if (AnsiRoundTrip(path, whole)) return whole;
+    // Name by name: those the code page holds stay as they are, the others go by their short names.
+    std::string result;
+    std::wstring done;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos) end = path.size();
+        const std::wstring name = path.substr(start, end - start);
+        std::string ansi;
+        if (!AnsiRoundTrip(name, ansi)) {
+            const std::wstring shortName = ShortNameLookup() ? ShortNameLookup()(done + name) : std::wstring();
+            if (shortName.empty() || !AnsiRoundTrip(shortName, ansi)) return std::string();
+        }
+        result += ansi;
+        done += name;
+        if (end < path.size()) {
+            result += '\\';
+            done += L'\\';
+        }
+        start = end + 1;
+    }
+    return GetFileAttributesA(result.c_str()) != INVALID_FILE_ATTRIBUTES ? result : std::string();
+}
+
+TShortNameLookup SetShortNameLookup(TShortNameLookup lookup)
+{
+    TShortNameLookup old = ShortNameLookup();
+    ShortNameLookup() = lookup ? std::move(lookup) : TShortNameLookup(SystemShortName);
+    return old;
 }

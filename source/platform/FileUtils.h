@@ -1,6 +1,7 @@
 // File-system helpers over the ANSI Win32 calls. Paths use "\" (a "/" is accepted where Windows accepts it).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,21 @@ size_t FullPathLength(const std::string& path);
 // Whether a new file can be made in `folder`: one of a name that no file there has is created and
 // removed at once (an existing file is never opened). 0 when it can, else the system's error code.
 unsigned long FolderWriteError(const std::string& folder);
+
+// --- names the system gives in wide characters (a drop, the open dialog) ---
+
+// The path in the form the ANSI calls can pass on: the path itself when the system's code page holds
+// every character of it; else with each folder or file name that it cannot hold replaced by that
+// name's short (8.3) form, where the file system keeps one that the code page holds and the ANSI calls
+// find; else empty: on this system the file cannot be used under its name.
+std::string AnsiPathOf(const std::wstring& path);
+// The text in the system's code page, each character that the code page lacks as "?" (for showing a
+// name that AnsiPathOf refused).
+std::string AnsiTextOf(const std::wstring& text);
+std::wstring WideTextOf(const std::string& text);  // ANSI text in wide characters
+
+// How AnsiPathOf finds the short name of the folder or file at a path (empty when there is none): the
+// file system's own by default. Tests put in one that finds none, as on a volume without short names.
+// Returns the lookup it replaces.
+using TShortNameLookup = std::function<std::wstring(const std::wstring& path)>;
+TShortNameLookup SetShortNameLookup(TShortNameLookup lookup);

@@ -812,6 +812,12 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::ProcessPaintMessages() {
+  MSG msg;
+  // Bounded: a window that does not validate what it was asked to paint comes back at once.
+  for (int i = 0; i < 64 && PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) DispatchMessageA(&msg);
+}
+
 void TApplication::Minimize() {
   HideOwnedWindows();
   ShowWindow(Handle(), SW_MINIMIZE);

@@ -164,6 +164,9 @@ public:
   bool Terminated() const { return FTerminated; }
   void ClearTerminated() { FTerminated = false; }  // lets tests run the loop again
   void ProcessMessages();
+  // Paints every window of this thread that waits for it, and takes nothing else from the queue (sent
+  // messages are served, as in any peek): for a wait during which no input may be handled.
+  void ProcessPaintMessages();
   void HandleMessage();
   bool ProcessMessage(MSG& msg);
   // Minimizing the application's window hides every window of ours (all are owned by it, or by one

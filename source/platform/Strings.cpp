@@ -229,6 +229,13 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+std::string Shorten(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit) return text;
+    const size_t head = (limit - 3) / 3;
+    return text.substr(0, head) + "..." + text.substr(text.size() - (limit - 3 - head));
+}
+
 std::vector<std::string> SplitText(const std::string& text, char delimiter)
 {
     std::vector<std::string> pieces;

@@ -41,6 +41,9 @@ int64_t RoundHalfEven(double value);
 std::vector<std::string> SplitLines(const std::string& text);  // on CR LF, LF or CR
 // The pieces between the delimiters; a trailing delimiter gives an empty last piece.
 std::vector<std::string> SplitText(const std::string& text, char delimiter);
+// At most `limit` characters: a longer text loses its middle to "...", so that its end (what an error
+// line says last, a name's extension) stays.
+std::string Shorten(const std::string& text, size_t limit);
 
 // One argument of Format: a text or an integer.
 struct TFormatArg {

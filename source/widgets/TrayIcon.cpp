@@ -327,10 +327,11 @@ void TTrayIcon::SetIconVisible(bool v) {
 
 void TTrayIcon::SetHint(const std::string& v) {
   // The conversion sets the hint for every line the encoder prints; most leave it as it was, and each
-  // call to the shell costs a round trip to it.
+  // call to the shell costs a round trip to it (to a process of its own, beside the running encoder).
+  // A hidden icon is not in the shell at all: showing it hands the hint over.
   if (v == FHint) return;
   FHint = v;
-  ModifyIcon();
+  if (FIconVisible) ModifyIcon();
 }
 
 void TTrayIcon::SetShowHint(bool v) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestKit.h"
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "Graphics.h"
 #include "IniFile.h"
@@ -692,4 +695,112 @@ TEST_F(ConversionWindows, ShutdownCancelStopsTheCountdownAtAnyTime) {
     EXPECT_EQ(s->SecondsLeft(), 30 - ticksBefore);
     s->Free();
   }
+}
+
+// The media panel follows the list when a batch takes away the entry it showed (its source deleted
+// after encoding, "When done" leaving the second file): it then shows nothing, as for no selection; an
+// entry that stays keeps its details shown.
+TEST_F(ConversionWindows, TheMediaPanelFollowsTheListWhenTheBatchTakesTheShownEntry) {
+  struct TCase {
+    const char* Name;
+    int Selected;
+    bool ShowsSecond;  // else nothing
+  };
+  const TCase cases[] = {{"the converted file was shown", 0, false}, {"the file left was shown", 1, true}};
+  NewForm();
+  Options.DeleteFileAfterProcessing = true;
+  SetTestEncoderSettings("pace=200;frames=20;log=" + log);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::string> sources = ListSources({"first.avi", "second.avi"});
+    for (const std::string& s : sources) DeleteFileA(OutputOf(s).c_str());  // the first case's
+    for (int i = 0; i < 2; ++i) {
+      form->FileItemOf(i)->CompleteName = sources[size_t(i)];
+      form->FileItemOf(i)->PlayTime = "0:00:0" + std::to_string(i + 1) + ".000";
+    }
+    form->SelectListItem(form->lsvFileName, c.Selected);
+    ASSERT_EQ(form->lblCompleteNameText->GetCaption(), sources[size_t(c.Selected)]);
+    prompter.Answers = {mrNo};  // "When done"
+    TLoopAction stop([] { return frmProgress && frmProgress->GetVisible() && !Options.StopWhenDone; },
+                     [] { frmProgress->btnCancel->Click(); },
+                     [] {
+                       if (frmProgress) frmProgress->btnCancel->Click();
+                     });
+    form->actConvert->Execute();
+    PumpMessagesUntil([] { return true; });
+
+    ASSERT_EQ(Captions(), std::vector<std::string>{sources[1]});
+    EXPECT_FALSE(Exists(sources[0])) << "the converted file's source is deleted";
+    EXPECT_EQ(form->lblCompleteNameText->GetCaption(), c.ShowsSecond ? sources[1] : IDS_None);
+    EXPECT_EQ(form->lblPlayTimeText->GetCaption(), c.ShowsSecond ? "0:00:02.000" : IDS_None);
+    EXPECT_EQ(form->lblStatus->GetCaption(), IDS_MAIN_LABEL_SummaryOneFile);
+    form->ClearFileList();
+    prompter.Prompts.clear();
+  }
+}
+
+namespace {
+// Whether the probe message was taken from the queue while the encoder it waits for still ran.
+UINT probeMessage = 0;
+HANDLE probeProcess = nullptr;
+bool probeTaken = false, probeTakenWhileRunning = false;
+LRESULT CALLBACK ProbeHook(int code, WPARAM removed, LPARAM lp) {
+  const MSG* msg = reinterpret_cast<const MSG*>(lp);
+  if (code >= 0 && removed == PM_REMOVE && msg->message == probeMessage) {
+    probeTaken = true;
+    if (WaitForSingleObject(probeProcess, 0) == WAIT_TIMEOUT) probeTakenWhileRunning = true;
+  }
+  return CallNextHookEx(nullptr, code, removed, lp);
+}
+}  // namespace
+
+// Convert while the encoder of a stopped batch has not ended yet (a slow encoder that outlives "Stop
+// now"; here one that hangs until the test ends it): the program waits for it, and meanwhile the main
+// window keeps painting, and takes nothing else from its queue. Once it has ended the batch runs.
+TEST_F(ConversionWindows, WhileConvertWaitsForTheLastEncoderTheWindowKeepsPainting) {
+  NewForm();
+  const std::vector<std::string> sources = ListSources({"a.mpg"});
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessagesUntil([] { return true; });
+  const std::string ready = dir / "ready";
+  SetTestEncoderSettings("mode=hang;ready=" + ready);
+  TRedirector* runner = form->Redirector();
+  runner->SetCommandLine("\"" + (dir / "avcore.dll") + "\" -i \"" + sources[0] + "\" \"" + outDir + "stopped.avi\"");
+  runner->Execute();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Exists(ready); }));  // it runs, and hangs from now on
+  HANDLE process = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), runner->GetProcessHandle(), GetCurrentProcess(), &process, 0,
+                              FALSE, DUPLICATE_SAME_ACCESS));
+  form->Driver()->StopWaitMs = 600000;  // only its end finishes the wait here
+  SetTestEncoderSettings("log=" + log);  // the batch after the wait converts as usual
+
+  const HWND window = form->Handle();
+  probeMessage = RegisterWindowMessageA("OrvaneTestWaitProbe");
+  probeProcess = process;
+  probeTaken = probeTakenWhileRunning = false;
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, ProbeHook, nullptr, GetCurrentThreadId());
+  InvalidateRect(window, nullptr, TRUE);  // nothing paints it before Convert: this thread runs the test
+  PostMessageA(window, probeMessage, 0, 0);
+  // Ends the encoder once the window has been painted (or, failing that, after a long while).
+  std::atomic<bool> painted{false};
+  std::thread watcher([&] {
+    const DWORD start = GetTickCount();
+    while (!painted && GetTickCount() - start < 60000) {
+      if (!GetUpdateRect(window, nullptr, FALSE)) painted = true;
+      else Sleep(20);
+    }
+    TerminateProcess(process, 0);
+  });
+  form->actConvert->Execute();
+  watcher.join();
+  PumpMessagesUntil([] { return probeTaken; }, 10000);
+  UnhookWindowsHookEx(hook);
+  CloseHandle(process);
+
+  EXPECT_TRUE(painted) << "the window was not painted while the program waited";
+  EXPECT_TRUE(probeTaken);
+  EXPECT_FALSE(probeTakenWhileRunning) << "a posted message was handled during the wait";
+  EXPECT_EQ(EncodedSources(sources), sources);
+  EXPECT_TRUE(Captions().empty());
+  EXPECT_TRUE(prompter.Prompts.empty());
 }

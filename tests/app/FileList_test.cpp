@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MultiLanguages.h"
+#include "Strings.h"
 
 namespace {
 TStringList Filters(std::initializer_list<const char*> lines) {
@@ -104,4 +105,23 @@ TEST(FileList, ValueTableFollowsTheFileItemOrder) {
   EXPECT_EQ(item.VideoBitrate, "9");
   EXPECT_EQ(item.AudioCodec, "12");
   EXPECT_EQ(item.SamplingRate, "15");
+}
+
+// One message for all the files of a drop or an open that cannot be used under their names: each on a
+// line of its own, a long path shortened in its middle (its folder's start and its name stay), at most
+// MaxListedUnusableFiles of them and then how many more.
+TEST(FileList, UnusableFilesMessageListsTheFilesShortened) {
+  ResetLanguageTexts();
+  const std::string longPath = "C:\\Users\\someone\\Videos\\from the camera of the long holiday\\day 12\\" +
+                               std::string(40, 'x') + "\\???? ??.avi";
+  EXPECT_EQ(UnusableFilesMessage({"C:\\v\\???? ??.avi", longPath}),
+            UnusableFileNames + "\r\n\r\nC:\\v\\???? ??.avi\r\n" + longPath.substr(0, 22) + "..." +
+                longPath.substr(longPath.size() - 45));
+  std::vector<std::string> many;
+  for (int i = 0; i < 11; ++i) many.push_back("C:\\v\\?? " + std::to_string(i) + ".mp4");
+  const std::vector<std::string> lines = SplitLines(UnusableFilesMessage(many));
+  ASSERT_EQ(lines.size(), 2 + MaxListedUnusableFiles + 1);
+  EXPECT_EQ(lines[2], many[0]);
+  EXPECT_EQ(lines[1 + MaxListedUnusableFiles], many[MaxListedUnusableFiles - 1]);
+  EXPECT_EQ(lines.back(), "... and 3 more.");
 }

@@ -177,6 +177,7 @@ TEST_F(TrayIconTest, HintLengths) {
   };
   const Case cases[] = {{1, true, 1}, {0, true, 0}, {127, true, 127}, {128, true, 127},
                         {400, true, 127}, {20, false, 0}};
+  Icon->SetIconVisible(true);
   for (const Case& c : cases) {
     Icon->SetShowHint(c.showHint);
     Calls.clear();
@@ -225,6 +226,7 @@ TEST_F(TrayIconTest, OnlyAChangedHintGoesToTheShell) {
   const char* const hints[] = {"a: 1%", "a: 1%", "a: 2%", "a: 2%", "a: 2%", "b: 2%", "a: 2%", ""};
   std::vector<std::string> sent, expected;
   std::string last;
+  Icon->SetIconVisible(true);
   for (const char* h : hints) {
     Calls.clear();
     Icon->SetHint(h);
@@ -234,6 +236,26 @@ TEST_F(TrayIconTest, OnlyAChangedHintGoesToTheShell) {
     EXPECT_EQ(Icon->GetHint(), h);
   }
   EXPECT_EQ(sent, expected);
+}
+
+// A hidden icon is not in the shell: its hint goes nowhere until the icon shows, and then with it.
+TEST_F(TrayIconTest, AHiddenIconsHintGoesToTheShellWhenItShows) {
+  Calls.clear();
+  for (const char* h : {"a: 1%", "a: 2%", "b: 2%"}) Icon->SetHint(h);
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_EQ(Icon->GetHint(), "b: 2%");
+  Icon->SetIconVisible(true);
+  ASSERT_EQ(Calls.size(), 1u);
+  EXPECT_EQ(Calls[0].Message, DWORD(NIM_ADD));
+  EXPECT_STREQ(Calls[0].Data.szTip, "b: 2%");
+  Icon->SetHint("b: 3%");
+  ASSERT_EQ(Calls.size(), 2u);
+  EXPECT_EQ(Calls[1].Message, DWORD(NIM_MODIFY));
+  EXPECT_STREQ(Calls[1].Data.szTip, "b: 3%");
+  Icon->SetIconVisible(false);
+  Calls.clear();
+  Icon->SetHint("b: 4%");
+  EXPECT_TRUE(Calls.empty());
 }
 
 // Start-up reads the common controls' version from the library's file instead of loading the library

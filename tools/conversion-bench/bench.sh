@@ -35,14 +35,19 @@ if [ "${ORV_BENCH_MANAGED:-0}" != 1 ]; then
   trap restore_managed EXIT
 fi
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
+# The wineserver of this prefix, whose processor time each run reports.
+export ORV_BENCH_WINESERVER_PID=
+for pid in $(pgrep -f wineserver || true); do
+  if tr '\0' '\n' 2>/dev/null < "/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX"; then ORV_BENCH_WINESERVER_PID=$pid; fi
+done
 # The encoder bridge notes when it enters and leaves main: its start-up and its own run, apart.
 export ORV_BRIDGE_MOMENTS
 ORV_BRIDGE_MOMENTS=$(winpath "$work/moments.txt")
 wine "$build/tools/conversion-bench.exe" "$(winpath "$build/Orvane")" "$(winpath "$work/files")" "$rounds"
 tr -d '\r' < "$work/files/bench.txt" | tee "$build/conversion-bench.txt"
 tr -d '\r' < "$work/files/bench.txt" | awk '
-  $2 == "driver" { dw[$1] = $4; ds[$1] = $5; dh += $6; dm = ($7 > dm ? $7 : dm); dg += $8; df += $9; du[$1] = $10; do_ += $11; n++ }
-  $2 == "loop"   { lw[$1] = $4; ls[$1] = $5; lh += $6; lm = ($7 > lm ? $7 : lm); lg += $8; lf += $9; lu[$1] = $10; lo += $11 }
+  $2 == "driver" { dw[$1] = $4; ds[$1] = $5; dh += $6; dm = ($7 > dm ? $7 : dm); dg += $8; df += $9; du[$1] = $10; do_ += $11; dc += $12; dsv += $13; n++ }
+  $2 == "loop"   { lw[$1] = $4; ls[$1] = $5; lh += $6; lm = ($7 > lm ? $7 : lm); lg += $8; lf += $9; lu[$1] = $10; lo += $11; lc += $12; lsv += $13 }
   function median(a, k,   i, j, t) {  # a[1..k]
     for (i = 2; i <= k; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
@@ -57,4 +62,5 @@ tr -d '\r' < "$work/files/bench.txt" | awk '
     printf "exit to next creation, ms: driver %.1f, loop %.1f\n", dg / n, lg / n
     printf "encoder start-up, ms:      driver %.1f, loop %.1f (median of the rounds'"'"' medians, creation to main)\n", median(su, k), median(sl, k)
     printf "encoder own run, mean ms:  driver %.1f, loop %.1f (main to return)\n", do_ / n, lo / n
+    printf "processor time, mean ms:   program driver %.0f, loop %.0f; wineserver driver %.0f, loop %.0f\n", dc / n, lc / n, dsv / n, lsv / n
   }'

@@ -5,6 +5,7 @@
 // alternate which of the two goes first. Writes SOURCES_DIR\bench.txt, one line per run:
 //   <round> <driver|loop> <files> <wall ms> <encoder span ms> <mean hand-over ms> <max hand-over ms>
 //   <mean creation gap ms> <failures> <median encoder start-up ms> <mean encoder own run ms>
+//   <CPU ms of this process> <CPU ms of the wineserver>
 // followed by lines starting with "#" that tell where the program's time went. The encoder span runs
 // from the first encoder's creation to the last one's exit (as the system records them for the
 // processes); a hand-over from one encoder's exit to the moment the start of the next is begun (the
@@ -13,11 +14,15 @@
 // moment the bridge enters main, its own run from there to main's return (the bridge notes both
 // moments when ORV_BRIDGE_MOMENTS names a file; 0 without). The loop's encoders write to NUL; with
 // ORV_BENCH_LOOP_OUTPUT=pipe their output is read through a pipe instead, as the program reads it.
+// The processor time that this process and the wineserver (its Linux process id in
+// ORV_BENCH_WINESERVER_PID; 0 without) spend during a run tells what the program's own work takes
+// from the encoders beside it, which the wall time shows only through the noise of a busy machine.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -67,9 +72,35 @@ TProcessSpan SpanOf(HANDLE process) {
   return span;
 }
 
+// Processor time (user and kernel) used so far by this process, in ms.
+double OwnCpuMs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  return FileTimeMs(kernel) + FileTimeMs(user);
+}
+
+// Processor time used so far by the wineserver, in ms, from its Linux /proc entry; 0 when unknown.
+double WineserverCpuMs() {
+  const char* pid = std::getenv("ORV_BENCH_WINESERVER_PID");
+  if (!pid || !*pid) return 0;
+  FILE* f = std::fopen((std::string("Z:\\proc\\") + pid + "\\stat").c_str(), "r");
+  if (!f) return 0;
+  char text[1024] = "";
+  const size_t n = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  text[n] = '\0';
+  // After the command's closing parenthesis: state, then fields 4 to 13, then utime and stime in ticks.
+  const char* p = std::strrchr(text, ')');
+  unsigned long long ticks[2] = {0, 0};
+  if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &ticks[0], &ticks[1]) != 2)
+    return 0;
+  return double(ticks[0] + ticks[1]) * 10.0;  // 100 ticks a second
+}
+
 struct TRunResult {
   int Files = 0, Failures = 0;
   double WallMs = 0;
+  double CpuMs = 0, ServerCpuMs = 0;  // this process's and the wineserver's during the run
   std::vector<TProcessSpan> Spans;
   std::vector<double> StartCalls;  // system clock when the start of each encoder was begun
   std::vector<double> StartUps, OwnRuns;  // each encoder's creation to its main, and main to return
@@ -229,9 +260,11 @@ TRunResult RunThroughProgram(TBenchMain* form, const std::vector<std::string>& s
   TRunResult result;
   result.Files = form->lsvFileName->Count();
   ClearMoments();
-  const double start = NowMs(), systemStart = SystemMs();
+  const double start = NowMs(), systemStart = SystemMs(), cpuStart = OwnCpuMs(), serverStart = WineserverCpuMs();
   form->actConvert->Execute();
   result.WallMs = NowMs() - start;
+  result.CpuMs = OwnCpuMs() - cpuStart;
+  result.ServerCpuMs = WineserverCpuMs() - serverStart;
   const double systemEnd = SystemMs();
   result.Failures = form->lsvFileName->Count() + (int(form->Processes.size()) == result.Files ? 0 : 1000);
   for (HANDLE p : form->Processes) {
@@ -300,7 +333,7 @@ TRunResult RunInLoop(const std::vector<std::string>& commandLines, const std::st
   TRunResult result;
   result.Files = int(commandLines.size());
   ClearMoments();
-  const double start = NowMs();
+  const double start = NowMs(), cpuStart = OwnCpuMs(), serverStart = WineserverCpuMs();
   double creating = 0;
   for (const std::string& line : commandLines) {
     STARTUPINFOA si = {};
@@ -341,6 +374,8 @@ TRunResult RunInLoop(const std::vector<std::string>& commandLines, const std::st
     CloseHandle(pi.hProcess);
   }
   result.WallMs = NowMs() - start;
+  result.CpuMs = OwnCpuMs() - cpuStart;
+  result.ServerCpuMs = WineserverCpuMs() - serverStart;
   AddMoments(result);
   CloseHandle(null);
   char note[128];
@@ -365,9 +400,9 @@ void Report(FILE* out, int round, const char* kind, const TRunResult& r) {
   }
   double ownRuns = 0;
   for (double own : r.OwnRuns) ownRuns += own;
-  std::fprintf(out, "%d %s %d %.1f %.1f %.1f %.1f %.1f %d %.1f %.1f\n", round, kind, r.Files, r.WallMs, span,
+  std::fprintf(out, "%d %s %d %.1f %.1f %.1f %.1f %.1f %d %.1f %.1f %.0f %.0f\n", round, kind, r.Files, r.WallMs, span,
                n ? handOver / n : 0.0, worst, n ? creationGap / n : 0.0, r.Failures, Median(r.StartUps),
-               r.OwnRuns.empty() ? 0.0 : ownRuns / double(r.OwnRuns.size()));
+               r.OwnRuns.empty() ? 0.0 : ownRuns / double(r.OwnRuns.size()), r.CpuMs, r.ServerCpuMs);
   std::fputs(r.Notes.c_str(), out);
   if (!r.StartUps.empty()) {
     std::fprintf(out, "# %s: start-up of each encoder, ms:", kind);

@@ -1,0 +1,312 @@
+// Files whose names hold letters that the system's code page lacks (Cyrillic and Chinese under code
+// page 1252), made on the Linux side as a user's downloads are, added as a user adds them: the Add
+// button and the real open dialog with the names typed in, and a real drop. Where the file system keeps
+// short names, such a file is listed under its short name and converts, through the real encoder, to
+// an output named from it; where it keeps none, one message names the files that could not be added.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppUtils.h"
+#include "FileList.h"
+#include "FileUtils.h"
+#include "LoopAction.h"
+#include "MultiLanguages.h"
+#include "ProgramWindowTest.h"
+#include "ProgressWnd.h"
+#include "Screenshot.h"
+#include "UnixShell.h"
+
+namespace {
+
+// "Клип 视频.avi" and "Фильм 电影.avi", and how code page 1252 shows them.
+struct TForeignName {
+  const wchar_t* Wide;
+  const char* Shown;
+};
+const TForeignName ForeignFiles[] = {
+    {L"\u041a\u043b\u0438\u043f \u89c6\u9891.avi", "???? ??.avi"},
+    {L"\u0424\u0438\u043b\u044c\u043c \u7535\u5f71.avi", "????? ??.avi"},
+};
+const char PlainName[] = "plain.avi";
+
+// Far above what adding three small files takes where the program runs several times slower.
+const DWORD AddLimitMs = 120000;
+
+std::wstring WideOf(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// A name as /bin/sh's printf writes it: every byte of its UTF-8 form as an octal escape.
+std::string PrintfEscaped(const std::wstring& name) {
+  char utf8[512] = "";
+  WideCharToMultiByte(CP_UTF8, 0, name.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+  std::string escaped;
+  for (const char* p = utf8; *p; ++p) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "\\%03o", unsigned(static_cast<unsigned char>(*p)));
+    escaped += octal;
+  }
+  return escaped;
+}
+
+// The short name the file system keeps for a file, as ANSI text; empty when it keeps none.
+std::string SystemShortName(const std::wstring& path) {
+  WIN32_FIND_DATAW data;
+  const HANDLE h = FindFirstFileW(path.c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  FindClose(h);
+  char ansi[MAX_PATH] = "";
+  WideCharToMultiByte(CP_ACP, 0, data.cAlternateFileName, -1, ansi, sizeof ansi, nullptr, nullptr);
+  return ansi;
+}
+
+BOOL CALLBACK FindDialog(HWND w, LPARAM found) {
+  char cls[16] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+HWND DialogOf(DWORD thread) {
+  HWND found = nullptr;
+  EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A drop as the shell hands it over: the wide form of the file names.
+HGLOBAL WideDrop(const std::vector<std::wstring>& files) {
+  size_t chars = 1;
+  for (const std::wstring& f : files) chars += f.size() + 1;
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+  for (const std::wstring& f : files) {
+    f.copy(names, f.size());
+    names += f.size() + 1;
+  }
+  GlobalUnlock(memory);
+  return memory;
+}
+
+enum class TWay { OpenDialog, Drop };
+
+struct TCase {
+  const char* Name;
+  TWay Way;
+  bool ShortNames;  // the file system keeps short names (as Wine's does); else a volume without them
+};
+const TCase Cases[] = {
+    {"open dialog, short names", TWay::OpenDialog, true},
+    {"drop, short names", TWay::Drop, true},
+    {"open dialog, no short names", TWay::OpenDialog, false},
+    {"drop, no short names", TWay::Drop, false},
+};
+
+class ForeignNames : public ProgramWindowTest, public ::testing::WithParamInterface<TCase> {
+protected:
+  std::string media;  // the files' folder, with a trailing backslash
+  TShortNameLookup oldLookup;
+  bool lookupReplaced = false;
+
+  void SetUp() override {
+    ProgramWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(GetACP(), 1252u) << "the names are foreign to code page 1252";
+    media = dir / "media\\";
+    CreateDirectoryA(media.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(media + PlainName, ""));  // so that the folder's Linux path can be asked for
+    std::string unixMedia = UnixPathOf(media + PlainName);
+    unixMedia.erase(unixMedia.size() - std::string(PlainName).size());
+    // A real clip, and copies of it under the foreign names, made by Linux programs.
+    std::string command = "cd " + ShellQuote(unixMedia) +
+                          " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1"
+                          " -c:v mpeg4 -b:v 200k " + PlainName;
+    for (const TForeignName& name : ForeignFiles)
+      command += " && cp " + std::string(PlainName) + " \"$(printf '" + PrintfEscaped(name.Wide) + "')\"";
+    const TUnixCommandResult made = RunUnixCommand(command);
+    ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
+    for (const TForeignName& name : ForeignFiles)
+      ASSERT_NE(GetFileAttributesW(Foreign(name).c_str()), INVALID_FILE_ATTRIBUTES);
+    if (!GetParam().ShortNames) {
+      oldLookup = SetShortNameLookup([](const std::wstring&) { return std::wstring(); });
+      lookupReplaced = true;
+    }
+  }
+  void TearDown() override {
+    if (lookupReplaced) SetShortNameLookup(oldLookup);
+    // The folder's clean-up names files through the ANSI calls, which cannot name these.
+    for (const TForeignName& name : ForeignFiles) DeleteFileW(Foreign(name).c_str());
+    ProgramWindowTest::TearDown();
+  }
+
+  std::wstring Foreign(const TForeignName& name) const { return WideOf(media) + name.Wide; }
+  std::vector<std::wstring> Chosen() const {
+    std::vector<std::wstring> files;
+    for (const TForeignName& name : ForeignFiles) files.push_back(Foreign(name));
+    files.push_back(WideOf(media + PlainName));
+    return files;
+  }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> c;
+    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
+    return c;
+  }
+
+  // The Add button and the open dialog, in which a person's hand types the three names, each in
+  // quotes, as one choice from the files' folder, and presses Open.
+  void AddThroughTheOpenDialog() {
+    Options.LastInputOpenDir = media;
+    std::wstring typed;
+    for (const std::wstring& file : Chosen()) typed += L"\"" + file.substr(file.rfind(L'\\') + 1) + L"\" ";
+    const DWORD mainThread = GetCurrentThreadId();
+    std::atomic<bool> added{false}, typedIn{false};
+    std::thread hand([&] {
+      const DWORD start = GetTickCount();
+      HWND dialog = nullptr;
+      while (!(dialog = DialogOf(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
+      if (dialog) {
+        HWND name = GetDlgItem(dialog, 0x47C);
+        if (!name) name = GetDlgItem(dialog, 0x480);
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        SaveScreenshot(dialog, std::string(ORV_BUILD_DIR) + "open_dialog_foreign_names.bmp");
+        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        typedIn = true;
+      }
+      while (!added && GetTickCount() - start < AddLimitMs) Sleep(100);
+      if (!added) {
+        std::fprintf(stderr, "adding through the open dialog did not return within %lu s\n", AddLimitMs / 1000);
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+      }
+    });
+    main->btnAdd->Click();
+    added = true;
+    hand.join();
+    ASSERT_TRUE(typedIn) << "the open dialog did not show";
+  }
+
+  void AddThroughADrop(const std::vector<std::wstring>& files) {
+    SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(WideDrop(files)), 0);
+  }
+};
+
+}  // namespace
+
+TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
+  const TCase& c = GetParam();
+  ShowSkinned(main);
+  if (c.Way == TWay::OpenDialog)
+    AddThroughTheOpenDialog();
+  else
+    AddThroughADrop(Chosen());
+  if (HasFatalFailure()) return;
+
+  if (c.ShortNames) {
+    std::vector<std::string> expected;
+    for (const TForeignName& name : ForeignFiles) {
+      const std::string shortName = SystemShortName(Foreign(name));
+      ASSERT_FALSE(shortName.empty()) << "the file system keeps no short names here";
+      expected.push_back(media + shortName);
+    }
+    expected.push_back(media + PlainName);
+    EXPECT_EQ(Captions(), expected);
+    EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
+  } else {
+    EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
+    ASSERT_EQ(prompter.Prompts.size(), 1u) << "one message for the whole choice";
+    const TPrompt& p = prompter.Prompts[0];
+    EXPECT_EQ(p.Text, UnusableFileNames + "\r\n\r\n" + media + ForeignFiles[0].Shown + "\r\n" + media +
+                          ForeignFiles[1].Shown);
+    EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
+    EXPECT_EQ(p.Type, mtWarning);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ForeignNames, ::testing::ValuesIn(Cases), [](const auto& info) {
+  std::string name = info.param.Name;
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+// A file listed under its short name converts through the real encoder (the bridge and Debian's
+// ffmpeg) to an output named from that short name; the source stays.
+class ForeignNamesConvert : public ForeignNames {};
+
+TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
+  ShowSkinned(main);
+  const std::string shortName = SystemShortName(Foreign(ForeignFiles[0]));
+  ASSERT_FALSE(shortName.empty()) << "the file system keeps no short names here";
+  AddThroughADrop({Foreign(ForeignFiles[0])});
+  ASSERT_EQ(Captions(), std::vector<std::string>{media + shortName});
+  ASSERT_TRUE(CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (dir / "avcore.dll").c_str(), FALSE));
+  const std::string out = dir / "out\\";
+  CreateDirectoryA(out.c_str(), nullptr);
+  main->txtOutputDir->SetText(out);
+  TLoopAction guard([] { return false; }, [] {},
+                    [] {
+                      if (frmProgress) frmProgress->btnCancel->Click();
+                    },
+                    300000);
+  main->actConvert->Execute();
+  ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
+  EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
+  EXPECT_EQ(Options.FilesDone, 1);
+  EXPECT_FALSE(Options.ErrorOccurred);
+  EXPECT_TRUE(Captions().empty());
+  const std::string output = out + ChangeFileExt(shortName, ".avi");
+  EXPECT_GT(GetFileSize64(output), 1000) << output;
+  EXPECT_NE(GetFileAttributesW(Foreign(ForeignFiles[0]).c_str()), INVALID_FILE_ATTRIBUTES) << "the source is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortNames, ForeignNamesConvert, ::testing::Values(Cases[1]),
+                         [](const auto&) { return std::string("drop"); });
+
+// Without short names, the message as the user sees it: the system's message box, one for the drop.
+class ForeignNamesMessageBox : public ForeignNames {};
+
+TEST_P(ForeignNamesMessageBox, IsOneSystemMessageBoxForTheDrop) {
+  ShowSkinned(main);
+  SetPrompter(nullptr);
+  const std::string caption = IDS_MESSAGEBOX_Error;
+  auto findBox = [&] {
+    HWND box = FindWindowA("#32770", caption.c_str());
+    return box && IsWindowVisible(box) ? box : nullptr;
+  };
+  int boxes = 0;
+  std::string shown;
+  TLoopAction look([&] { return findBox() != nullptr; },
+                   [&] {
+                     HWND box = findBox();
+                     ++boxes;
+                     char text[4096] = "";
+                     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                     shown = text;
+                     PumpMessagesUntil([] { return true; });
+                     SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "foreign_names_message.bmp");
+                     PostMessageA(box, WM_COMMAND, IDOK, 0);
+                   },
+                   [&] {
+                     if (HWND box = findBox()) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                   });
+  AddThroughADrop(Chosen());
+  SetPrompter(&prompter);
+  ASSERT_TRUE(look.Acted()) << "no message appeared";
+  EXPECT_EQ(boxes, 1);
+  EXPECT_NE(shown.find(media + ForeignFiles[0].Shown), std::string::npos) << shown;
+  EXPECT_NE(shown.find(media + ForeignFiles[1].Shown), std::string::npos) << shown;
+  EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
+}
+
+INSTANTIATE_TEST_SUITE_P(NoShortNames, ForeignNamesMessageBox, ::testing::Values(Cases[3]),
+                         [](const auto&) { return std::string("drop"); });
