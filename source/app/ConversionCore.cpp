@@ -253,7 +253,7 @@ int64_t AskedLengthMs(int64_t sourceMs, const TTimeRange& range)
 std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, const TConversionTexts& texts)
 {
     if (sourceMs < 0 || range.StartMs <= 0 || range.StartMs < sourceMs) return std::string();
-    return FormatText(texts.RangeStartsAfterEnd, {MillisecondsToTimeText(range.StartMs), MillisecondsToTimeText(sourceMs)});
+    return FormatText(texts.IDS_MESSAGEBOX_RangeStartsAfterEnd, {MillisecondsToTimeText(range.StartMs), MillisecondsToTimeText(sourceMs)});
 }
 
 bool MarkedlyShorter(int64_t outputMs, int64_t askedMs)
@@ -332,7 +332,7 @@ std::string MadeOutputFailure(const std::string& output, const TAskedOutput& ask
         wanted = AskedLengthMs(streamsMs, asked.Range);
         if (!MarkedlyShorter(outputMs, wanted)) return std::string();
     }
-    return FormatText(texts.OutputTooShort, {MillisecondsToTimeText(outputMs), MillisecondsToTimeText(wanted)});
+    return FormatText(texts.IDS_MESSAGEBOX_OutputTooShort, {MillisecondsToTimeText(outputMs), MillisecondsToTimeText(wanted)});
 }
 
 double NowDays()

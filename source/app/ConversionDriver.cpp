@@ -107,8 +107,8 @@ bool TConversionDriver::CheckPathLengths(const std::string& ext)
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string source = host_.FileCaption(i);
         // The message names the source by its name alone: a path too long for a line would not show.
-        for (const auto& check : {std::make_pair(source, &Texts.SourcePathTooLong),
-                                  std::make_pair(OutputFileOf(source, ext), &Texts.OutputPathTooLong)}) {
+        for (const auto& check : {std::make_pair(source, &Texts.IDS_MESSAGEBOX_SourcePathTooLong),
+                                  std::make_pair(OutputFileOf(source, ext), &Texts.IDS_MESSAGEBOX_OutputPathTooLong)}) {
             const size_t length = FullPathLength(check.first);
             if (length <= MaxAnsiPathLength) continue;
             host_.ShowMessage(FormatText(*check.second, {ExtractFileName(source), IntToStr(int64_t(length)),
@@ -130,7 +130,7 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
         const std::vector<std::string> keys = FileKeys(output);
         const std::string* problem = nullptr;
         if (AnyIn(sources, keys)) problem = &Texts.IDS_MESSAGE_MustBeDiffer;  // would overwrite a source of the list
-        else if (AnyIn(outputs, keys)) problem = &Texts.DuplicateOutput;
+        else if (AnyIn(outputs, keys)) problem = &Texts.IDS_MESSAGEBOX_DuplicateOutput;
         if (problem) {
             host_.ShowMessage(FormatText(*problem, {output}), Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONINFORMATION);
             return false;
@@ -180,7 +180,7 @@ bool TConversionDriver::CheckOutputDirWritable()
     const unsigned long error = FolderWriteError(folder);
     if (error == 0) return true;
     const std::string reason = TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
-    host_.ShowMessage(FormatText(Texts.OutputFolderNotWritable, {folder, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
+    host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_OutputFolderNotWritable, {folder, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
                       MB_OK | MB_ICONWARNING);
     return false;
 }

@@ -54,31 +54,27 @@
     X(IDS_CONVERTING_StopNow, "Stop now")                                                                      \
     X(IDS_CONVERTING_Whendone, "When done")                                                                    \
     X(IDS_CONVERTING_Cancel, "Cancel")                                                                         \
-    X(IDS_SHUTDOWN_LABEL_TimeLeft, "Time left: %d")
-
-// Texts that the language file does not carry yet (no key of their own): built-in only.
-#define ORV_CONVERSION_BUILTIN_TEXTS(X)                                                                        \
-    X(DuplicateOutput, "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.") \
-    X(SourcePathTooLong,                                                                                       \
+    X(IDS_SHUTDOWN_LABEL_TimeLeft, "Time left: %d")                                                            \
+    X(IDS_MESSAGEBOX_DuplicateOutput,                                                                          \
+      "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.")     \
+    X(IDS_MESSAGEBOX_SourcePathTooLong,                                                                        \
       "The file \"%s\" has a path of %d characters; this system can use at most %d.\r\n\r\n"                    \
       "Please move it to a shorter path or give it a shorter name.")                                           \
-    X(OutputPathTooLong,                                                                                       \
+    X(IDS_MESSAGEBOX_OutputPathTooLong,                                                                        \
       "The output of \"%s\" would have a path of %d characters; this system can use at most %d.\r\n\r\n"        \
       "Please choose a shorter output folder.")                                                                \
-    X(OutputFolderNotWritable,                                                                                 \
+    X(IDS_MESSAGEBOX_OutputFolderNotWritable,                                                                  \
       "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")      \
-    X(OutputTooShort, "The output lasts only %s instead of %s.")                                               \
-    X(RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.")
+    X(IDS_MESSAGEBOX_OutputTooShort, "The output lasts only %s instead of %s.")                                \
+    X(IDS_MESSAGEBOX_RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;
     ORV_CONVERSION_TEXTS(ORV_DECLARE_TEXT)
-    ORV_CONVERSION_BUILTIN_TEXTS(ORV_DECLARE_TEXT)
 #undef ORV_DECLARE_TEXT
 };
 
-// The current texts of the language string table (MultiLanguages.h); the built-in-only ones keep their
-// defaults.
+// The current texts of the language string table (MultiLanguages.h).
 TConversionTexts LanguageConversionTexts();
 
 // Fills a language text's placeholders in order: each "%s" or "%d" takes the next argument (numbers are

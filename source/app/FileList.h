@@ -25,7 +25,7 @@ constexpr int FileItemValueCount = 16;
 extern std::string TFileItem::* const FileItemValues[FileItemValueCount];
 
 // The one message for the files of a drop or an open dialog that cannot be used under their names
-// (UnusableFileNames): the text, then the files, at most MaxListedUnusableFiles of them (a long path
+// (IDS_MESSAGEBOX_UnusableFileNames): the text, then the files, at most MaxListedUnusableFiles of them (a long path
 // loses its middle), and how many more there were.
 const size_t MaxListedUnusableFiles = 8;
 const size_t MaxUnusableFileLength = 70;

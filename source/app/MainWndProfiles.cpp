@@ -16,9 +16,6 @@
 
 namespace {
 
-// The failed delete: the language file holds no text for it either.
-const char* const kDeleteFailedText = "The profile \"%s\" could not be deleted.";
-
 std::string FormatOne(const std::string& pattern, const std::string& arg) {
   size_t at = pattern.find("%s");
   return at == std::string::npos ? pattern : pattern.substr(0, at) + arg + pattern.substr(at + 2);
@@ -146,7 +143,7 @@ void TfrmMain::DeleteProfile(TOutputFormat format) {
     return;
   const std::string path = SelectedProfilePath(format);
   if (!DeleteFileA(path.c_str())) {
-    PromptMessageBox(FormatOne(kDeleteFailedText, combo->GetText()), IDS_MESSAGEBOX_SureDeleteProfileTitle,
+    PromptMessageBox(FormatOne(IDS_MESSAGEBOX_DeleteProfileFailed, combo->GetText()), IDS_MESSAGEBOX_SureDeleteProfileTitle,
                      MB_OK | MB_ICONINFORMATION);
     return;
   }

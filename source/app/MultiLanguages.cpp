@@ -21,10 +21,6 @@
 #define LANG_EDITOR_TEXT_BLANK(name)
 #include "LanguageCatalogue.inc"
 
-const std::string UnusableFileNames =
-    "These files could not be added: their names hold characters that this system's code page cannot pass on "
-    "(shown here as \"?\"). Please rename them and add them again.";
-
 const char* const LanguageTextSection = "VideoAPP_Convert";
 const char* const LanguageAVSExtSection = "VideoAPP_AVSExt";
 const char* const LanguageFilterSection = "VideoAPP_Filters";
@@ -146,15 +142,15 @@ bool SwitchLanguageFile(const std::string& file)
     TLanguageData data;
     std::string fault;
     if (!FileExists(file))
-        fault = "cannot be found";
+        fault = Format(IDS_MESSAGEBOX_LanguageFileMissing, {file});
     else
         switch (LoadLanguageData(file, data)) {
-        case TLanguageFault::NoAVSExt: fault = "has no DirectShow extension list [" + std::string(LanguageAVSExtSection) + "]"; break;
-        case TLanguageFault::NoFilters: fault = "has no open-dialog filter list [" + std::string(LanguageFilterSection) + "]"; break;
+        case TLanguageFault::NoAVSExt: fault = Format(IDS_MESSAGEBOX_LanguageFileNoAVSExt, {file, LanguageAVSExtSection}); break;
+        case TLanguageFault::NoFilters: fault = Format(IDS_MESSAGEBOX_LanguageFileNoFilters, {file, LanguageFilterSection}); break;
         case TLanguageFault::None: break;
         }
     if (!fault.empty()) {
-        ShowLanguageMessage("The language file \"" + file + "\" " + fault + ".\r\nThe current language is kept.");
+        ShowLanguageMessage(fault);
         return false;
     }
     // Remember the choice first: when "config.ini" cannot be written, the exception leaves everything

@@ -15,10 +15,6 @@
 #define LANG_EDITOR_TEXT_BLANK(name)
 #include "LanguageCatalogue.inc"
 
-// Texts that the language file does not carry yet (no key of their own): their built-in English text
-// stands in every language.
-extern const std::string UnusableFileNames;
-
 // Sections of a language file.
 extern const char* const LanguageTextSection;     // "VideoAPP_Convert": LanguageName and the texts
 extern const char* const LanguageAVSExtSection;   // "VideoAPP_AVSExt": 1=.ext, 2=.ext, ...

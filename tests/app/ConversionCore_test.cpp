@@ -363,7 +363,9 @@ TEST(ConversionTexts, ComeFromTheLanguageTable)
     const TConversionTexts translated = LanguageConversionTexts();
     EXPECT_EQ("Lot=", translated.IDS_ID_BATCH);
     EXPECT_EQ("Datei %d von %d: %s", translated.IDS_ID_WORKING);
-    EXPECT_EQ(builtIn.DuplicateOutput, translated.DuplicateOutput);
+    // The driver's own reasons, added with its mends, are keys of the table too.
+    IDS_MESSAGEBOX_OutputTooShort = "Nur %s statt %s.";
+    EXPECT_EQ("Nur %s statt %s.", LanguageConversionTexts().IDS_MESSAGEBOX_OutputTooShort);
     ResetLanguageTexts();
 }
 

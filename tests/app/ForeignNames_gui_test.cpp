@@ -225,7 +225,7 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
     EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
     ASSERT_EQ(prompter.Prompts.size(), 1u) << "one message for the whole choice";
     const TPrompt& p = prompter.Prompts[0];
-    EXPECT_EQ(p.Text, UnusableFileNames + "\r\n\r\n" + media + ForeignFiles[0].Shown + "\r\n" + media +
+    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\n" + media + ForeignFiles[0].Shown + "\r\n" + media +
                           ForeignFiles[1].Shown);
     EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
     EXPECT_EQ(p.Type, mtWarning);

@@ -19,7 +19,10 @@ void RecordMessage(const std::string& text) { Messages.push_back(text); }
 
 const char kGerman[] =
     "[VideoAPP_Convert]\r\nLanguageName=Deutsch\r\nIDS_MAIN_BUTTON_Open=Oeffnen\r\n"
-    "IDS_MAIN_MENUITEM_About=Ueber\r\n[VideoAPP_AVSExt]\r\n1=.avs\r\n[VideoAPP_Filters]\r\nVideos=*.avi\r\n";
+    "IDS_MAIN_MENUITEM_About=Ueber\r\n"
+    "IDS_MESSAGEBOX_LanguageFileMissing=Sprachdatei \"%s\" fehlt.\r\n"
+    "IDS_MESSAGEBOX_LanguageFileNoAVSExt=Sprachdatei \"%s\" ohne [%s].\r\n"
+    "IDS_MESSAGEBOX_LanguageFileNoFilters=Sprachdatei \"%s\" ohne Filter [%s].\r\n[VideoAPP_AVSExt]\r\n1=.avs\r\n[VideoAPP_Filters]\r\nVideos=*.avi\r\n";
 
 class LanguageSwitch : public ::testing::Test {
 protected:
@@ -88,4 +91,27 @@ TEST_F(LanguageSwitch, BrokenFileChangesNothing) {
     EXPECT_FALSE(c.Source.empty() && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         << "a missing file must not be created";
   }
+}
+
+// What is wrong with the chosen file is said in the language that stays.
+TEST_F(LanguageSwitch, TheFaultIsSaidInTheCurrentLanguage) {
+  ASSERT_TRUE(SwitchLanguageFile(dir / "langs\\German.ini"));
+  struct TCase {
+    const char* Name;
+    std::string Source;  // empty: the file does not exist
+    std::string Said;    // from the German texts
+  };
+  const TCase cases[] = {
+      {"no_filters.ini", DataFile("no_filters.ini"), "Sprachdatei \"" + dir / "langs\\no_filters.ini" + "\" ohne Filter [VideoAPP_Filters]."},
+      {"no_avsext.ini", DataFile("no_avsext.ini"), "Sprachdatei \"" + dir / "langs\\no_avsext.ini" + "\" ohne [VideoAPP_AVSExt]."},
+      {"missing.ini", "", "Sprachdatei \"" + dir / "langs\\missing.ini" + "\" fehlt."}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Messages.clear();
+    const std::string target = dir / (std::string("langs\\") + c.Name);
+    if (!c.Source.empty()) { ASSERT_TRUE(CopyFileA(c.Source.c_str(), target.c_str(), FALSE)); }
+    EXPECT_FALSE(SwitchLanguageFile(target));
+    EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
+  }
+  EXPECT_EQ(ConfigLanguage(), "German.ini");
 }

@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 301u);
+    ASSERT_EQ(catalogue.size(), 312u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 299);
+    EXPECT_EQ(written, 310);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -155,6 +155,16 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_BITTATE_FORMAT", {"128"}},
         {"IDS_INVAILD_VALUE", {4}},
         {"IDS_INVAILD_VALUE_BETWEEN", {1, 9999}},
+        {"IDS_MESSAGEBOX_DuplicateOutput", {"C:\\out\\a.mp4"}},
+        {"IDS_MESSAGEBOX_SourcePathTooLong", {"C:\\a.avi", 270, 259}},
+        {"IDS_MESSAGEBOX_OutputPathTooLong", {"C:\\a.avi", 270, 259}},
+        {"IDS_MESSAGEBOX_OutputFolderNotWritable", {"C:\\out", "Access denied. (5)"}},
+        {"IDS_MESSAGEBOX_OutputTooShort", {"0:00:00.040", "0:00:08.000"}},
+        {"IDS_MESSAGEBOX_RangeStartsAfterEnd", {"0:00:05.000", "0:00:03.000"}},
+        {"IDS_MESSAGEBOX_LanguageFileMissing", {"C:\\langs\\a.ini"}},
+        {"IDS_MESSAGEBOX_LanguageFileNoAVSExt", {"C:\\langs\\a.ini", "VideoAPP_AVSExt"}},
+        {"IDS_MESSAGEBOX_LanguageFileNoFilters", {"C:\\langs\\a.ini", "VideoAPP_Filters"}},
+        {"IDS_MESSAGEBOX_DeleteProfileFailed", {"Fast"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;
@@ -315,6 +325,40 @@ TEST_F(LanguageFileTest, WriteBackGivesTheSameFileAsWritingEveryText)
     EXPECT_EQ(ini.ReadSectionLines(LanguageTextSection), all.ReadSectionLines(LanguageTextSection));
     EXPECT_EQ(ini.ReadString(LanguageTextSection, "IDS_MAIN_LABEL_Audio", ""), IDS_MAIN_LABEL_Audio);
     EXPECT_EQ(ini.ReadString(LanguageTextSection, "IDS_MAIN_LABEL_Width", ""), IDS_MAIN_LABEL_Width);
+}
+
+// The messages the program gained where it mended a fault are keys of the file like the others: a file
+// that lacks them gets them written back with their English texts, and a translation in the file is
+// what the program then shows.
+TEST_F(LanguageFileTest, MessagesOfMendsAreWrittenBackAndTranslated)
+{
+    const char* const keys[] = {
+        "IDS_MESSAGEBOX_DuplicateOutput",       "IDS_MESSAGEBOX_SourcePathTooLong",
+        "IDS_MESSAGEBOX_OutputPathTooLong",     "IDS_MESSAGEBOX_OutputFolderNotWritable",
+        "IDS_MESSAGEBOX_OutputTooShort",        "IDS_MESSAGEBOX_RangeStartsAfterEnd",
+        "IDS_MESSAGEBOX_UnusableFileNames",     "IDS_MESSAGEBOX_LanguageFileMissing",
+        "IDS_MESSAGEBOX_LanguageFileNoAVSExt",  "IDS_MESSAGEBOX_LanguageFileNoFilters",
+        "IDS_MESSAGEBOX_DeleteProfileFailed",   "IDS_MESSAGEBOX_NoStreamInOutput",
+        "IDS_MESSAGEBOX_EncoderStillRunning",
+    };
+    const std::string path = UseFixture("partial.ini");
+    TIniFile ini(path);
+    for (const char* key : keys) ASSERT_FALSE(ini.ValueExists(LanguageTextSection, key)) << key;
+    ASSERT_TRUE(ReadLanguageFile());
+    WriteLanguageFile();
+    TIniFile written(path);
+    for (const char* key : keys) {
+        const TLanguageText* entry = FindLanguageText(key);
+        ASSERT_NE(entry, nullptr) << key;
+        EXPECT_TRUE(entry->WrittenBack) << key;
+        EXPECT_EQ(written.ReadString(LanguageTextSection, key, ""), TranslateLineBreaks(entry->BuiltIn, false)) << key;
+        written.WriteString(LanguageTextSection, key, TranslateLineBreaks("(fr) " + std::string(entry->BuiltIn), false));
+    }
+    written.UpdateFile();
+
+    ResetLanguageTexts();
+    ASSERT_TRUE(ReadLanguageFile());
+    for (const char* key : keys) EXPECT_EQ(*FindLanguageText(key)->Text, "(fr) " + std::string(FindLanguageText(key)->BuiltIn)) << key;
 }
 
 TEST_F(LanguageFileTest, ReadOnlyFileIsReadAndLeftAlone)
