@@ -28,7 +28,7 @@ struct TLanguageText {
     bool WrittenBack;       // false for the two about-window texts that only a translator sets
 };
 
-// All 300 entries in file order.
+// Every entry, in file order.
 const std::vector<TLanguageText>& LanguageCatalogue();
 // The entry of a key (compared without regard to case or surrounding blanks), or null.
 const TLanguageText* FindLanguageText(const std::string& key);
