@@ -10,6 +10,7 @@
 
 #include "ProgramWindowTest.h"
 #include "Screenshot.h"
+#include "ShownDialogs.h"
 #include "Strings.h"
 
 namespace {
@@ -43,21 +44,6 @@ std::string HostileFile(const char* name) {
   return path;
 }
 
-BOOL CALLBACK FindDialog(HWND w, LPARAM found) {
-  char cls[16] = "";
-  GetClassNameA(w, cls, sizeof cls);
-  if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
-  *reinterpret_cast<HWND*>(found) = w;
-  return FALSE;
-}
-
-// The dialog the thread shows (the open dialog), or null while it shows none.
-HWND DialogOf(DWORD thread) {
-  HWND found = nullptr;
-  EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 class AddHostileMedia : public ProgramWindowTest {};
 
 }  // namespace
@@ -78,7 +64,7 @@ TEST_F(AddHostileMedia, EachFileIsListedOrRefusedAndTheWindowAnswersAfterIt) {
     std::thread hand([&] {
       const DWORD start = GetTickCount();
       HWND dialog = nullptr;
-      while (!(dialog = DialogOf(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
+      while (!(dialog = ShownSystemDialog(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
       if (dialog) {
         // The name box: a combo box with an edit in the explorer-style dialog, a plain edit in the old one.
         HWND name = GetDlgItem(dialog, 0x47C);

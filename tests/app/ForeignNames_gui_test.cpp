@@ -21,6 +21,7 @@
 #include "ProgramWindowTest.h"
 #include "ProgressWnd.h"
 #include "Screenshot.h"
+#include "ShownDialogs.h"
 #include "UnixShell.h"
 
 namespace {
@@ -52,31 +53,6 @@ std::string PrintfEscaped(const std::wstring& name) {
     escaped += octal;
   }
   return escaped;
-}
-
-// The short name the file system keeps for a file, as ANSI text; empty when it keeps none.
-std::string SystemShortName(const std::wstring& path) {
-  WIN32_FIND_DATAW data;
-  const HANDLE h = FindFirstFileW(path.c_str(), &data);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  FindClose(h);
-  char ansi[MAX_PATH] = "";
-  WideCharToMultiByte(CP_ACP, 0, data.cAlternateFileName, -1, ansi, sizeof ansi, nullptr, nullptr);
-  return ansi;
-}
-
-BOOL CALLBACK FindDialog(HWND w, LPARAM found) {
-  char cls[16] = "";
-  GetClassNameA(w, cls, sizeof cls);
-  if (!IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
-  *reinterpret_cast<HWND*>(found) = w;
-  return FALSE;
-}
-
-HWND DialogOf(DWORD thread) {
-  HWND found = nullptr;
-  EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // A drop as the shell hands it over: the wide form of the file names.
@@ -172,7 +148,7 @@ protected:
     std::thread hand([&] {
       const DWORD start = GetTickCount();
       HWND dialog = nullptr;
-      while (!(dialog = DialogOf(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
+      while (!(dialog = ShownSystemDialog(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
       if (dialog) {
         HWND name = GetDlgItem(dialog, 0x47C);
         if (!name) name = GetDlgItem(dialog, 0x480);
@@ -214,7 +190,7 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
   if (c.ShortNames) {
     std::vector<std::string> expected;
     for (const TForeignName& name : ForeignFiles) {
-      const std::string shortName = SystemShortName(Foreign(name));
+      const std::string shortName = FileSystemShortName(Foreign(name));
       ASSERT_FALSE(shortName.empty()) << "the file system keeps no short names here";
       expected.push_back(media + shortName);
     }
@@ -245,7 +221,7 @@ class ForeignNamesConvert : public ForeignNames {};
 
 TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
   ShowSkinned(main);
-  const std::string shortName = SystemShortName(Foreign(ForeignFiles[0]));
+  const std::string shortName = FileSystemShortName(Foreign(ForeignFiles[0]));
   ASSERT_FALSE(shortName.empty()) << "the file system keeps no short names here";
   AddThroughADrop({Foreign(ForeignFiles[0])});
   ASSERT_EQ(Captions(), std::vector<std::string>{media + shortName});

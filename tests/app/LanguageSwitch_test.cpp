@@ -65,53 +65,42 @@ TEST_F(LanguageSwitch, GoodFileBecomesTheLanguage) {
   EXPECT_EQ(IDS_MAIN_BUTTON_Open, englishOpen);
 }
 
+// A broken or missing file changes nothing, and what is wrong with it is said in the language that
+// stays: English, then German.
 TEST_F(LanguageSwitch, BrokenFileChangesNothing) {
   struct TCase {
     const char* Name;
     std::string Source;  // empty: the file does not exist
+    const char* German;  // what the German texts say after the file's path
   };
-  const TCase cases[] = {{"no_filters.ini", DataFile("no_filters.ini")},
-                         {"no_avsext.ini", DataFile("no_avsext.ini")},
-                         {"missing.ini", ""}};
-  const std::string file = LanguageFile, open = IDS_MAIN_BUTTON_Open;
-  const int exts = AVSExtList.Count(), filters = FilterList.Count();
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Messages.clear();
-    const std::string target = dir / (std::string("langs\\") + c.Name);
-    if (!c.Source.empty()) { ASSERT_TRUE(CopyFileA(c.Source.c_str(), target.c_str(), FALSE)); }
-    EXPECT_FALSE(SwitchLanguageFile(target));
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find(c.Name), std::string::npos) << Messages[0];
-    EXPECT_EQ(ConfigLanguage(), "English.ini");
-    EXPECT_EQ(LanguageFile, file);
-    EXPECT_EQ(IDS_MAIN_BUTTON_Open, open);
-    EXPECT_EQ(AVSExtList.Count(), exts);
-    EXPECT_EQ(FilterList.Count(), filters);
-    EXPECT_FALSE(c.Source.empty() && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-        << "a missing file must not be created";
+  const TCase cases[] = {{"no_filters.ini", DataFile("no_filters.ini"), "\" ohne Filter [VideoAPP_Filters]."},
+                         {"no_avsext.ini", DataFile("no_avsext.ini"), "\" ohne [VideoAPP_AVSExt]."},
+                         {"missing.ini", "", "\" fehlt."}};
+  for (const char* language : {"English.ini", "German.ini"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(SwitchLanguageFile(dir / (std::string("langs\\") + language)));
+    const bool german = language[0] == 'G';
+    const std::string file = LanguageFile, open = IDS_MAIN_BUTTON_Open;
+    const int exts = AVSExtList.Count(), filters = FilterList.Count();
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      Messages.clear();
+      const std::string target = dir / (std::string("langs\\") + c.Name);
+      if (!c.Source.empty()) { ASSERT_TRUE(CopyFileA(c.Source.c_str(), target.c_str(), FALSE)); }
+      EXPECT_FALSE(SwitchLanguageFile(target));
+      ASSERT_EQ(Messages.size(), 1u);
+      if (german)
+        EXPECT_EQ(Messages[0], "Sprachdatei \"" + target + c.German);
+      else
+        EXPECT_EQ(Messages[0].rfind("The language file \"" + target + "\"", 0), 0u) << Messages[0];
+      EXPECT_EQ(ConfigLanguage(), language);
+      EXPECT_EQ(LanguageFile, file);
+      EXPECT_EQ(IDS_MAIN_BUTTON_Open, open);
+      EXPECT_EQ(AVSExtList.Count(), exts);
+      EXPECT_EQ(FilterList.Count(), filters);
+      EXPECT_FALSE(c.Source.empty() && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+          << "a missing file must not be created";
+      if (!c.Source.empty()) DeleteFileA(target.c_str());
+    }
   }
-}
-
-// What is wrong with the chosen file is said in the language that stays.
-TEST_F(LanguageSwitch, TheFaultIsSaidInTheCurrentLanguage) {
-  ASSERT_TRUE(SwitchLanguageFile(dir / "langs\\German.ini"));
-  struct TCase {
-    const char* Name;
-    std::string Source;  // empty: the file does not exist
-    std::string Said;    // from the German texts
-  };
-  const TCase cases[] = {
-      {"no_filters.ini", DataFile("no_filters.ini"), "Sprachdatei \"" + dir / "langs\\no_filters.ini" + "\" ohne Filter [VideoAPP_Filters]."},
-      {"no_avsext.ini", DataFile("no_avsext.ini"), "Sprachdatei \"" + dir / "langs\\no_avsext.ini" + "\" ohne [VideoAPP_AVSExt]."},
-      {"missing.ini", "", "Sprachdatei \"" + dir / "langs\\missing.ini" + "\" fehlt."}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Messages.clear();
-    const std::string target = dir / (std::string("langs\\") + c.Name);
-    if (!c.Source.empty()) { ASSERT_TRUE(CopyFileA(c.Source.c_str(), target.c_str(), FALSE)); }
-    EXPECT_FALSE(SwitchLanguageFile(target));
-    EXPECT_EQ(Messages, std::vector<std::string>{c.Said});
-  }
-  EXPECT_EQ(ConfigLanguage(), "German.ini");
 }

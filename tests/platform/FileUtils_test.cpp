@@ -264,17 +264,6 @@ protected:
         made.push_back(path);
         return path;
     }
-    // The short name the file system keeps for the last name of `path`, as ANSI text.
-    static std::string SystemShortName(const std::wstring& path)
-    {
-        WIN32_FIND_DATAW data;
-        const HANDLE h = FindFirstFileW(path.c_str(), &data);
-        if (h == INVALID_HANDLE_VALUE) return std::string();
-        FindClose(h);
-        char ansi[MAX_PATH] = "";
-        WideCharToMultiByte(CP_ACP, 0, data.cAlternateFileName, -1, ansi, sizeof ansi, nullptr, nullptr);
-        return ansi;
-    }
 };
 
 const wchar_t Cyrillic[] = L"\u041a\u043b\u0438\u043f";  // "Клип"
@@ -296,7 +285,7 @@ TEST_F(AnsiPaths, NamesTheCodePageHoldsStayAsTheyAre)
 TEST_F(AnsiPaths, AForeignNameGoesByItsShortNameWhereTheFileSystemKeepsOne)
 {
     const std::wstring file = MakeFile(Wide(dir.Path()) + Cyrillic + L" " + Chinese + L".avi");
-    const std::string shortName = SystemShortName(file);
+    const std::string shortName = FileSystemShortName(file);
     if (shortName.empty()) GTEST_SKIP() << "this file system keeps no short names";
     EXPECT_EQ(AnsiPathOf(file), dir / shortName);
     EXPECT_TRUE(FileExists(AnsiPathOf(file)));
@@ -305,8 +294,8 @@ TEST_F(AnsiPaths, AForeignNameGoesByItsShortNameWhereTheFileSystemKeepsOne)
     const std::wstring folder = MakeFolder(Wide(dir.Path()) + Chinese);
     const std::wstring inner = MakeFile(folder + L"\\plain.avi");
     const std::wstring both = MakeFile(folder + L"\\" + Cyrillic + L".mp4");
-    EXPECT_EQ(AnsiPathOf(inner), dir / (SystemShortName(folder) + "\\plain.avi"));
-    EXPECT_EQ(AnsiPathOf(both), dir / (SystemShortName(folder) + "\\" + SystemShortName(both)));
+    EXPECT_EQ(AnsiPathOf(inner), dir / (FileSystemShortName(folder) + "\\plain.avi"));
+    EXPECT_EQ(AnsiPathOf(both), dir / (FileSystemShortName(folder) + "\\" + FileSystemShortName(both)));
     EXPECT_TRUE(FileExists(AnsiPathOf(both)));
 }
 

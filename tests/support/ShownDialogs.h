@@ -77,3 +77,21 @@ inline void CloseActiveQuestion()
     if (std::strcmp(kind, "TMessageForm") == 0 || std::strcmp(kind, "#32770") == 0)
         PostMessageA(active, WM_CLOSE, 0, 0);
 }
+
+// Gives the first visible window of class "#32770" to the HWND that `result` points at.
+inline BOOL CALLBACK TakeSystemDialog(HWND w, LPARAM result)
+{
+    char kind[16] = "";
+    GetClassNameA(w, kind, sizeof kind);
+    if (!IsWindowVisible(w) || std::strcmp(kind, "#32770") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(result) = w;
+    return FALSE;
+}
+
+// The system dialog (the open dialog, a message box) that a thread shows, or null.
+inline HWND ShownSystemDialog(DWORD thread)
+{
+    HWND found = nullptr;
+    EnumThreadWindows(thread, TakeSystemDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}

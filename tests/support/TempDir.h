@@ -49,3 +49,16 @@ public:
 private:
     std::string path_;
 };
+
+// The short (8.3) name that the file system keeps for the last name of `path`, as ANSI text; empty when
+// it keeps none. Asked of the file system itself, not of the program's own lookup.
+inline std::string FileSystemShortName(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data;
+    const HANDLE h = FindFirstFileW(path.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    FindClose(h);
+    char ansi[MAX_PATH] = "";
+    WideCharToMultiByte(CP_ACP, 0, data.cAlternateFileName, -1, ansi, sizeof ansi, nullptr, nullptr);
+    return ansi;
+}
