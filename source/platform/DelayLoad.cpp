@@ -31,11 +31,11 @@
   X("comctl32.dll", ImageList_ReplaceIcon, 12) \
   X("comctl32.dll", ImageList_SetBkColor, 8) \
   X("comctl32.dll", InitCommonControlsEx, 4) \
-  X("comdlg32.dll", GetOpenFileNameA, 4)     \
-  X("comdlg32.dll", GetSaveFileNameA, 4)     \
+  X("comdlg32.dll", GetOpenFileNameW, 4)     \
+  X("comdlg32.dll", GetSaveFileNameW, 4)     \
   X("shell32.dll", DragAcceptFiles, 8)       \
   X("shell32.dll", DragFinish, 4)            \
-  X("shell32.dll", DragQueryFileA, 16)       \
+  X("shell32.dll", DragQueryFileW, 16)       \
   X("shell32.dll", SHBrowseForFolderA, 4)    \
   X("shell32.dll", SHGetDesktopFolder, 4)    \
   X("shell32.dll", SHGetFolderPathA, 20)     \
