@@ -828,6 +828,10 @@ void TfrmMain::actMoreExecute(TObject*) {
 
 void TfrmMain::lsvFileNameChange(TObject*, TListItem*, TItemChange) {
   if (FAddBatchDepth > 0) return;  // the batch's end brings both up to date once
+  if (FListHeld > 0) {             // and so does letting the list go
+    FSummaryPending = FMediaInfoStale = true;
+    return;
+  }
   UpdateSummary();
   ShowMediaInfo();
 }

@@ -84,18 +84,21 @@ void TfrmMain::EndListUpdate() {
 }
 
 void TfrmMain::FileFailed(int index) {
+  BeginListUpdate();  // the summary and the media panel follow once, with the list as it ends up
   TListItem* item = lsvFileName->Item(index);
-  lsvFileName->BeginUpdate();
+  const bool selected = item->GetSelected();
+  // The row is about to lose its data: it may not stay the selected one that the panel reads.
+  item->SetSelected(false);
   TListItem* moved = lsvFileName->Add();
   moved->SetCaption(item->GetCaption());
   moved->SetImageIndex(1);
   moved->SubItems = item->SubItems;
   moved->Data = item->Data;
   item->Data = nullptr;  // the data moved with the copy
-  if (item->GetSelected()) moved->SetSelected(true);  // so the media panel still shows the chosen entry
+  if (selected) moved->SetSelected(true);  // so the media panel still shows the chosen entry
   lsvFileName->Delete(index);
-  lsvFileName->EndUpdate();
-  if (FListHeld == 0) UpdateSummary();
+  FSummaryPending = FMediaInfoStale = true;
+  EndListUpdate();
 }
 
 // ---- the main window ----

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -734,6 +735,49 @@ TEST_F(ConversionWindows, TheMediaPanelFollowsTheListWhenTheBatchTakesTheShownEn
     EXPECT_EQ(form->lblCompleteNameText->GetCaption(), c.ShowsSecond ? sources[1] : IDS_None);
     EXPECT_EQ(form->lblPlayTimeText->GetCaption(), c.ShowsSecond ? "0:00:02.000" : IDS_None);
     EXPECT_EQ(form->lblStatus->GetCaption(), IDS_MAIN_LABEL_SummaryOneFile);
+    form->ClearFileList();
+    prompter.Prompts.clear();
+  }
+}
+
+// A failed entry moves to the end of the list: the one that was shown stays shown with its details,
+// and the summary counts the list as it is, during the batch (while the next file is converted) as
+// after it.
+TEST_F(ConversionWindows, AFailedEntryThatWasShownKeepsItsDetails) {
+  NewForm();
+  SetTestEncoderSettings("mode=fail;pace=100;frames=10;log=" + log);
+  const std::vector<const char*> names = {"first.avi", "second.avi", "third.avi"};
+  for (size_t count : {size_t(1), size_t(3)}) {  // the shown entry fails last of all, or first of three
+    SCOPED_TRACE(count);
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < count; ++i) sources.push_back(ListSources({names[i]})[0]);
+    ASSERT_EQ(Captions(), sources);
+    for (size_t i = 0; i < count; ++i) {
+      form->FileItemOf(int(i))->CompleteName = sources[i];
+      form->FileItemOf(int(i))->PlayTime = "0:00:0" + std::to_string(i + 1) + ".000";
+    }
+    form->SelectListItem(form->lsvFileName, 0);
+    // The summary at every message the batch handles from the first failure to the last.
+    std::vector<std::string> summaries;
+    TLoopAction watch(
+        [&] {
+          if (Options.FilesFailed > 0) summaries.push_back(form->lblStatus->GetCaption());
+          return Options.FilesFailed >= int(count);
+        },
+        [] {}, [] {});
+    form->actConvert->Execute();
+    PumpMessagesUntil([] { return true; });
+
+    ASSERT_EQ(Captions(), sources);
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(form->lsvFileName->Item(int(i))->GetImageIndex(), 1) << i;
+    EXPECT_TRUE(form->lsvFileName->Item(0)->GetSelected());
+    EXPECT_EQ(form->lsvFileName->SelCount(), 1);
+    EXPECT_EQ(form->lblCompleteNameText->GetCaption(), sources[0]);
+    EXPECT_EQ(form->lblPlayTimeText->GetCaption(), "0:00:01.000");
+    const std::string summary = count == 1 ? IDS_MAIN_LABEL_SummaryOneFile : Format(IDS_MAIN_LABEL_SummaryFile, {int(count)});
+    EXPECT_EQ(form->lblStatus->GetCaption(), summary);
+    EXPECT_FALSE(summaries.empty());
+    EXPECT_EQ(std::set<std::string>(summaries.begin(), summaries.end()), std::set<std::string>{summary});
     form->ClearFileList();
     prompter.Prompts.clear();
   }
