@@ -51,39 +51,16 @@ class AddHostileMedia : public ProgramWindowTest {};
 TEST_F(AddHostileMedia, EachFileIsListedOrRefusedAndTheWindowAnswersAfterIt) {
   ShowSkinned(main);
   const HWND window = main->Handle();
-  const DWORD mainThread = GetCurrentThreadId();
   for (const char* name : HostileFiles) {
     SCOPED_TRACE(name);
     const std::string path = HostileFile(name);
     const int listedBefore = main->lsvFileName->Count();
     const size_t promptsBefore = prompter.Prompts.size();
 
-    // A person's hand: types the name into the open dialog once it shows and presses Open. The same
-    // thread then watches the add; a read that never returns ends the program with the file named.
-    std::atomic<bool> added{false}, typed{false};
-    std::thread hand([&] {
-      const DWORD start = GetTickCount();
-      HWND dialog = nullptr;
-      while (!(dialog = ShownSystemDialog(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
-      if (dialog) {
-        // The name box: a combo box with an edit in the explorer-style dialog, a plain edit in the old one.
-        HWND name = GetDlgItem(dialog, 0x47C);
-        if (!name) name = GetDlgItem(dialog, 0x480);
-        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        typed = true;
-      }
-      while (!added && GetTickCount() - start < AddLimitMs) Sleep(100);
-      if (!added) {
-        std::fprintf(stderr, "%s: adding it did not return within %lu s\n", path.c_str(), AddLimitMs / 1000);
-        std::fflush(stderr);
-        TerminateProcess(GetCurrentProcess(), 3);
-      }
-    });
-    main->btnAdd->Click();
-    added = true;
-    hand.join();
-    ASSERT_TRUE(typed) << "the open dialog did not show";
+    // A person's hand types the name into the open dialog and presses Open; a read that never returns
+    // ends the program with the file named.
+    ASSERT_TRUE(ChooseInOpenDialog([&] { main->btnAdd->Click(); }, std::wstring(path.begin(), path.end()), AddLimitMs, path))
+        << "the open dialog did not show";
 
     const bool listed = main->lsvFileName->Count() == listedBefore + 1;
     if (listed) {

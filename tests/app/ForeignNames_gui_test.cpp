@@ -7,10 +7,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppUtils.h"
@@ -143,32 +141,13 @@ protected:
     Options.LastInputOpenDir = media;
     std::wstring typed;
     for (const std::wstring& file : Chosen()) typed += L"\"" + file.substr(file.rfind(L'\\') + 1) + L"\" ";
-    const DWORD mainThread = GetCurrentThreadId();
-    std::atomic<bool> added{false}, typedIn{false};
-    std::thread hand([&] {
-      const DWORD start = GetTickCount();
-      HWND dialog = nullptr;
-      while (!(dialog = ShownSystemDialog(mainThread)) && GetTickCount() - start < AddLimitMs) Sleep(50);
-      if (dialog) {
-        HWND name = GetDlgItem(dialog, 0x47C);
-        if (!name) name = GetDlgItem(dialog, 0x480);
-        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        SaveScreenshot(dialog, std::string(ORV_BUILD_DIR) + "open_dialog_foreign_names.bmp");
-        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        typedIn = true;
-      }
-      while (!added && GetTickCount() - start < AddLimitMs) Sleep(100);
-      if (!added) {
-        std::fprintf(stderr, "adding through the open dialog did not return within %lu s\n", AddLimitMs / 1000);
-        std::fflush(stderr);
-        TerminateProcess(GetCurrentProcess(), 3);
-      }
-    });
-    main->btnAdd->Click();
-    added = true;
-    hand.join();
-    ASSERT_TRUE(typedIn) << "the open dialog did not show";
+    const bool shown = ChooseInOpenDialog([&] { main->btnAdd->Click(); }, typed, AddLimitMs, "the foreign names",
+                                          [](HWND dialog) {
+                                            RedrawWindow(dialog, nullptr, nullptr,
+                                                         RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+                                            SaveScreenshot(dialog, std::string(ORV_BUILD_DIR) + "open_dialog_foreign_names.bmp");
+                                          });
+    ASSERT_TRUE(shown) << "the open dialog did not show";
   }
 
   void AddThroughADrop(const std::vector<std::wstring>& files) {

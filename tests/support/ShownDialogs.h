@@ -3,8 +3,12 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Forms.h"
@@ -94,4 +98,40 @@ inline HWND ShownSystemDialog(DWORD thread)
     HWND found = nullptr;
     EnumThreadWindows(thread, TakeSystemDialog, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// A person's hand at the open dialog that `click` brings up on this thread: once it shows, the names
+// (each in quotes for several) are typed into its name box and Open is pressed; `beforeOpen` may look
+// at the dialog first. The same hand watches the click: one that has not returned within `limitMs`
+// (a read that hangs) ends the test program, saying `what`. False when no dialog showed.
+inline bool ChooseInOpenDialog(const std::function<void()>& click, const std::wstring& names, DWORD limitMs,
+                               const std::string& what, const std::function<void(HWND)>& beforeOpen = nullptr)
+{
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> returned{false}, typed{false};
+    std::thread hand([&] {
+        const DWORD start = GetTickCount();
+        HWND dialog = nullptr;
+        while (!(dialog = ShownSystemDialog(thread)) && GetTickCount() - start < limitMs) Sleep(50);
+        if (dialog) {
+            // The name box: a combo box with an edit in the explorer-style dialog, a plain edit in the old one.
+            HWND name = GetDlgItem(dialog, 0x47C);
+            if (!name) name = GetDlgItem(dialog, 0x480);
+            SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(names.c_str()));
+            if (beforeOpen) beforeOpen(dialog);
+            SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            typed = true;
+        }
+        while (!returned && GetTickCount() - start < limitMs) Sleep(100);
+        if (!returned) {
+            std::fprintf(stderr, "%s: choosing in the open dialog did not return within %lu s\n", what.c_str(),
+                         limitMs / 1000);
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+    });
+    click();
+    returned = true;
+    hand.join();
+    return typed;
 }
