@@ -12,12 +12,12 @@
 #include "Thread.h"
 #include "profiles.h"
 
-std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TEncoderOutputParser& run,
+std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
                             const TConversionTexts& texts)
 {
     if (!run.BrokenOutputLine.empty()) return run.BrokenOutputLine;
     if (run.DurationEstimated) asked.SourceMs = -1;
-    return MadeOutputFailure(output, asked, texts, run.PositionMs());
+    return MadeOutputFailure(output, asked, texts, run.PositionMs);
 }
 
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
@@ -238,6 +238,7 @@ int TConversionDriver::StartConversion(const std::string& ext)
             d.showHeldWithOutput_ = false;
             d.heldProgress_ = TProgressUpdate();
             d.heldTrayHint_.clear();
+            d.unjudged_.reset();  // only where the batch was left by an exception: its source stays
             d.ReleaseList();
             d.host_.FreeProgress();
         }
@@ -246,6 +247,7 @@ int TConversionDriver::StartConversion(const std::string& ext)
     TOptions& o = Options;
     o.ErrorOccurred = false;
     failedFiles_.clear();
+    unjudged_.reset();
     o.StopWhenDone = false;
     o.TotalFiles = host_.FileCount();
     o.FilesDone = 0;
@@ -263,6 +265,7 @@ int TConversionDriver::StartConversion(const std::string& ext)
 
     if (!StartNextFile()) EndBatch();
     const int result = batchFinished_ ? mrOk : host_.ShowProgressModal();
+    SettleUnjudged();  // "Stop now" came before the next encoder started: the ended file is done
     batchRunning_ = false;
     parser_.BatchRunning = false;
 
@@ -291,16 +294,18 @@ int TConversionDriver::StartConversion(const std::string& ext)
 bool TConversionDriver::StartNextFile()
 {
     DeleteDirectShowScript();
-    // Failed entries wait at the end of the list; the files still to do come first.
-    if (host_.FileCount() - Options.FilesFailed <= 0) return false;
+    // Failed entries wait at the end of the list; the files still to do come first, the one that waits
+    // for its judgement first of all.
+    const int next = unjudged_ ? 1 : 0;
+    if (host_.FileCount() - Options.FilesFailed - next <= 0) return false;
 
     TOptions& o = Options;
     o.CurrentFileFailed = false;
     o.FileStartTime = Now();
     o.FilePercent = 0;
     o.PendingOutput.clear();
-    o.CurrentInputFile = host_.FileCaption(0);
-    o.CurrentFileBytes = StrToInt64Def(host_.FileSizeText(0), 0);
+    o.CurrentInputFile = host_.FileCaption(next);
+    o.CurrentFileBytes = StrToInt64Def(host_.FileSizeText(next), 0);
     // Nothing of the previous file may show as this one's progress.
     o.DurationMs = 0;
     o.TimeMs = 0;
@@ -317,10 +322,11 @@ bool TConversionDriver::StartNextFile()
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
         const std::string options = GetProfileOptions();
         parser_.EncoderOptions = options;
-        asked_ = {o.CurrentInputFile, ListedDurationMs(host_.FileDurationText(0)), ReadTimeRange(options)};
+        asked_ = {o.CurrentInputFile, ListedDurationMs(host_.FileDurationText(next)), ReadTimeRange(options)};
         // A time range that begins where the source has ended leaves the encoder nothing to convert.
         const std::string rangeFailure = RangeAfterEndFailure(asked_.SourceMs, asked_.Range, Texts);
         if (!rangeFailure.empty()) {
+            SettleUnjudged();
             FileEnded(true, rangeFailure);
             return true;
         }
@@ -334,8 +340,11 @@ bool TConversionDriver::StartNextFile()
         runner_.Execute();
     } catch (const std::exception& e) {
         DeleteDirectShowScript();
+        SettleUnjudged();
         FileEnded(true, e.what());  // counts as failed; the batch goes on
+        return true;
     }
+    SettleUnjudged();  // while the encoder just started gets going
     return true;
 }
 
@@ -382,9 +391,38 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
-    // length asked.
+    // length asked. When another file follows, its encoder is started first and the look is taken
+    // while it starts up; nothing of this file changes before then.
+    if (AnotherFileFollows()) {
+        HoldList();
+        unjudged_ = RunningFile();
+        host_.PostStartNextFile();
+        return;
+    }
     const std::string failure = JudgeMadeOutput(currentOutput_, asked_, parser_, Texts);
     FileEnded(!failure.empty(), failure);
+}
+
+bool TConversionDriver::AnotherFileFollows() const
+{
+    const TOptions& o = Options;
+    return !o.StopWhenDone && o.FilesDone + o.FilesFailed + 1 < o.TotalFiles && host_.FileCount() - o.FilesFailed > 1;
+}
+
+TConversionDriver::TEndedFile TConversionDriver::RunningFile() const
+{
+    return {Options.CurrentInputFile, currentOutput_, outputBefore_, asked_, TRunReport::Of(parser_),
+            Options.CurrentFileBytes};
+}
+
+void TConversionDriver::SettleUnjudged()
+{
+    if (!unjudged_) return;
+    const TEndedFile file = std::move(*unjudged_);
+    unjudged_.reset();
+    const std::string failure = JudgeMadeOutput(file.Output, file.Asked, file.Run, Texts);
+    SettleFile(file, !failure.empty(), failure);
+    CountBytesDone(file.Bytes);
 }
 
 // What the user is told about a failed run: the encoder's own last word on it where it said one.
@@ -396,29 +434,42 @@ std::string TConversionDriver::FailureReason(const TRedirector& runner, DWORD ex
     return Texts.IDS_MESSAGEBOX_NoOutputFile;
 }
 
-int TConversionDriver::CurrentEntry() const
+int TConversionDriver::EntryOf(const std::string& source) const
 {
     for (int i = 0; i < host_.FileCount(); ++i)
-        if (host_.FileCaption(i) == Options.CurrentInputFile) return i;
+        if (host_.FileCaption(i) == source) return i;
     return -1;
 }
 
 void TConversionDriver::FileEnded(bool failed, const std::string& reason)
 {
     TOptions& o = Options;
-    const int entry = CurrentEntry();
+    SettleFile(RunningFile(), failed, reason);
+    if (o.StopWhenDone || o.FilesDone + o.FilesFailed >= o.TotalFiles) {
+        EndBatch();
+        return;
+    }
+    CountBytesDone(o.CurrentFileBytes);
+    // The next file starts from the message loop, after this handler has returned.
+    if (host_.FileCount() - o.FilesFailed > 0) host_.PostStartNextFile();
+    else EndBatch();
+}
+
+void TConversionDriver::SettleFile(const TEndedFile& file, bool failed, const std::string& reason)
+{
+    TOptions& o = Options;
+    const int entry = EntryOf(file.Input);
     HoldList();  // a list entry changes now; the list shows it once the next encoder is started
     if (failed) {
-        o.CurrentFileFailed = true;
+        if (file.Input == o.CurrentInputFile) o.CurrentFileFailed = true;
         o.ErrorOccurred = true;
         ++o.FilesFailed;
         // The source stays, whatever the options say; what the run wrote is no result.
-        RemoveFailedOutput(currentOutput_, outputBefore_);
-        failedFiles_.push_back({ExtractFileName(o.CurrentInputFile),
-                                ReasonWithFileNames(reason, {currentOutput_, o.CurrentInputFile})});
+        RemoveFailedOutput(file.Output, file.OutputBefore);
+        failedFiles_.push_back({ExtractFileName(file.Input), ReasonWithFileNames(reason, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
-        if (o.DeleteFileAfterProcessing) DeleteFileA(o.CurrentInputFile.c_str());  // a failure is ignored
+        if (o.DeleteFileAfterProcessing) DeleteFileA(file.Input.c_str());  // a failure is ignored
         if (entry >= 0) host_.RemoveFile(entry);
         ++o.FilesDone;
         if (o.FilesDone == o.TotalFiles) {
@@ -429,11 +480,12 @@ void TConversionDriver::FileEnded(bool failed, const std::string& reason)
             ShowProgress(update);
         }
     }
-    if (o.StopWhenDone || o.FilesDone + o.FilesFailed >= o.TotalFiles) {
-        EndBatch();
-        return;
-    }
-    o.BytesDone += o.CurrentFileBytes;
+}
+
+void TConversionDriver::CountBytesDone(int64_t bytes)
+{
+    TOptions& o = Options;
+    o.BytesDone += bytes;
     o.BytesProgress = o.BytesDone;
     TProgressUpdate update;
     if (o.TotalBytes != 0) {
@@ -448,13 +500,11 @@ void TConversionDriver::FileEnded(bool failed, const std::string& reason)
         update.BatchRemaining = FormatSpan(estimated - elapsed);
     }
     ShowProgress(update);
-    // The next file starts from the message loop, after this handler has returned.
-    if (host_.FileCount() - o.FilesFailed > 0) host_.PostStartNextFile();
-    else EndBatch();
 }
 
 void TConversionDriver::EndBatch()
 {
+    SettleUnjudged();  // "When done" came before the next encoder started
     batchFinished_ = true;
     heldTrayHint_.clear();  // "done" below replaces it at once: the shell need not hear it
     ShowHeldProgress();

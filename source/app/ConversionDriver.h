@@ -30,6 +30,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,29 @@
 #include "Redirect.h"
 #include "globals.h"
 
+// What an encoder's run said on its way that the judgement of its output needs.
+struct TRunReport {
+    std::string BrokenOutputLine;    // the encoder said the output will be broken
+    bool DurationEstimated = false;  // it knew the source's length only by an estimate
+    int64_t PositionMs = 0;          // its last position in the output (0: none)
+    static TRunReport Of(const TEncoderOutputParser& run)
+    {
+        return {run.BrokenOutputLine, run.DurationEstimated, run.PositionMs()};
+    }
+};
+
 // The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
 // the parser of its output): it failed when the encoder said the output will be broken; a source whose
 // length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides,
 // with the encoder's last position for an output the library cannot time.
 // Why it failed, or empty.
-std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TEncoderOutputParser& run,
+std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
                             const TConversionTexts& texts);
+inline std::string JudgeMadeOutput(const std::string& output, const TAskedOutput& asked,
+                                   const TEncoderOutputParser& run, const TConversionTexts& texts)
+{
+    return JudgeMadeOutput(output, asked, TRunReport::Of(run), texts);
+}
 
 class TConversionDriver {
 public:
@@ -115,8 +132,27 @@ public:
     static TEncoderOutputParser::TClock NowDaysClock();
 
 private:
+    // A file whose encoder has ended: what settling it needs once the driver has gone on to the next.
+    struct TEndedFile {
+        std::string Input, Output;
+        TOutputSnapshot OutputBefore;
+        TAskedOutput Asked;
+        TRunReport Run;
+        int64_t Bytes = 0;
+    };
+    TEndedFile RunningFile() const;
+
     void ConfigureRunner();
+    // The running file has ended: it is settled, and the batch goes on or ends.
     void FileEnded(bool failed, const std::string& reason = std::string());
+    // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
+    void SettleFile(const TEndedFile& file, bool failed, const std::string& reason);
+    // The bytes of a settled file are done: the batch's progress.
+    void CountBytesDone(int64_t bytes);
+    // Another file is to be started after the running one, whatever the running one's judgement.
+    bool AnotherFileFollows() const;
+    // Judges and settles the file whose judgement waited for the next encoder's start (if any).
+    void SettleUnjudged();
     std::string FailureReason(const TRedirector& runner, DWORD exitCode) const;
     void EndBatch();
     void ShowProgress(const TProgressUpdate& update);
@@ -124,7 +160,7 @@ private:
     void ShowHeldProgress();
     void HoldList();
     void ReleaseList();
-    int CurrentEntry() const;
+    int EntryOf(const std::string& source) const;
     bool WaitForRunnerEnd();
 
     TConversionHost& host_;
@@ -142,6 +178,10 @@ private:
     TOutputSnapshot outputBefore_;  // the current output as it was before its encoder started
     TAskedOutput asked_;            // what the current file's output should hold
     std::vector<TFailedFile> failedFiles_;
+    // A file whose encoder ended well and whose output is judged once the next file's encoder has been
+    // started: the one read of its output then overlaps that encoder's start-up instead of delaying it.
+    // It keeps the first place of the list until then.
+    std::optional<TEndedFile> unjudged_;
     std::string currentCommandLine_;
     // From an encoder's exit to the next one's start, what the window and the tray would be told, and
     // whether the file list is kept from painting.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 #include "ConversionCore.h"
 #include "ConversionFixture.h"
@@ -149,10 +150,8 @@ TEST_F(ConversionBatch, ASilentNextEncoderHoldsTheLastFilesEndOnlyForTheHostsWai
     const int64_t firstSize = StrToInt64Def(host.Files[0].Size, 0);
     const int64_t total = firstSize + StrToInt64Def(host.Files[1].Size, 0);
     bool fileJustEnded = false, endShown = false;
-    host.OnRemove = [&](const FakeConversionHost::Entry&) {
-        fileJustEnded = true;
-        SetTestEncoderSettings("quiet=120000;log=" + log);  // b.mpg says nothing for two minutes
-    };
+    SetTestEncoderSettings("b.mpg:quiet=120000;log=" + log);  // b.mpg says nothing for two minutes
+    host.OnRemove = [&](const FakeConversionHost::Entry&) { fileJustEnded = true; };
     host.OnUpdate = [&](const TProgressUpdate& u) {
         if (!fileJustEnded) return;
         fileJustEnded = false;
@@ -201,8 +200,7 @@ TEST_F(ConversionBatch, StopNowDuringTheSecondFile)
     const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg"), c = AddSource("c.mpg");
     Options.ShutdownWindowsWhenDone = true;  // a stopped batch never counts down
     Options.DeleteFileAfterProcessing = true;
-    // File 2 never ends by itself.
-    host.OnRemove = [&](const FakeConversionHost::Entry&) { SetTestEncoderSettings("mode=hang;log=" + log); };
+    SetTestEncoderSettings("b.mpg:mode=hang;log=" + log);  // file 2 never ends by itself
     host.OnUpdate = [&](const TProgressUpdate& u) {
         if (u.Working && StartsWith(*u.Working, "Working on file 2 of 3") && !host.CloseRequested) {
             host.QuestionAnswers.push_back(mrYes);  // "Stop now"
@@ -648,6 +646,94 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"TheSourcesPictureCutShort", "picture.wmv", "longpicture.mkv", [](int64_t) { return ListText(4025); }, 0, -1, "",
                     [](int64_t l) { return TooShort(l, 4000); }, true}),
     [](const ::testing::TestParamInfo<TLengthCase>& info) { return std::string(info.param.Name); });
+
+// Each output of a batch is judged once the next file's encoder has been started, so that its one
+// read overlaps that encoder's start-up; the last is judged at once. Each is settled as its own: made
+// and short outputs in turn, with "delete source" on.
+TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOwn)
+{
+    ASSERT_TRUE(Error().empty()) << Error();
+    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
+    const std::string written = Folder() + "long.wav";
+    const int64_t outputMs = LookAtOutput(written).DurationMs;
+    ASSERT_GT(outputMs, 0);
+    Options.DeleteFileAfterProcessing = true;
+    const bool made[] = {true, false, true, false};
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < 4; ++i) {
+        sources.push_back(AddSource(std::string(1, char('a' + i)) + ".mpg"));
+        host.Files.back().Duration = ListText(made[i] ? outputMs : outputMs * 10);
+    }
+    // The file the driver runs when each entry is settled.
+    std::map<std::string, std::string> runningWhenSettled;
+    host.OnRemove = host.OnFailed = [&](const FakeConversionHost::Entry& e) {
+        runningWhenSettled[e.Caption] = Options.CurrentInputFile;
+    };
+    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log);
+    EXPECT_TRUE(driver.Convert());
+    ExpectBatchOver();
+    EXPECT_EQ(LoggedCommandLines().size(), 4u);
+
+    const std::map<std::string, std::string> expected = {
+        {sources[0], sources[1]}, {sources[1], sources[2]}, {sources[2], sources[3]}, {sources[3], sources[3]}};
+    EXPECT_EQ(runningWhenSettled, expected);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(sources[i]);
+        EXPECT_EQ(FileExists(sources[i]), !made[i]) << "a converted source is deleted, a failed one stays";
+        EXPECT_EQ(FileExists(OutputOf(sources[i])), made[i]);
+    }
+    EXPECT_EQ(host.Captions(), (std::vector<std::string>{sources[1], sources[3]}));
+    for (const auto& entry : host.Files) EXPECT_TRUE(entry.Failed);
+    const std::string reason = TooShort(outputMs, outputMs * 10);
+    ASSERT_EQ(driver.FailedFiles().size(), 2u);
+    EXPECT_EQ(driver.FailedFiles()[0].File, "b.mpg");
+    EXPECT_EQ(driver.FailedFiles()[0].Reason, reason);
+    EXPECT_EQ(driver.FailedFiles()[1].File, "d.mpg");
+    EXPECT_EQ(driver.FailedFiles()[1].Reason, reason);
+    EXPECT_EQ(Options.FilesDone, 2);
+    EXPECT_EQ(Options.FilesFailed, 2);
+}
+
+// "When done" or "Stop now" between a file's end and the next one's start: the ended file, whose
+// output waited for its judgement, is settled all the same (converted, its source deleted as asked),
+// and the next one is not converted.
+TEST_F(MadeOutputs, TheStopBetweenTwoFilesSettlesTheEndedOne)
+{
+    ASSERT_TRUE(Error().empty()) << Error();
+    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
+    const std::string written = Folder() + "long.wav";
+    const std::string listed = ListText(LookAtOutput(written).DurationMs);
+    Options.DeleteFileAfterProcessing = true;
+    for (const bool stopNow : {false, true}) {
+        SCOPED_TRACE(stopNow ? "Stop now" : "When done");
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
+        for (auto& entry : host.Files) entry.Duration = listed;
+        DeleteFileA(log.c_str());
+        SetTestEncoderSettings("outputfrom=" + written + ";log=" + log);
+        host.OnPostStartNextFile = [&] {
+            host.OnPostStartNextFile = nullptr;
+            host.QuestionAnswers.push_back(stopNow ? mrYes : mrNo);
+            host.RequestClose();
+        };
+        host.ProgressCreated = host.ProgressFreed = host.ModalShown = host.Finished = 0;
+        EXPECT_TRUE(driver.Convert());
+        ExpectBatchOver();
+        EXPECT_FALSE(FileExists(a)) << "converted, and its source deleted as asked";
+        EXPECT_TRUE(FileExists(OutputOf(a)));
+        EXPECT_TRUE(FileExists(b));
+        // "Stop now" may come while the next encoder is starting: it is killed, whatever it wrote stays.
+        if (!stopNow) {
+            EXPECT_EQ(LoggedCommandLines().size(), 1u);
+            EXPECT_FALSE(FileExists(OutputOf(b)));
+        }
+        EXPECT_EQ(host.Captions(), std::vector<std::string>{b});
+        EXPECT_EQ(Options.FilesDone, 1);
+        EXPECT_TRUE(Messages().empty());
+        DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA(OutputOf(b).c_str());
+    }
+}
 
 // An output that was there before (the user chose to overwrite it): a failed run that rewrote it leaves
 // nothing under its name; one that failed before it touched the file leaves the file as it was.

@@ -62,6 +62,7 @@ public:
     std::function<void(const TProgressUpdate&)> OnUpdate;
     std::function<void(const Entry&)> OnRemove;
     std::function<void(const Entry&)> OnFailed;
+    std::function<void()> OnPostStartNextFile;  // between a file's end and the next one's start
     std::function<void(const std::string&)> OnTrayHint;
     std::function<int()> Countdown = [] { return int(mrCancel); };
 
@@ -109,7 +110,11 @@ public:
         auto it = Profiles.find(format);
         return it == Profiles.end() ? "Default" : it->second;
     }
-    void PostStartNextFile() override { PostMessageA(window_, WM_USER + 2, 0, 0); }
+    void PostStartNextFile() override
+    {
+        PostMessageA(window_, WM_USER + 2, 0, 0);
+        if (OnPostStartNextFile) OnPostStartNextFile();
+    }
     void ScheduleHeldProgress(UINT afterMs) override
     {
         HeldProgressWaits.push_back(afterMs);

@@ -29,6 +29,8 @@
 //   showpriority=1    print the process's priority class as "Priority class: N"
 //   line=TEXT         print TEXT as a line of its own before the input's header (a warning)
 //   ready=PATH        create the file PATH once all console text of a "hang" run is written
+//   NAME:KEY=VALUE    KEY=VALUE for the run whose input's file name is NAME only (files of one batch
+//                     that behave differently), over the plain setting
 #include <windows.h>
 
 #include <cstdarg>
@@ -98,6 +100,19 @@ void LoadSettings()
     char env[4096];
     DWORD len = GetEnvironmentVariableA("ORV_TEST_ENCODER", env, sizeof env);
     if (len > 0 && len < sizeof env) AddSettings(std::string(env, len), ';');
+}
+
+// Settings named "<file name>:<key>" that name the input's file take the place of the plain ones.
+void ApplySettingsOfInput(const std::string& input)
+{
+    const std::string name = input.substr(input.find_last_of("\\/") + 1);
+    std::map<std::string, std::string> own;
+    for (const auto& s : settings) {
+        const size_t colon = s.first.find(':');
+        if (colon != std::string::npos && lstrcmpiA(s.first.substr(0, colon).c_str(), name.c_str()) == 0)
+            own[s.first.substr(colon + 1)] = s.second;
+    }
+    for (const auto& o : own) settings[o.first] = o.second;
 }
 
 // --- console text ---------------------------------------------------------------------------------
@@ -216,16 +231,6 @@ int main(int argc, char** argv)
     LoadSettings();
     out = GetStdHandle(STD_OUTPUT_HANDLE);
     err = GetStdHandle(STD_ERROR_HANDLE);
-    splitSize = SettingInt("split", 0);
-
-    if (!Setting("log", "").empty()) {
-        if (FILE* f = std::fopen(Setting("log", "").c_str(), "ab")) {
-            std::fprintf(f, "%s\r\n", GetCommandLineA());
-            std::fclose(f);
-        }
-    }
-
-    if (const long quiet = SettingInt("quiet", 0)) Sleep(DWORD(quiet));
 
     std::string input, format, output;
     double limit = -1, start = 0;
@@ -241,6 +246,17 @@ int main(int argc, char** argv)
         else if (!a.empty() && a[0] == '-' && hasValue) ++i;
     }
     if (args.size() >= 2) output = args.back();
+    ApplySettingsOfInput(input);
+    splitSize = SettingInt("split", 0);
+
+    if (!Setting("log", "").empty()) {
+        if (FILE* f = std::fopen(Setting("log", "").c_str(), "ab")) {
+            std::fprintf(f, "%s\r\n", GetCommandLineA());
+            std::fclose(f);
+        }
+    }
+
+    if (const long quiet = SettingInt("quiet", 0)) Sleep(DWORD(quiet));
 
     const std::string mode = Setting("mode", "normal");
     const std::string stream = Setting("stream", "stderr");
