@@ -5,7 +5,9 @@
 // the tray icon and the shutdown window it asks of a TConversionHost, which the main window implements
 // (and tests fake). The whole batch runs inside the host's modal progress loop (ShowProgressModal):
 // the runner's events arrive there, each file's end posts the start of the next (PostStartNextFile),
-// and the driver ends the loop through FinishProgress.
+// and the driver ends the loop through FinishProgress. An output whose encoder ended well is judged
+// once the next file's encoder has been started, so that reading it costs the batch no time; until
+// then nothing of its file changes.
 //
 // The main window keeps one driver beside its runner and forwards to it:
 //   actConvertExecute            -> Convert()
