@@ -447,9 +447,14 @@ TEST_F(SkFormGui, MainMenuShortCutsReachTheirItemsOnceWhileTheFormIsActive) {
 // The picture of the window that shows a popup menu, taken while it waits for the user, and the menu
 // closed then.
 TBitmap* gMenuShot = nullptr;
+int gMenuShownTicks = 0;
 void CALLBACK ShootMenu(HWND, UINT, UINT_PTR id, DWORD) {
   HWND menuWindow = FindWindowA("#32768", nullptr);
   if (!menuWindow || !IsWindowVisible(menuWindow)) return;  // not shown yet: the next tick
+  // The look dresses the menu's window once it shows, which a busy machine may take a while to get
+  // to: the picture is taken a few ticks after the window first showed.
+  if (++gMenuShownTicks < 3) return;
+  gMenuShownTicks = 0;
   KillTimer(nullptr, id);
   // Read from the window itself, painted now: visible is not yet painted on a busy machine, and the
   // screen may not show its last drawing yet.
@@ -476,6 +481,7 @@ TEST_F(SkFormGui, FlatMenuDrawsAFlatBorderAroundItsWindow) {
     look->SetColor(clWhite);
     TBitmap shot;
     gMenuShot = &shot;
+    gMenuShownTicks = 0;
     SetTimer(nullptr, 0, 100, ShootMenu);
     open();  // returns once the timer closed the menu
     gMenuShot = nullptr;
