@@ -314,9 +314,7 @@ bool TConversionDriver::StartNextFile()
     o.TargetName = currentOutput_;
     outputBefore_ = TakeOutputSnapshot(currentOutput_);
     asked_ = TAskedOutput();
-    parser_.Errors.Clear();
-    parser_.DurationEstimated = false;
-    parser_.BrokenOutputLine.clear();
+    parser_.StartRun();
     currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
@@ -411,7 +409,7 @@ bool TConversionDriver::AnotherFileFollows() const
 
 TConversionDriver::TEndedFile TConversionDriver::RunningFile() const
 {
-    return {Options.CurrentInputFile, currentOutput_, outputBefore_, asked_, TRunReport::Of(parser_),
+    return {Options.CurrentInputFile, currentOutput_, outputBefore_, asked_, parser_.Report(),
             Options.CurrentFileBytes};
 }
 

@@ -45,17 +45,6 @@
 #include "Redirect.h"
 #include "globals.h"
 
-// What an encoder's run said on its way that the judgement of its output needs.
-struct TRunReport {
-    std::string BrokenOutputLine;    // the encoder said the output will be broken
-    bool DurationEstimated = false;  // it knew the source's length only by an estimate
-    int64_t PositionMs = 0;          // its last position in the output (0: none)
-    static TRunReport Of(const TEncoderOutputParser& run)
-    {
-        return {run.BrokenOutputLine, run.DurationEstimated, run.PositionMs()};
-    }
-};
-
 // The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
 // the parser of its output): it failed when the encoder said the output will be broken; a source whose
 // length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides,
@@ -66,7 +55,7 @@ std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const
 inline std::string JudgeMadeOutput(const std::string& output, const TAskedOutput& asked,
                                    const TEncoderOutputParser& run, const TConversionTexts& texts)
 {
-    return JudgeMadeOutput(output, asked, TRunReport::Of(run), texts);
+    return JudgeMadeOutput(output, asked, run.Report(), texts);
 }
 
 class TConversionDriver {

@@ -128,6 +128,13 @@ void TEncoderOutputParser::Feed(const char* data, size_t size, bool exited)
     if (read) ReportProgress();
 }
 
+void TEncoderOutputParser::StartRun()
+{
+    Errors.Clear();
+    DurationEstimated = false;
+    BrokenOutputLine.clear();
+}
+
 void TEncoderOutputParser::Flush()
 {
     const std::string rest = state_.PendingOutput;

@@ -42,6 +42,13 @@ struct TProgressUpdate {
     bool Empty() const;
 };
 
+// What an encoder's run said on its way that the judgement of its output needs.
+struct TRunReport {
+    std::string BrokenOutputLine;    // the encoder said the output will be broken
+    bool DurationEstimated = false;  // it knew the source's length only by an estimate
+    int64_t PositionMs = 0;          // its last position in the output (0: none)
+};
+
 class TEncoderOutputParser {
 public:
     using TClock = std::function<double()>;  // now, in days (NowDays)
@@ -53,15 +60,19 @@ public:
     // Lines are handled only while a batch runs; otherwise they are read and dropped.
     bool BatchRunning = false;
 
-    // The last line of the current run that said why it failed; the driver clears it when a file starts.
+    // The last line of the current run that said why it failed.
     TEncoderErrorWatch Errors;
     // The encoder has said that it knows the input's length only by an estimate from its bit rate (a
     // variable-rate MP3 without a header that counts its frames, a raw AAC stream): the media
-    // library's length of such a file is no measure for the output either. Cleared with Errors.
+    // library's length of such a file is no measure for the output either.
     bool DurationEstimated = false;
     // The line in which the encoder said that the output it writes will be broken, though it goes on
-    // and ends well (ffmpeg: a WAV file beyond the 4 GB its header can tell). Cleared with Errors.
+    // and ends well (ffmpeg: a WAV file beyond the 4 GB its header can tell).
     std::string BrokenOutputLine;
+    // A new run begins (the driver starts a file): what the last run said is forgotten.
+    void StartRun();
+    // What this run has said that its output's judgement needs.
+    TRunReport Report() const { return {BrokenOutputLine, DurationEstimated, PositionMs()}; }
 
     std::function<void(const TProgressUpdate&)> OnProgress;
     std::function<void(const std::string&)> OnTrayHint;
