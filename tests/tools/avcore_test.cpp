@@ -1,7 +1,8 @@
 // The encoder bridge of the program folder ("avcore.dll") run as the conversion driver runs it:
 // it converts with Debian's ffmpeg, relays ffmpeg's console output in the shape the program parses,
-// exits with ffmpeg's exit code, and stops ffmpeg when it is terminated.
+// exits with ffmpeg's exit code, stops ffmpeg when it is terminated, and ends with the program.
 #include "EncoderRun.h"
+#include "TestProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,15 @@ protected:
 };
 std::string Avcore::Folder, Avcore::Clip, Avcore::SetupError;
 
+// "grep" pattern for Marker that does not match itself, so that no shell that looks for Marker counts.
+std::string UnmatchedBySelf(const std::string& Marker) {
+  return Marker.substr(0, Marker.size() - 1) + "[" + Marker.back() + "]";
+}
+
 // Shell test: is a process running whose command line holds Marker? Waits up to Tenths / 10 s for
 // the answer Wanted ("running" or "gone") and prints the last answer.
 std::string WaitForProcesses(const std::string& Marker, const std::string& Wanted, int Tenths) {
-  // "[x]" keeps the pattern from matching grep's own command line.
-  std::string Pattern = Marker.substr(0, Marker.size() - 1) + "[" + Marker.back() + "]";
-  std::string Command = "i=0; while :; do if grep -qs " + ShellQuote(Pattern) +
+  std::string Command = "i=0; while :; do if grep -qs " + ShellQuote(UnmatchedBySelf(Marker)) +
                         " /proc/[0-9]*/cmdline; then s=running; else s=gone; fi; "
                         "if [ $s = " + Wanted + " ] || [ $i -ge " + std::to_string(Tenths) +
                         " ]; then echo $s; break; fi; i=$((i+1)); sleep 0.1; done";
@@ -37,8 +41,8 @@ std::string WaitForProcesses(const std::string& Marker, const std::string& Wante
 }
 
 void StopProcesses(const std::string& Marker) {
-  std::string Pattern = Marker.substr(0, Marker.size() - 1) + "[" + Marker.back() + "]";
-  RunUnixCommand("for p in /proc/[0-9]*; do grep -qs " + ShellQuote(Pattern) + " $p/cmdline && kill -9 ${p#/proc/}; done; true");
+  RunUnixCommand("for p in /proc/[0-9]*; do grep -qs " + ShellQuote(UnmatchedBySelf(Marker)) +
+                 " $p/cmdline && kill -9 ${p#/proc/}; done; true");
 }
 
 TEST_F(Avcore, ConvertsAndRelaysProgressInTheProgramsShape) {
@@ -225,6 +229,67 @@ TEST_F(Avcore, TerminatingTheBridgeStopsFfmpeg) {
   std::string State = WaitForProcesses(Marker, "gone", 20);
   if (State != "gone") StopProcesses(Marker);
   EXPECT_EQ("gone", State);
+}
+
+// Waits up to 120 s for the Linux program named Program whose command line holds Marker to run.
+bool WaitForProgram(const std::string& Program, const std::string& Marker) {
+  const std::string Command = "i=0; while [ $i -lt 1200 ]; do for f in $(grep -ls " + ShellQuote(UnmatchedBySelf(Marker)) +
+                              " /proc/[0-9]*/cmdline); do [ \"$(cat ${f%cmdline}comm 2>/dev/null)\" = " +
+                              ShellQuote(Program) + " ] && { echo running; exit 0; }; done; i=$((i+1)); sleep 0.1; done";
+  return RunUnixCommand(Command).Output.find("running") != std::string::npos;
+}
+
+// The Linux processes whose command line holds one of Markers ("name: command line", a line each), once
+// none is left or Tenths / 10 s have passed.
+std::string ProcessesLeft(const std::vector<std::string>& Markers, int Tenths) {
+  std::string Patterns;
+  for (const std::string& M : Markers) Patterns += " -e " + ShellQuote(UnmatchedBySelf(M));
+  const std::string Command = "i=0; while :; do l=; for f in $(grep -ls" + Patterns + " /proc/[0-9]*/cmdline); do "
+                              "l=\"$l$(cat ${f%cmdline}comm 2>/dev/null): $(tr '\\0' ' ' < $f 2>/dev/null)\n\"; done; "
+                              "if [ -z \"$l\" ] || [ $i -ge " + std::to_string(Tenths) + " ]; then printf %s \"$l\"; break; fi; "
+                              "i=$((i+1)); sleep 0.1; done";
+  return RunUnixCommand(Command).Output;
+}
+
+// The program may end in the middle of a file, killed or by a fault: the bridge ends with it, and with
+// the bridge every Linux program of the conversion (its script, the script's watchdog, and whichever
+// encoder runs at that moment: ffmpeg, or the AMR encoder of the AMR route).
+TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
+  // Twenty minutes of sound: the AMR encoder runs for a while once ffmpeg has decoded them.
+  const std::string LongSound = Folder + "minutes.flac";
+  TUnixCommandResult Made = RunUnixCommand(
+      "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=8000:duration=1200 " + ShellQuote(UnixPathOf(LongSound)));
+  ASSERT_TRUE(Made.Finished && Made.ExitCode == 0) << Made.Output;
+  char Temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, Temp);
+  struct TCase {
+    TProgramEnd How;
+    const char* Program;  // the one that runs when the program ends
+    const char* Options;
+    const char* Ext;
+  } Cases[] = {
+      {TProgramEnd::Killed, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi"},
+      {TProgramEnd::Fault, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi"},
+      {TProgramEnd::Killed, "orvane-amrenc", "-y -f amr -vn -acodec amr_wb -ac 1 -ar 16000 -ab 23 ", ".amr"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(ProgramEndName(C.How)) + " while " + C.Program + " runs");
+    const std::string Marker = "life-" + std::to_string(GetTickCount());
+    const bool Amr = std::string(C.Program) == "orvane-amrenc";
+    std::string Line = EncoderCommandLine(Amr ? LongSound : Clip, C.Options, Folder + Marker + C.Ext);
+    if (!Amr) Line.replace(Line.find(" -i "), 4, " -stream_loop -1 -re -i ");  // endless, at the clip's pace
+    TTestProgram Program;
+    ASSERT_EQ("", Program.Start(C.How, Line));
+    // The bridge's work folder, which the command lines of its script and helpers name.
+    const std::string Work = UnixPathOf(std::string(Temp) + "avcore-" + std::to_string(Program.EncoderId()) + "-");
+    ASSERT_TRUE(WaitForProgram(C.Program, Marker));
+    ASSERT_TRUE(Program.End());
+    // Far above the moments it takes: guards, not timing checks.
+    EXPECT_TRUE(Program.EncoderEndsWithin(30000)) << "the bridge runs on";
+    const std::string Left = ProcessesLeft({Marker, Work}, 100);
+    EXPECT_EQ("", Left);
+    if (!Left.empty()) StopProcesses(Marker), StopProcesses(Work);
+  }
 }
 
 }  // namespace
