@@ -300,8 +300,10 @@ bool WaitForProgram(const std::string& Program, const std::string& Marker) {
 std::string ProcessesLeft(const std::vector<std::string>& Markers, int Tenths) {
   std::string Patterns;
   for (const std::string& M : Markers) Patterns += " -e " + ShellQuote(UnmatchedBySelf(M));
-  const std::string Command = "i=0; while :; do l=; for f in $(grep -ls" + Patterns + " /proc/[0-9]*/cmdline); do "
-                              "l=\"$l$(cat ${f%cmdline}comm 2>/dev/null): $(tr '\\0' ' ' < $f 2>/dev/null)\n\"; done; "
+  // A process may end between the look at its command line and the look at its name: it is left out.
+  const std::string Command = "exec 2>/dev/null; i=0; while :; do l=; for f in $(grep -ls" + Patterns +
+                              " /proc/[0-9]*/cmdline); do c=$(tr '\\0' ' ' < $f); "
+                              "[ -n \"$c\" ] && l=\"$l$(cat ${f%cmdline}comm): $c\n\"; done; "
                               "if [ -z \"$l\" ] || [ $i -ge " + std::to_string(Tenths) + " ]; then printf %s \"$l\"; break; fi; "
                               "i=$((i+1)); sleep 0.1; done";
   return RunUnixCommand(Command).Output;
