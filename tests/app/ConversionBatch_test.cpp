@@ -87,7 +87,7 @@ TEST_F(ConversionBatch, ThreeFilesRunInListOrder)
     EXPECT_EQ("Finished converting", host.TrayHint);
     ASSERT_EQ(1u, host.Balloons.size());
     EXPECT_EQ(std::string(AppTitle) + " Information", host.Balloons[0].first);
-    EXPECT_EQ("Convertion complete!", host.Balloons[0].second);
+    EXPECT_EQ("Conversion complete!", host.Balloons[0].second);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(0, host.Countdowns);
 }
@@ -221,7 +221,7 @@ TEST_F(ConversionBatch, StopNowDuringTheSecondFile)
     // "Stop now" ends like every other batch without an error: with the completion balloon.
     ASSERT_EQ(1u, host.Balloons.size());
     EXPECT_EQ(std::string(AppTitle) + " Information", host.Balloons[0].first);
-    EXPECT_EQ("Convertion complete!", host.Balloons[0].second);
+    EXPECT_EQ("Conversion complete!", host.Balloons[0].second);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(0, host.Countdowns);
     EXPECT_TRUE(powerCalls.empty());
@@ -755,7 +755,7 @@ TEST_F(ConversionBatch, AnOverwrittenOutputGoesOnlyWhenTheFailedRunRewroteIt)
     EXPECT_FALSE(FileExists(OutputOf(b)));
     EXPECT_TRUE(FileExists(a) && FileExists(b));
     EXPECT_EQ(2, Options.FilesFailed);
-    ASSERT_EQ(2u, Messages().size());  // "Are you sure to overwrite all existing files?", then the failures
+    ASSERT_EQ(2u, Messages().size());  // "Are you sure you want to overwrite all existing files?", then the failures
     const std::string& text = Messages()[1].Text;
     EXPECT_NE(std::string::npos, text.find("\r\na.mpg: Error while encoding: test failure\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\r\nb.mpg: Error writing trailer of ")) << text;
