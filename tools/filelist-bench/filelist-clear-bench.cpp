@@ -22,11 +22,9 @@
 #include <vector>
 
 #include "../BenchClock.h"
+#include "BenchProgram.h"
 #include "FileList.h"
-#include "Forms.h"
 #include "MainWnd.h"
-#include "MultiLanguages.h"
-#include "globals.h"
 
 namespace {
 
@@ -74,16 +72,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const int count = std::max(1, atoi(__argv[2])), rounds = std::max(1, atoi(__argv[3]));
   const std::string outFile = __argv[4];
 
-  // A program folder of its own, so the build's program folder gets no options file.
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string home = std::string(temp) + "orv-filelist-clear-bench\\";
-  CreateDirectoryA(home.c_str(), nullptr);
-  CreateDirectoryA((home + "langs").c_str(), nullptr);
-  CopyFileA((exeDir + "langs\\English.ini").c_str(), (home + "langs\\English.ini").c_str(), FALSE);
-  Application->Initialize();
-  InitGlobals(home);
-  if (!ReadLanguageFile()) return 3;
+  if (!StartBenchProgram(exeDir, "orv-filelist-clear-bench")) return 3;
 
   const char* names[] = {"own", "clear-bottom", "clear-top", "select-all", "delete-all"};
   std::map<std::string, std::vector<double>> ms, ratios;
