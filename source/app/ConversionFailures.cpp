@@ -91,25 +91,3 @@ std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFai
         message += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_MoreFailedFiles, {IntToStr(int64_t(failures.size() - listed))});
     return message;
 }
-
-TOutputSnapshot TakeOutputSnapshot(const std::string& path)
-{
-    TOutputSnapshot snapshot;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return snapshot;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return snapshot;
-    snapshot.Existed = true;
-    snapshot.Size = int64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    snapshot.Written = data.ftLastWriteTime;
-    return snapshot;
-}
-
-bool RemoveFailedOutput(const std::string& path, const TOutputSnapshot& before)
-{
-    const TOutputSnapshot now = TakeOutputSnapshot(path);
-    if (!now.Existed) return false;
-    const bool untouched = before.Existed && now.Size == before.Size &&
-                           CompareFileTime(&now.Written, &before.Written) == 0;
-    if (untouched) return false;
-    return DeleteFileA(path.c_str()) != 0;
-}

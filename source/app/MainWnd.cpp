@@ -280,6 +280,8 @@ void TfrmMain::FormCreate(TObject*) {
   FRedirector = new TRedirector();
   FDriver = new TConversionDriver(*this, *FRedirector);
   SetMessageHandler(WM_STARTNEXTFILE, [this](TMessage& m) { WMStartNextFile(m); });
+  SetMessageHandler(WM_ENDSESSION, [this](TMessage& m) { WMEndSession(m); });
+  OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   SetMessageHandler(WM_DROPFILES, [this](TMessage& m) { WMDropFiles(m); });
   SetMessageHandler(WM_UPDATESUMMARY, [this](TMessage& m) { WMUpdateSummary(m); });
   LinkControls();

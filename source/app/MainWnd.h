@@ -222,8 +222,10 @@ public:
   void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override;
   void UpdateProgress(const TProgressUpdate& update) override;
   int ShowProgressModal() override;
+  void ShowStopWhenDone(bool shown) override;
   void FinishProgress() override;
   void FreeProgress() override;
+  void KeepPainting() override;
   int ShowShutdownCountdown() override;
 
 protected:
@@ -247,6 +249,10 @@ private:
   bool IsListed(const std::string& path, const std::string& key) const;
   void RememberListed(const std::string& key);
   void WMStartNextFile(TMessage& m);
+  // A request to close the program while a batch runs (the WM_CLOSE another program posts) is the
+  // progress window's stop question; the program closes once the batch has stopped as answered.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void WMEndSession(TMessage& m);
   void LinkControls();
   bool HandleShortCut(MSG& msg);
   void ShellOpen(const std::string& verb, const std::string& file);
@@ -261,6 +267,9 @@ private:
   std::unique_ptr<TOrvMultiLanguages> FLanguages;
   TConversionDriver* FDriver = nullptr;
   TTimer* FHeldProgressTimer = nullptr;  // made with the first batch that needs it
+  // A close request during the batch: asked about (FCloseRequested), and answered "Stop now" or "When
+  // done" (FCloseAfterBatch): the program closes once the batch is over.
+  bool FCloseRequested = false, FCloseAfterBatch = false;
   int FAddBatchDepth = 0;
   bool FSummaryPending = false;  // a deletion has asked for the summary and it is not up to date yet
   int FListHeld = 0;             // BeginListUpdate calls not yet ended

@@ -174,6 +174,30 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
     return true;
 }
 
+TFileSnapshot FileSnapshotOf(void* handle)
+{
+    TFileSnapshot snapshot;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(HANDLE(handle), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return snapshot;
+    snapshot.Existed = true;
+    snapshot.Identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    snapshot.Size = int64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    snapshot.Written = uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
+    return snapshot;
+}
+
+TFileSnapshot TakeFileSnapshot(const std::string& path)
+{
+    // No access asked for: another program's sharing mode cannot refuse the look.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return TFileSnapshot();
+    const TFileSnapshot snapshot = FileSnapshotOf(h);
+    CloseHandle(h);
+    return snapshot;
+}
+
 size_t FullPathLength(const std::string& path)
 {
     const std::wstring wide = WideTextOf(path);
@@ -203,6 +227,16 @@ unsigned long FolderWriteError(const std::string& folder)
         if (error == ERROR_ALREADY_EXISTS) error = ERROR_FILE_EXISTS;
     }
     return error;
+}
+
+unsigned long FileReadError(const std::string& path)
+{
+    // A folder opens only with backup semantics: opened without, it gives the system's own refusal.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(h);
+    return 0;
 }
 
 std::string AnsiTextOf(const std::wstring& text)

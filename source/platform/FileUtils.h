@@ -41,6 +41,24 @@ struct TFileIdentity {
 // no index for it.
 bool GetFileIdentity(const std::string& path, TFileIdentity& identity);
 
+// A file as it was at one moment: what the system knows it by, its size and its last write. Two
+// snapshots that compare equal are the same file, unchanged as far as the system can tell.
+struct TFileSnapshot {
+    bool Existed = false;  // a file (not a folder) could be looked at
+    TFileIdentity Identity;
+    int64_t Size = 0;
+    uint64_t Written = 0;  // last write, in 100 ns ticks
+    bool operator==(const TFileSnapshot& o) const
+    {
+        return Existed == o.Existed && Identity == o.Identity && Size == o.Size && Written == o.Written;
+    }
+    bool operator!=(const TFileSnapshot& o) const { return !(*this == o); }
+};
+// Not Existed for a missing file, a folder, or one that cannot be opened even without access.
+TFileSnapshot TakeFileSnapshot(const std::string& path);
+// The same of a file open as `handle` (a HANDLE).
+TFileSnapshot FileSnapshotOf(void* handle);
+
 // The longest full path the ANSI file calls take (MAX_PATH less its closing zero).
 constexpr size_t MaxAnsiPathLength = 259;
 // The length in characters of `path` made full against the current folder.
@@ -49,6 +67,8 @@ size_t FullPathLength(const std::string& path);
 // Whether a new file can be made in `folder`: one of a name that no file there has is created and
 // removed at once (an existing file is never opened). 0 when it can, else the system's error code.
 unsigned long FolderWriteError(const std::string& folder);
+// Whether `path` is a file that can be opened for reading: 0 when it is, else the system's error code.
+unsigned long FileReadError(const std::string& path);
 
 // --- names the system gives in wide characters (a drop, the open dialog) ---
 

@@ -20,17 +20,18 @@ protected:
         state.SourceName = state.CurrentInputFile;  // as the driver starts each file
         state.BatchStartTime = 1000.0;
         state.FileStartTime = 1000.0;
-        parser.BatchRunning = true;
+        batch.Phase = TBatchPhase::Encoding;
         parser.OnProgress = [this](const TProgressUpdate& u) { updates.push_back(u); };
         parser.OnTrayHint = [this](const std::string& h) { hints.push_back(h); };
     }
 
     void Feed(const std::string& text, bool exited = false) { parser.Feed(text.data(), text.size(), exited); }
 
-    TOptions state;
+    TBatch batch;
+    TBatchProgress& state = batch.Progress;
     TConversionTexts texts;
     double now = 1000.0;
-    TEncoderOutputParser parser{state, texts, [this] { return now; }};
+    TEncoderOutputParser parser{batch, texts, [this] { return now; }};
     std::vector<TProgressUpdate> updates;
     std::vector<std::string> hints;
 };
@@ -321,7 +322,7 @@ TEST_F(ParserTest, NoFilePercentWithoutDurationAndTime)
 
 TEST_F(ParserTest, NothingIsHandledWithoutABatch)
 {
-    parser.BatchRunning = false;
+    batch.Phase = TBatchPhase::Idle;
     state.DurationMs = 8000;
     Feed(std::string(ProgressLine) + "  Duration: 00:01:30.50, start: 0\n");
     EXPECT_TRUE(updates.empty());

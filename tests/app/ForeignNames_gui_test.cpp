@@ -13,6 +13,7 @@
 
 #include "AppUtils.h"
 #include "FileList.h"
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "LoopAction.h"
 #include "MultiLanguages.h"
@@ -216,8 +217,8 @@ TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
   main->actConvert->Execute();
   ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
-  EXPECT_EQ(Options.FilesDone, 1);
-  EXPECT_FALSE(Options.ErrorOccurred);
+  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 1);
+  EXPECT_FALSE(main->Driver()->Batch().ErrorOccurred());
   EXPECT_TRUE(Captions().empty());
   const std::string output = out + ChangeFileExt(shortName, ".avi");
   EXPECT_GT(GetFileSize64(output), 1000) << output;
