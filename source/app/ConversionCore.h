@@ -43,8 +43,9 @@ std::string ApplyOptionFixups(const std::string& options);
 std::string BuildEncoderCommandLine(const std::string& encoderPath, const std::string& input,
                                     const std::string& options, const std::string& output);
 
-// Whether a source goes through the DirectShow script: the option is on, or its extension (with the
-// dot, same case) is listed in AVSExtList.
+// Whether a source goes through the DirectShow script: the option is on, or the extension of its long
+// name (with the dot, same case; a short name's extension is cut to three letters) is listed in
+// AVSExtList.
 bool NeedsDirectShow(const std::string& source);
 // ExeDir + "DirectShow.avs".
 std::string DirectShowScriptFile();

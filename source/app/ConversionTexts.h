@@ -19,18 +19,18 @@
     X(IDS_MESSAGE_BUTTON_No, "No")                                                                             \
     X(IDS_SHUTDOWN_BUTTON_Cancel, "Cancel")                                                                    \
     X(IDS_MESSAGE_BUTTON_YesToAll, "Yes To All")                                                               \
-    X(IDS_MESSAGEBOX_SureTOOverwrite, "Are you sure to overwrite all existing files?")                         \
+    X(IDS_MESSAGEBOX_SureTOOverwrite, "Are you sure you want to overwrite all existing files?")                         \
     X(IDS_MESSAGEBOX_EmptyDir, "You must choose an output folder first!")                                      \
     X(IDS_MESSAGEBOX_Empty, "Empty Dir")                                                                       \
-    X(IDS_MESSAGEBOX_SureToCreateDir, "Output directory do not exist, do you want to force create it?")        \
+    X(IDS_MESSAGEBOX_SureToCreateDir, "The output directory does not exist. Do you want to create it?")        \
     X(IDS_MESSAGEBOX_CreatDir, "Create directory")                                                             \
-    X(IDS_MESSAGEBOX_FallToCreateDir, "Fail to create directory! Please check if output folder have the right format!") \
-    X(IDS_MESSAGEBOX_FallCreateDir, "Fail")                                                                    \
+    X(IDS_MESSAGEBOX_FallToCreateDir, "Failed to create the directory! Please check that the output folder has the right format!") \
+    X(IDS_MESSAGEBOX_FallCreateDir, "Failed")                                                                    \
     X(IDS_MESSAGEBOX_TrayEncodingStart, "Starting...")                                                         \
     X(IDS_ID_EncodingInProgress, "Encoding in progress")                                                       \
     X(IDS_ID_StopEncoding, "Stopping encoding when done with current file...")                                 \
     X(IDS_LABEL_TrayInformation, "%s Information")                                                             \
-    X(IDS_MESSAGEBOX_TrayConvertComplete, "Convertion complete!")                                              \
+    X(IDS_MESSAGEBOX_TrayConvertComplete, "Conversion complete!")                                              \
     X(IDS_CONVERTING_BUTTON_Status, "Status= ")                                                                \
     X(IDS_LABEL_EncodingFinished, "Encoding finished")                                                         \
     X(IDS_MESSAGEBOX_TrayEncodingDone, "Finished converting")                                                  \

@@ -1,9 +1,13 @@
 #include "FileInfoWnd.h"
 
+#include <vector>
+
 #include "AppUtils.h"
+#include "FileList.h"
 #include "FileUtils.h"
 #include "MediaInfoDll.h"
 #include "MultiLanguages.h"
+#include "Prompter.h"
 #include "Strings.h"
 
 TfrmFileInfo* frmFileInfo = nullptr;
@@ -47,8 +51,15 @@ void TfrmFileInfo::ShowFileInfo(const std::string& path) {
 }
 
 void TfrmFileInfo::btnSaveClick(TObject*) {
-  // A refused name opens the dialog again after OK; Cancel gives up.
-  while (dlgSave->Execute()) {
+  // A refused name opens the dialog again: at once after the unusable-names message, after OK to the
+  // invalid-name message (whose Cancel gives up). Cancel in the dialog gives up.
+  for (;;) {
+    if (!dlgSave->Execute()) {
+      const std::vector<std::string> unusable = dlgSave->UnusableFiles();
+      if (unusable.empty()) return;
+      PromptMessageBox(UnusableFilesMessage(unusable), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
+      continue;
+    }
     if (IsValidFileName(ExtractFileName(dlgSave->GetFileName()))) {
       mmoInfo->SaveToFile(dlgSave->GetFileName());
       return;

@@ -48,7 +48,7 @@ int ProfileIndexToSelect(const std::vector<std::string>& names, const std::strin
 
 // What the main window's LoadProfileLists does without its combo boxes: creates the folders and calls
 // `fill` with each format and its pattern in fill order. When a folder cannot be created it shows
-// "Create profile directory error!" (owned by `owner`), asks the application to end and returns false
+// IDS_MESSAGEBOX_CreateDirError (owned by `owner`), asks the application to end and returns false
 // without filling anything.
 bool LoadProfileLists(HWND owner, const std::function<void(TOutputFormat format, const std::string& pattern)>& fill);
 

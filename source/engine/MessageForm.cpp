@@ -70,7 +70,7 @@ TMessageForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, 
     }
     const int textLeft = type == mtCustom ? kMargin : f->imgIcon->GetLeft() + f->imgIcon->GetWidth() + kMargin;
 
-    // The message wraps at half the screen's width; a longer word loses its middle.
+    // The message wraps at half the screen's width; a longer word is broken into lines of that width.
     const int lineWidth = MessageLineWidthLimit();
     const std::string shown = FitMessageText(message, f->GetFont()->Handle(), lineWidth);
     RECT text{0, 0, lineWidth, 0};

@@ -24,6 +24,14 @@ void CloseAndZero(HANDLE& h)
     h = nullptr;
 }
 
+// The job's limits: with KillOnClose, closing its last handle ends every process in it.
+bool SetKillOnClose(HANDLE job, bool killOnClose)
+{
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    if (killOnClose) limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+}
+
 }  // namespace
 
 // --- reader thread ---------------------------------------------------------------------------------
@@ -129,9 +137,13 @@ TRedirector::~TRedirector()
     OnData = nullptr;
     OnErrorData = nullptr;
     OnTerminated = nullptr;
-    if (Active() && KillOnDestroy && !exited_) {
-        TerminateProcess(processInfo_.hProcess, 0);
-        WaitForSingleObject(processInfo_.hProcess, KilledChildWait);
+    if (Active() && !exited_) {
+        if (KillOnDestroy) {
+            TerminateProcess(processInfo_.hProcess, 0);
+            WaitForSingleObject(processInfo_.hProcess, KilledChildWait);
+        } else {
+            UntieChild();  // the owner leaves it running: closing its job must not end it
+        }
     }
     if (thread_) thread_->Abandon();
     ReleaseThread();
@@ -205,11 +217,28 @@ void TRedirector::ClosePipes()
         CloseAndZero(*h);
 }
 
+// Closing the job ends whatever the child left running in it.
 void TRedirector::CloseProcess()
 {
+    CloseAndZero(job_);
     CloseAndZero(processInfo_.hProcess);
     CloseAndZero(processInfo_.hThread);
     processInfo_ = {};
+}
+
+// Puts the child, created suspended, into a new job that ends it when our handle closes; also when this
+// process ends without closing it, since the system then closes it. The handle is not inheritable: a
+// child holding it would keep its own job alive.
+void TRedirector::TieChild()
+{
+    job_ = CreateJobObjectA(nullptr, nullptr);
+    if (job_ && !(SetKillOnClose(job_, true) && AssignProcessToJobObject(job_, processInfo_.hProcess)))
+        CloseAndZero(job_);  // refused: the child runs untied
+}
+
+void TRedirector::UntieChild()
+{
+    if (job_) SetKillOnClose(job_, false);
 }
 
 // The previous reader has reported its end and is leaving. Join it, unless we run inside its last
@@ -243,8 +272,8 @@ void TRedirector::Execute()
         si.hStdError = stdErrWrite_;
         const DWORD priorityClass = initialPriority_ < sizeof PriorityClasses / sizeof PriorityClasses[0]
                                         ? PriorityClasses[initialPriority_] : 0;
-        // Started suspended so the class can be set again before the child runs: some systems (Wine)
-        // ignore the class among the creation flags.
+        // Started suspended, so that it is tied to this process and its class set again before it runs:
+        // some systems (Wine) ignore the class among the creation flags.
         DWORD flags = priorityClass | CREATE_SUSPENDED;
         if (defaultErrorMode_) flags |= CREATE_DEFAULT_ERROR_MODE;
         const std::string app = Trim(ApplicationName);
@@ -256,6 +285,7 @@ void TRedirector::Execute()
                             Environment, dir.empty() ? nullptr : CurrentDirectory.c_str(), &si, &pi))
             RaiseLastError("Error creating process : ");
         processInfo_ = pi;
+        TieChild();
         if (priorityClass) SetPriorityClass(pi.hProcess, priorityClass);
         if (ResumeThread(pi.hThread) == DWORD(-1)) RaiseLastError("Error creating process : ");
         // The child has its own copies now. Dropping ours means the pipes end when the child's ends do.

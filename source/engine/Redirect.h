@@ -11,6 +11,13 @@
 // the reader fails (a failed pipe read or an exception from OnData/OnErrorData): the child is then killed,
 // the end is reported with RedirectorReaderFailed as exit code and the reason in ReaderError(), and the
 // runner is ready for the next Execute.
+//
+// Each child runs in a job object of its own that ends every process in it when its last handle
+// closes. Only the runner holds that handle, from Execute to the run's end, so the child ends with
+// this process however this process ends (killed, faulted, or exited without destroying the runner),
+// and whatever the child started and left behind ends with its run. Destroying the runner without
+// KillOnDestroy lets the child go on for good. A system that refuses the job (before Windows 8, a
+// program inside a job that allows no other) runs the child untied.
 #pragma once
 #include <windows.h>
 
@@ -112,6 +119,8 @@ private:
     void CreatePipes();
     void ClosePipes();
     void CloseProcess();
+    void TieChild();
+    void UntieChild();
     void ReadPipe(HANDLE pipe, const TDataEvent& event, const char* failure);
     void EndRun(DWORD exitCode, const std::string& readerError);
     void ReaderFailed(const std::string& reason);
@@ -119,6 +128,7 @@ private:
 
     std::atomic<DWORD> bytesAvailable_{0};
     PROCESS_INFORMATION processInfo_ = {};
+    HANDLE job_ = nullptr;  // the running child's job (null when the system refused it)
     std::string commandLine_;
     bool defaultErrorMode_ = false;
     uint8_t initialPriority_ = 0;

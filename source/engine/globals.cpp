@@ -24,6 +24,15 @@ TOptions Options;
 namespace {
 
 const char* const kOptionsSection = "Orvaneoptions";
+const int kLastPriority = 3;  // 0 idle, 1 normal, 2 high, 3 realtime
+
+// A number option of a byte field: its stored value when it names one of the choices 0..`last`, else
+// `current` (a damaged or hand-edited file never selects a format, priority or action that is not there).
+uint8_t ReadChoice(const TIniFile& ini, const char* key, int last, uint8_t current)
+{
+    const int value = ini.ReadInteger(kOptionsSection, key, current);
+    return value >= 0 && value <= last ? uint8_t(value) : current;
+}
 
 }  // namespace
 
@@ -59,12 +68,11 @@ void LoadOptions()
     if (!FileExists(OptionsIniFile)) SaveOptions();
 
     const TIniFile ini(OptionsIniFile);
-    // Integers arrive as 32-bit numbers; the byte fields keep the low byte.
-    Options.OutputFormat = uint8_t(ini.ReadInteger(kOptionsSection, "OutputFormat", Options.OutputFormat));
+    Options.OutputFormat = ReadChoice(ini, "OutputFormat", OutputFormatCount - 1, Options.OutputFormat);
     Options.LastInputOpenDir = ini.ReadString(kOptionsSection, "LastInputOpenDir", Options.LastInputOpenDir);
     Options.LastOutputOpenDir = ini.ReadString(kOptionsSection, "LastOutputOpenDir", Options.LastOutputOpenDir);
-    Options.Priority = uint8_t(ini.ReadInteger(kOptionsSection, "Priority", Options.Priority));
-    Options.ShutdownFlag = uint8_t(ini.ReadInteger(kOptionsSection, "ShutdownFlag", Options.ShutdownFlag));
+    Options.Priority = ReadChoice(ini, "Priority", kLastPriority, Options.Priority);
+    Options.ShutdownFlag = ReadChoice(ini, "ShutdownFlag", saSuspend, Options.ShutdownFlag);
     Options.DeleteFileAfterProcessing =
         ini.ReadBool(kOptionsSection, "DeleteFileAfterProcessing", Options.DeleteFileAfterProcessing);
     Options.ShutdownWindowsWhenDone =

@@ -8,6 +8,11 @@
 
 // Output format index 0..15 (AVI, MP4, 3GP, MPEG, MOV, WMV, RM, SWF, VOB, ASF, AAC, AC3, MP2, MP3, AMR, WAV).
 using TOutputFormat = uint8_t;
+enum : TOutputFormat {
+    ofAVI, ofMP4, ofTGP, ofMPEG, ofMov, ofWmv, ofRm, ofSwf, ofVob, ofAsf,  // video
+    ofAac, ofAc3, ofMp2, ofMp3, ofAmr, ofWav,                              // audio only
+    OutputFormatCount
+};
 
 extern const char* const AppTitle;
 

@@ -66,13 +66,6 @@ void ResetWavSettings();
 void LoadWavProfile(const std::string& fileName);
 void SaveWavProfile(const std::string& fileName);
 
-// The output format indices.
-enum : TOutputFormat {
-    ofAVI, ofMP4, ofTGP, ofMPEG, ofMov, ofWmv, ofRm, ofSwf, ofVob, ofAsf,  // video
-    ofAac, ofAc3, ofMp2, ofMp3, ofAmr, ofWav,                              // audio only
-    OutputFormatCount
-};
-
 enum class TFieldKind : uint8_t { String, Boolean, Byte, Integer };
 
 // The fields of one format's settings record in save order, giving access to its global instance by

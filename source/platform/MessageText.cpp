@@ -13,29 +13,31 @@ int TextWidth(HDC dc, const std::string& text) {
   return size.cx;
 }
 
-// The word with as many of its characters as fit around "...", the larger half at its end (a path's
-// file name says more than its drive).
-std::string ShortenInMiddle(HDC dc, const std::string& word, int maxWidth) {
+// The word cut into lines as long as fit, one character at least each, every character kept.
+std::string BreakWord(HDC dc, const std::string& word, int maxWidth, UINT codePage) {
   if (TextWidth(dc, word) <= maxWidth) return word;
-  // Where each character starts, so that no double-byte character is cut in two.
+  // Where each character starts (and where the word ends), so that no double-byte character is cut.
   std::vector<size_t> starts;
-  for (const char* p = word.c_str(); *p; p = CharNextA(p)) starts.push_back(size_t(p - word.c_str()));
-  const size_t count = starts.size();
-  auto start = [&](size_t character) { return character < count ? starts[character] : word.size(); };
-  auto keeping = [&](size_t kept) {
-    const size_t head = kept / 2, tail = kept - head;
-    return word.substr(0, start(head)) + "..." + word.substr(start(count - tail));
-  };
-  // The longest shortened word that fits: one kept character more never makes it narrower.
-  size_t low = 0, high = count - 1;
-  while (low < high) {
-    const size_t mid = (low + high + 1) / 2;
-    if (TextWidth(dc, keeping(mid)) <= maxWidth)
-      low = mid;
-    else
-      high = mid - 1;
+  for (const char* p = word.c_str(); *p; p = CharNextExA(WORD(codePage), p, 0))
+    starts.push_back(size_t(p - word.c_str()));
+  starts.push_back(word.size());
+  auto piece = [&](size_t first, size_t end) { return word.substr(starts[first], starts[end] - starts[first]); };
+  std::string broken;
+  for (size_t first = 0; first + 1 < starts.size();) {
+    // The most characters from `first` on that fit: one more never makes a line narrower.
+    size_t low = first + 1, high = starts.size() - 1;
+    while (low < high) {
+      const size_t mid = (low + high + 1) / 2;
+      if (TextWidth(dc, piece(first, mid)) <= maxWidth)
+        low = mid;
+      else
+        high = mid - 1;
+    }
+    if (!broken.empty()) broken += "\r\n";
+    broken += piece(first, low);
+    first = low;
   }
-  return keeping(low);
+  return broken;
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ int MessageLineWidthLimit() {
   return std::max(100, int(work.right - work.left) / 2);
 }
 
-std::string FitMessageText(const std::string& text, HFONT font, int maxWidth) {
+std::string FitMessageText(const std::string& text, HFONT font, int maxWidth, UINT codePage) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   std::string fitted;
@@ -59,7 +61,7 @@ std::string FitMessageText(const std::string& text, HFONT font, int maxWidth) {
   while (at < text.size()) {
     size_t end = at;
     while (end < text.size() && !IsWordBreak(text[end])) ++end;
-    if (end > at) fitted += ShortenInMiddle(dc, text.substr(at, end - at), maxWidth);
+    if (end > at) fitted += BreakWord(dc, text.substr(at, end - at), maxWidth, codePage);
     while (end < text.size() && IsWordBreak(text[end])) fitted += text[end++];
     at = end;
   }

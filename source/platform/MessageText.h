@@ -13,9 +13,10 @@ RECT MessageWorkArea();
 int MessageLineWidthLimit();
 
 // The text with every word (a run without blanks, tabs or line breaks) that is wider than `maxWidth`
-// pixels in `font` shortened in its middle to "...", so that it fits; a path keeps its drive and its
-// file name. Blanks and line breaks stay as they are; a text whose words all fit comes back unchanged.
-std::string FitMessageText(const std::string& text, HFONT font, int maxWidth);
+// pixels in `font` broken into lines ("\r\n") that fit, each as long as fits; every character stays,
+// and a double-byte character of the text's code page is never cut in two. Blanks and line breaks stay
+// as they are; a text whose words all fit comes back unchanged.
+std::string FitMessageText(const std::string& text, HFONT font, int maxWidth, UINT codePage = CP_ACP);
 
 // The system's message box with its text fitted in the font the box shows it in.
 int SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);

@@ -296,13 +296,26 @@ bool TTrayIcon::HideBalloonHint() {
   return ok;
 }
 
+const char* const BalloonLinePadding = "   ";  // 12 pixels in the usual balloon font; the shell loses 8
+
+std::string PadBalloonLines(const std::string& text) {
+  if (text.empty()) return text;
+  std::string padded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool lineEnds = text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'));
+    if (lineEnds) padded += BalloonLinePadding;
+    padded += text[i];
+  }
+  return padded + BalloonLinePadding;
+}
+
 bool TTrayIcon::ShowBalloonHint(const std::string& title, const std::string& text, TBalloonHintIcon iconKind,
                                 uint8_t timeoutSeconds) {
   HideBalloonHint();
   static const DWORD kInfoFlags[] = {NIIF_NONE, NIIF_INFO, NIIF_WARNING, NIIF_ERROR};
   FNotifyData.uFlags |= NIF_INFO;
-  CopyCut(FNotifyData.szInfo, sizeof(FNotifyData.szInfo), text);
-  CopyCut(FNotifyData.szInfoTitle, sizeof(FNotifyData.szInfoTitle), title);
+  CopyCut(FNotifyData.szInfo, sizeof(FNotifyData.szInfo), PadBalloonLines(text));
+  CopyCut(FNotifyData.szInfoTitle, sizeof(FNotifyData.szInfoTitle), PadBalloonLines(title));
   FNotifyData.uTimeout = UINT(timeoutSeconds) * 1000;
   FNotifyData.dwInfoFlags = kInfoFlags[iconKind <= bitError ? iconKind : bitNone];
   bool ok = ModifyIcon();

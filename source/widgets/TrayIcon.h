@@ -49,6 +49,14 @@ using TStartupEvent = std::function<void(TObject* Sender, bool& ShowMainForm)>;
 // The record's size with the balloon fields (the version-5 shell layout).
 constexpr DWORD TrayNotifyDataSize = 488;
 
+// Blanks after each line of a balloon's title and text. Wine's shell draws a balloon a few pixels
+// narrower than its widest line, so that line lost its last letter ("Orvane Informatio"); now it loses
+// blanks. A shell that draws the balloon whole shows them as nothing.
+extern const char* const BalloonLinePadding;
+// The text with BalloonLinePadding before each line break and at its end; empty stays empty (no title,
+// or no balloon).
+std::string PadBalloonLines(const std::string& text);
+
 class TTrayIcon : public TComponent {
   ORV_CLASS(TTrayIcon)
 public:
@@ -62,7 +70,8 @@ public:
   virtual bool HideIcon();
   virtual bool ModifyIcon();
 
-  // Replaces any balloon on show; the text is cut to 255 characters, the title to 63.
+  // Replaces any balloon on show; each line of the title and the text ends in BalloonLinePadding, then
+  // the text is cut to 255 characters, the title to 63.
   bool ShowBalloonHint(const std::string& title, const std::string& text, TBalloonHintIcon iconKind,
                        uint8_t timeoutSeconds);
   bool HideBalloonHint();

@@ -90,7 +90,7 @@ TEST_F(ConversionBatch, ThreeFilesRunInListOrder)
     EXPECT_EQ("Finished converting", host.TrayHint);
     ASSERT_EQ(1u, host.Balloons.size());
     EXPECT_EQ(std::string(AppTitle) + " Information", host.Balloons[0].first);
-    EXPECT_EQ("Convertion complete!", host.Balloons[0].second);
+    EXPECT_EQ("Conversion complete!", host.Balloons[0].second);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(0, host.Countdowns);
 }
@@ -763,7 +763,7 @@ TEST_F(ConversionBatch, AFailedRunLeavesTheOutputItWasToOverwrite)
     EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(b))));
     EXPECT_TRUE(FileExists(a) && FileExists(b));
     EXPECT_EQ(2, driver.Batch().Progress.FilesFailed);
-    ASSERT_EQ(2u, Messages().size());  // "Are you sure to overwrite all existing files?", then the failures
+    ASSERT_EQ(2u, Messages().size());  // "Are you sure you want to overwrite all existing files?", then the failures
     const std::string& text = Messages()[1].Text;
     EXPECT_NE(std::string::npos, text.find("\r\na.mpg: Error while encoding: test failure\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\r\nb.mpg: Error writing trailer of ")) << text;

@@ -247,7 +247,7 @@ TEST_F(ConversionChecks, OverwriteQuestions)
         const bool yesToAll = !k.answers.empty() && k.answers.back() == mrYesToAll;
         ASSERT_EQ(yesToAll ? 1u : 0u, Messages().size());
         if (yesToAll) {
-            EXPECT_EQ("Are you sure to overwrite all existing files?", Messages()[0].Text);
+            EXPECT_EQ("Are you sure you want to overwrite all existing files?", Messages()[0].Text);
             EXPECT_EQ(UINT(MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2), Messages()[0].Flags);
         }
     }
@@ -283,7 +283,7 @@ TEST_F(ConversionChecks, OutputFolder)
         host.MessageAnswer = answer;
         EXPECT_FALSE(driver.CheckOutputDir());
         ASSERT_EQ(1u, Messages().size());
-        EXPECT_EQ("Output directory do not exist, do you want to force create it?", Messages()[0].Text);
+        EXPECT_EQ("The output directory does not exist. Do you want to create it?", Messages()[0].Text);
         EXPECT_EQ("Create directory", Messages()[0].Caption);
         EXPECT_FALSE(DirectoryExists(missing));
     }
@@ -298,8 +298,8 @@ TEST_F(ConversionChecks, OutputFolder)
     host.Messages.clear();
     EXPECT_FALSE(driver.CheckOutputDir());
     ASSERT_EQ(2u, Messages().size());
-    EXPECT_EQ("Fail to create directory! Please check if output folder have the right format!", Messages()[1].Text);
-    EXPECT_EQ("Fail", Messages()[1].Caption);
+    EXPECT_EQ("Failed to create the directory! Please check that the output folder has the right format!", Messages()[1].Text);
+    EXPECT_EQ("Failed", Messages()[1].Caption);
     ExpectNothingRan();
 }
 
@@ -440,7 +440,7 @@ TEST_F(ConversionChecks, AnOutputFolderThatCannotBeWrittenIsNamedWithTheReason)
     host.MessageAnswer = IDYES;
     EXPECT_TRUE(driver.Convert());
     ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ("Output directory do not exist, do you want to force create it?", Messages()[0].Text);
+    EXPECT_EQ("The output directory does not exist. Do you want to create it?", Messages()[0].Text);
     EXPECT_EQ(std::vector<std::string>{"a.avi"}, FindFiles(dir / "new\\*"));
 }
 

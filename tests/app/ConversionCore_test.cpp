@@ -203,6 +203,40 @@ TEST(ConversionCore, DirectShowChoiceComparesExtensionsWithCase)
     AVSExtList.Clear();
 }
 
+TEST(ConversionCore, DirectShowChoiceGoesByTheLongNameOfAFileListedUnderItsShortName)
+{
+    AVSExtList.Clear();
+    AVSExtList.Add(".rmvb");
+    Options.UseDirectShow = false;
+    TempDir dir;
+    const struct {
+        const wchar_t* name;  // the file's own name
+        bool expected;
+    } cases[] = {
+        {L"\u0424\u0438\u043b\u044c\u043c.rmvb", true},  // Cyrillic, which code page 1252 cannot hold
+        {L"\u7535\u5f71 clip.rmvb", true},
+        {L"a long Latin name.rmvb", true},
+        {L"\u0424\u0438\u043b\u044c\u043c.RMVB", false},  // the list's case still counts
+        {L"\u0424\u0438\u043b\u044c\u043c.rmv", false},
+    };
+    for (const auto& c : cases) {
+        const std::wstring file = WideTextOf(dir.Path()) + c.name;
+        const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+        const std::string shortName = FileSystemShortName(file);
+        if (shortName.empty()) GTEST_SKIP() << "the file system keeps no short names";
+        // The short name's extension is cut to three letters and tells nothing.
+        ASSERT_EQ(ExtractFileExt(shortName).size(), 4u) << shortName;
+        EXPECT_EQ(c.expected, NeedsDirectShow(dir / shortName)) << shortName;
+        DeleteFileW(file.c_str());
+    }
+    // A file that is gone goes by the name it was given.
+    EXPECT_TRUE(NeedsDirectShow(dir / "gone.rmvb"));
+    EXPECT_FALSE(NeedsDirectShow(dir / "GONE~1.RMV"));
+    AVSExtList.Clear();
+}
+
 TEST(ConversionCore, DirectShowScriptReplacesThePlaceholderInAnyCase)
 {
     TempDir dir;

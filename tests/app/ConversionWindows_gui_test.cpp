@@ -894,7 +894,7 @@ TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
     ASSERT_TRUE(answer.Acted()) << "the close request asked nothing";
     EXPECT_EQ(question, IDS_CONVERTING_StopEncoding);
     EXPECT_EQ(frmProgress, nullptr);
-    const std::string balloon = form->TrayIcon->NotifyData().szInfo;
+    const std::string balloon = Trim(form->TrayIcon->NotifyData().szInfo);  // without the blanks that pad its lines
     if (c.Answer == mbCancel) {
       EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the program stays";
       EXPECT_TRUE(Captions().empty()) << "the batch ran to its end";

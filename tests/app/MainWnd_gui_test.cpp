@@ -331,17 +331,15 @@ TEST_F(MainWindow, ProfileListsAreFilledFromTheProfileFolders) {
   EXPECT_EQ(form->ProfileCombo(5)->ItemCount(), 0);
 }
 
+// A stored format outside 0..15 (a damaged options file) starts with the default, AVI, and its profile list.
 TEST_F(MainWindow, StartWithAStoredFormatRestoresIt) {
-  const int stored[] = {0, 9, 13, 15, 4, 16, 200};
+  const int stored[] = {0, 9, 13, 15, 4, 16, 200, -1, 257};
   for (int value : stored) {
     SCOPED_TRACE(value);
     TIniFile(OptionsIniFile).WriteInteger("Orvaneoptions", "OutputFormat", value);
     TIniFile(OptionsIniFile).WriteString("Orvaneoptions", "LastOutputOpenDir", "D:\\Out\\" + std::to_string(value));
     NewForm();
-    if (value < FormatCount)
-      ExpectFormatState(value);
-    else
-      EXPECT_EQ(form->CurrentFormat(), -1);
+    ExpectFormatState(value >= 0 && value < FormatCount ? value : 0);
     EXPECT_EQ(form->txtOutputDir->GetText(), "D:\\Out\\" + std::to_string(value));
     form->Free();
     form = nullptr;

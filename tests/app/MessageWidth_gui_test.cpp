@@ -1,7 +1,7 @@
 // Every kind of message window the program shows stays within the screen's work area, whatever its
 // text: the system's message box (PromptMessageBox and what goes through it), the application's report
 // of an error, and the program's own message dialog (CustomMessageDlg). A long text wraps; a path far
-// wider than the screen loses its middle and keeps its start and its end. Each window is the real one,
+// wider than the screen goes on over several lines with every character of it. Each window is the real one,
 // measured while it is shown; a picture of the screen is left in the build folder for each.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -34,6 +34,20 @@ std::string LongSentence() {
   std::string text;
   while (text.size() < 2000) text += "This message goes on and on so that it needs many lines. ";
   return text;
+}
+
+// The text less its line breaks.
+std::string WithoutLineBreaks(const std::string& text) {
+  std::string joined;
+  for (char c : text)
+    if (c != '\r' && c != '\n') joined += c;
+  return joined;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
 }
 
 // The system's message box of this thread on the screen, or null.
@@ -112,7 +126,7 @@ protected:
   void TearDown() override { SetPrompter(oldPrompter); }
 };
 
-TEST_F(MessageWidth, APathFarWiderThanTheScreenLosesItsMiddle) {
+TEST_F(MessageWidth, APathFarWiderThanTheScreenIsBrokenIntoLinesAndKeepsEveryCharacter) {
   const std::string path = LongPath();
   ASSERT_EQ(path.size(), 600u);
   const std::string text = "Unable to write to " + path;
@@ -125,11 +139,11 @@ TEST_F(MessageWidth, APathFarWiderThanTheScreenLosesItsMiddle) {
     EXPECT_TRUE(Within(seen.Window, work))
         << "window " << seen.Window.left << "," << seen.Window.top << " - " << seen.Window.right << ","
         << seen.Window.bottom << "; work area " << work.right << " x " << work.bottom;
-    // The start and the end of the path stay, the middle makes way for "...".
-    EXPECT_EQ(seen.Text.rfind("Unable to write to C:\\Documents", 0), 0u) << seen.Text;
-    EXPECT_NE(seen.Text.find("..."), std::string::npos) << seen.Text;
-    EXPECT_NE(seen.Text.find("nnn.avo", seen.Text.size() - 8), std::string::npos) << seen.Text;
-    EXPECT_LT(seen.Text.size(), text.size());
+    // The path goes on over several lines, whole: the text less the line breaks put into it is the
+    // message (the error report ends it with a full stop).
+    const std::string joined = WithoutLineBreaks(seen.Text);
+    EXPECT_EQ(joined.substr(0, text.size()), text) << seen.Text;
+    EXPECT_GE(CountOf(seen.Text, "\r\n"), 2u) << seen.Text;
   }
 }
 

@@ -121,9 +121,39 @@ TEST(LanguageCatalogue, BuiltInTextsAreTheStartingValues)
     for (const TLanguageText& entry : LanguageCatalogue()) EXPECT_EQ(*entry.Text, entry.BuiltIn) << entry.Key;
     EXPECT_EQ(IDS_CONVERTING_Status, "Status= ");
     EXPECT_EQ(IDS_PROFILE_LABEL_LowQuality, "Low quality,\r\nsmall size");
-    EXPECT_EQ(IDS_SETTINGS_LABEL_ShutDown, "\"Shutdown Windows\" really does:");
+    EXPECT_EQ(IDS_SETTINGS_LABEL_ShutDown, "\"Shut down Windows\" really does:");
     EXPECT_EQ(IDS_NoAVSExtersionAllow,
-              "Invalid'AVS extension', Make sure you have correct language file. The program  will exit!");
+              "Invalid 'AVS extension'. Make sure you have the correct language file. The program will exit!");
+}
+
+// The English texts are spelled right; their keys keep the spellings that language files carry.
+TEST(LanguageCatalogue, BuiltInTextsAreSpelledRight)
+{
+    const struct {
+        const char* key;
+        const char* text;
+    } mended[] = {
+        {"IDS_CONVERTING_LABEL_Converting", "Converting..."},
+        {"IDS_CONVERTING_FORM_Caption", "Conversion in progress..."},
+        {"IDS_MESSAGEBOX_TrayConvertComplete", "Conversion complete!"},
+        {"IDS_PROFILE_LABEL_HighQuliaty", "High quality,\r\nlarge size"},
+        {"IDS_MESSAGEBOX_LastProfileTitle", "Cannot be deleted!"},
+        {"IDS_MESSAGEBOX_RenameFailedTitle", "Rename Failed"},
+        {"IDS_NAME_FORM_Title", "Enter Value"},
+        {"IDS_MAIN_LABEL_ProFile", "Profile:"},
+        {"IDS_PROFILE_PAGECONTROL_AmrWide", "AMR Wide-Band"},
+    };
+    for (const auto& m : mended) {
+        const TLanguageText* entry = FindLanguageText(m.key);
+        ASSERT_NE(entry, nullptr) << m.key;
+        EXPECT_EQ(std::string(entry->BuiltIn), m.text) << m.key;
+    }
+    const char* const misspellings[] = {"Conveting", "Convertion", "quliaty", "Vaule",  "Faild",     "faild",
+                                        "ProFile",   "Can not",    "can not", "  will", "Narrow-Wide", "000kHz",
+                                        "is already exist", "do not exist", "Fail to", "sure to "};
+    for (const TLanguageText& entry : LanguageCatalogue())
+        for (const char* wrong : misspellings)
+            EXPECT_EQ(std::string(entry.BuiltIn).find(wrong), std::string::npos) << entry.Key << ": " << wrong;
 }
 
 // The arguments each pattern text receives where it is used; the built-in text must fit them.

@@ -126,8 +126,8 @@ TEST_F(ProfileActions, RenameToAnExistingNameFailsAndKeepsBothFiles) {
   nameToGive = "small";  // another profile's name, in other case
   form->RenameProfile(ofAVI);
   ASSERT_EQ(prompter.Prompts.size(), 1u);
-  EXPECT_EQ(prompter.Prompts[0].Text, "Rename faild! Please check if the profile name is already exist!");
-  EXPECT_EQ(prompter.Prompts[0].Caption, "Rename Faild");
+  EXPECT_EQ(prompter.Prompts[0].Text, "Rename failed! Please check whether a profile of that name already exists!");
+  EXPECT_EQ(prompter.Prompts[0].Caption, "Rename Failed");
   EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, "Fast")), "fast");
   EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, "Small")), "small");
   EXPECT_EQ(form->ProfileCombo(ofAVI)->GetText(), "Fast");
@@ -207,8 +207,8 @@ TEST_F(ProfileActions, DeleteTheLastProfileIsRefused) {
   NewForm();
   form->DeleteProfile(ofWav);
   ASSERT_EQ(prompter.Prompts.size(), 1u);
-  EXPECT_EQ(prompter.Prompts[0].Text, "This is the last profile, can not be deleted!");
-  EXPECT_EQ(prompter.Prompts[0].Caption, "Can not be delete!");
+  EXPECT_EQ(prompter.Prompts[0].Text, "This is the last profile; it cannot be deleted!");
+  EXPECT_EQ(prompter.Prompts[0].Caption, "Cannot be deleted!");
   EXPECT_TRUE(Exists(ProfileFilePath(ofWav, "Only")));
 }
 

@@ -144,7 +144,7 @@ TEST_F(ProfileListTest, UnwritableBaseFolderIsReportedOnceAndNoListIsFilled)
     EXPECT_FALSE(LoadProfileLists(HWND(0x1234), [&](TOutputFormat, const std::string&) { ++fills; }));
     EXPECT_EQ(fills, 0);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text, "Create profile directory error!");
+    EXPECT_EQ(warnings[0].text, "The profile directory could not be created!");
     EXPECT_EQ(warnings[0].caption, "Error");
     EXPECT_EQ(warnings[0].owner, HWND(0x1234));
     EXPECT_EQ(terminations, 1);

@@ -269,7 +269,7 @@ TEST_F(SkinnedMenus, TheFileListsMenuOpensFromTheKeyboardBelowTheSelectedEntry) 
   }
   const std::vector<std::string> haveFile = {"Play Source", "Open Destination Folder", "-", "Delete", "Clear List",
                                              "-", "Add Files", "-", "Select All"};
-  const std::vector<std::string> noFile = {"Add Files", "-", "Setting", "-", "Help Content"};
+  const std::vector<std::string> noFile = {"Add Files", "-", "Settings", "-", "Help Content"};
   const std::vector<std::pair<WORD, bool>> menuKey = {{VK_APPS, true}, {VK_APPS, false}};
   const std::vector<std::pair<WORD, bool>> shiftF10 = {
       {VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}};

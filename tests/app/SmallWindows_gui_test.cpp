@@ -1,8 +1,8 @@
 // The value-entry and name windows: the table of entries for a range of 64..9600 (accepted values, the
 // 1-based error position, the range message), Enter acting as OK inside InputIntegerDialog, cancel
 // returning the default, the name window's table (blanks kept, blank-only and invalid names refused) and
-// its warning as the real dialog, the file information refusing to be saved under a device's name, and its
-// report in a fixed-pitch font.
+// its warning as the real dialog, the file information refusing to be saved under a device's name or one
+// that the code page cannot hold, and its report in a fixed-pitch font.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "EnterValueWnd.h"
 #include "FileInfoWnd.h"
+#include "FileList.h"
 #include "FileUtils.h"
 #include "LoopAction.h"
 #include "MultiLanguages.h"
@@ -279,6 +280,29 @@ TEST_F(SmallWindows, TheFileInformationIsNotSavedUnderADevicesName) {
       EXPECT_EQ(ReadWholeFile(dir / c.Saved), report);
     }
   }
+}
+
+// Save File Info with a name that the code page cannot hold, typed into the real save dialog: the dialog
+// hands nothing over, the unusable-names message names it and the dialog opens again; the name typed
+// then is saved. Nothing is written under the refused name.
+TEST_F(SmallWindows, TheFileInformationUnderANameTheCodePageCannotHoldIsRefusedAndTheDialogOpensAgain) {
+  TempDir dir;
+  const std::string report = "General\r\nFormat                                   : AVI\r\n";
+  std::unique_ptr<TfrmFileInfo> info(new TfrmFileInfo(Application));
+  info->mmoInfo->SetText(report);
+  info->Show();
+  const std::wstring folder = WideTextOf(dir.Path());
+  const std::wstring foreign = folder + L"\u0424\u0438\u043b\u044c\u043c.txt";  // Cyrillic: not in code page 1252
+  prompter.Prompts.clear();
+  const size_t answered = ChooseInDialogs([&] { info->btnSave->Click(); }, {foreign, folder + L"info.txt"},
+                                          120000, "saving the file information");
+  EXPECT_EQ(answered, 2u) << "the dialog did not open again";
+  ASSERT_EQ(prompter.Prompts.size(), 1u);
+  EXPECT_EQ(prompter.Prompts[0].Text, UnusableFilesMessage({AnsiTextOf(foreign)}));
+  EXPECT_NE(prompter.Prompts[0].Text.find("\\?????.txt"), std::string::npos) << prompter.Prompts[0].Text;
+  EXPECT_EQ(prompter.Prompts[0].Caption, IDS_MESSAGEBOX_Error);
+  EXPECT_EQ(GetFileAttributesW(foreign.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ReadWholeFile(dir / "info.txt"), report);
 }
 
 // The report's columns line up only in a fixed-pitch font: the memo's font, as the system made it for

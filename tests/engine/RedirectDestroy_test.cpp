@@ -1,5 +1,5 @@
-// Destroying a runner while its child runs, at every moment of the run. Its own file: the loop starts
-// fifty processes and runs beside the other tests.
+// Destroying a runner while its child runs, at every moment of the run, and the program ending while
+// it runs. Its own file: the loop starts fifty processes and runs beside the other tests.
 #include "Redirect.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "PumpMessages.h"
 #include "TempDir.h"
 #include "TestEncoder.h"
+#include "TestProgram.h"
 
 // Destroying the runner at any moment of a run kills the child, delivers nothing more and returns.
 TEST(RedirectDestroy, WithARunningChildLeavesNothingBehind)
@@ -73,5 +74,29 @@ TEST(RedirectDestroy, WithoutKillOnDestroyLeavesTheChildButStopsReading)
     CloseHandle(child);
     PumpMessagesUntil([] { return false; }, 200);
     EXPECT_EQ(events, seen);
+    SetTestEncoderSettings("");
+}
+
+// However the program ends while its child runs (killed, by a fault that nothing handles, or by ending
+// without destroying the runner), the child ends with it.
+TEST(RedirectDestroy, TheChildEndsWithTheProgram)
+{
+    TempDir dir;
+    const std::string line = InstallTestEncoder(dir) + " -i \"" + (dir / "in.avi") + "\" \"" + (dir / "out.avi") + "\"";
+    SetTestEncoderSettings("mode=hang");
+    for (TProgramEnd how : {TProgramEnd::Killed, TProgramEnd::Fault, TProgramEnd::Exit}) {
+        SCOPED_TRACE(ProgramEndName(how));
+        TTestProgram program;
+        ASSERT_EQ(program.Start(how, line), "");
+        ASSERT_TRUE(program.EncoderRunning());
+        ASSERT_TRUE(program.End());
+        if (how == TProgramEnd::Fault) {
+            EXPECT_GE(program.ProgramExitCode(), 0xC0000000u);  // an exception's code
+        } else if (how == TProgramEnd::Exit) {
+            EXPECT_EQ(program.ProgramExitCode(), 0u);
+        }
+        // Far above the moment it takes: a guard, not a timing check.
+        EXPECT_TRUE(program.EncoderEndsWithin(30000));
+    }
     SetTestEncoderSettings("");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,6 +373,29 @@ TEST_F(RedirectTest, FailingEndHandlerGoesToTheExceptionHandler)
     ASSERT_TRUE(arrived);
     EXPECT_EQ(reported, std::vector<std::string>{"end handler broke"});
     EXPECT_FALSE(runner->Active());
+}
+
+// Stopping the child also ends, with its run, what the child started and left running.
+TEST_F(RedirectTest, StoppingEndsWhatTheChildLeftRunning)
+{
+    const std::string helperId = dir / "helper.pid", ready = dir / "ready";
+    Start("mode=hang;helper=" + helperId + ";ready=" + ready);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    HANDLE f = CreateFileA(helperId.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    char text[32] = "";
+    DWORD got = 0;
+    ReadFile(f, text, sizeof text - 1, &got, nullptr);
+    CloseHandle(f);
+    HANDLE helper = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::strtoul(text, nullptr, 10));
+    ASSERT_NE(helper, nullptr) << text;
+    EXPECT_EQ(WaitForSingleObject(helper, 0), DWORD(WAIT_TIMEOUT));
+    runner->Terminate(0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Count('T') == 1; }));
+    const bool ended = WaitForSingleObject(helper, 30000) == WAIT_OBJECT_0;  // a guard, not a timing check
+    if (!ended) TerminateProcess(helper, 1);
+    CloseHandle(helper);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(RedirectTest, NextChildMayStartFromTheEndEvent)

@@ -71,11 +71,11 @@ TEST(Options, StoredValuesAreReadAsTheFileHoldsThem)
     TempDir dir;
     InitGlobals(dir.Path());
     ASSERT_TRUE(WriteFileText(dir / "options.ini",
-                              "[orvaneOPTIONS]\r\nOutputFormat=300\r\nPriority=2\r\nShutdownFlag=5\r\n"
+                              "[orvaneOPTIONS]\r\nOutputFormat=15\r\nPriority=2\r\nShutdownFlag=5\r\n"
                               "DeleteFileAfterProcessing=2\r\nShowWindow=0\r\nUseDirectShow=yes\r\n"
                               "LastOutputOpenDir= D:\\Out \r\n"));
     LoadOptions();
-    EXPECT_EQ(Options.OutputFormat, 44) << "the low byte of 300";
+    EXPECT_EQ(Options.OutputFormat, 15);
     EXPECT_EQ(Options.Priority, 2);
     EXPECT_EQ(Options.ShutdownFlag, 5);
     EXPECT_TRUE(Options.DeleteFileAfterProcessing);
@@ -85,6 +85,47 @@ TEST(Options, StoredValuesAreReadAsTheFileHoldsThem)
     EXPECT_EQ(Options.LastOutputOpenDir, "D:\\Out");
     SaveOptions();
     EXPECT_TRUE(TIniFile(dir / "options.ini").ReadString("Orvaneoptions", "DeleteFileAfterProcessing", "") == "1");
+}
+
+TEST(Options, ANumberOutsideItsChoicesReadsAsItsDefault)
+{
+    // Each number option names one of a list's items (formats 0..15, priorities 0..3, actions 0..5);
+    // any other number, of whatever low byte, is no item and leaves the default.
+    struct Case {
+        const char* key;
+        const char* stored;
+        uint8_t TOptions::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"OutputFormat", "-1", &TOptions::OutputFormat, 0},   {"OutputFormat", "16", &TOptions::OutputFormat, 0},
+        {"OutputFormat", "300", &TOptions::OutputFormat, 0},  {"OutputFormat", "257", &TOptions::OutputFormat, 0},
+        {"OutputFormat", "15", &TOptions::OutputFormat, 15},  {"OutputFormat", "0", &TOptions::OutputFormat, 0},
+        {"Priority", "-1", &TOptions::Priority, 1},           {"Priority", "4", &TOptions::Priority, 1},
+        {"Priority", "259", &TOptions::Priority, 1},          {"Priority", "3", &TOptions::Priority, 3},
+        {"Priority", "0", &TOptions::Priority, 0},            {"ShutdownFlag", "6", &TOptions::ShutdownFlag, 1},
+        {"ShutdownFlag", "-2", &TOptions::ShutdownFlag, 1},   {"ShutdownFlag", "261", &TOptions::ShutdownFlag, 1},
+        {"ShutdownFlag", "5", &TOptions::ShutdownFlag, 5},    {"ShutdownFlag", "0", &TOptions::ShutdownFlag, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        InitGlobals(dir.Path());
+        ASSERT_TRUE(WriteFileText(dir / "options.ini", std::string("[Orvaneoptions]\r\n") + c.key + "=" + c.stored + "\r\n"));
+        Options.*c.field = 99;  // whatever the last load left
+        LoadOptions();
+        EXPECT_EQ(int(Options.*c.field), c.expected) << c.key << "=" << c.stored;
+        // The read value goes back to the file as it is, so the damage does not outlive the next save.
+        SaveOptions();
+        EXPECT_EQ(TIniFile(dir / "options.ini").ReadInteger("Orvaneoptions", c.key, -100), c.expected);
+    }
+    // A flag keeps "any number other than 0 is set".
+    for (const char* stored : {"-1", "2", "256"}) {
+        TempDir dir;
+        InitGlobals(dir.Path());
+        ASSERT_TRUE(WriteFileText(dir / "options.ini", std::string("[Orvaneoptions]\r\nUseDirectShow=") + stored + "\r\n"));
+        LoadOptions();
+        EXPECT_TRUE(Options.UseDirectShow) << stored;
+    }
 }
 
 TEST(Options, SavingIntoAMissingFolderRaises)

@@ -1,11 +1,12 @@
-// Fitting a message's words to a width: words that fit stay, a wider one keeps as much of its start and
-// its end as fits around "...", blanks and line breaks stay where they were. Measured in the system's
-// own font, so the checks hold whatever that font's metrics are.
+// Fitting a message's words to a width: words that fit stay, a wider one is broken into lines each as
+// long as fits, every character kept and none of two bytes cut; blanks and line breaks stay where they
+// were. Measured in the system's own font, so the checks hold whatever that font's metrics are.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MessageText.h"
 
@@ -23,6 +24,15 @@ protected:
     DeleteDC(dc);
     return size.cx;
   }
+  // The text's lines, split at each "\r\n".
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(text.substr(at, end - at));
+    lines.push_back(text.substr(at));
+    return lines;
+  }
 };
 
 TEST_F(MessageText, WordsThatFitStayAsTheyAre) {
@@ -31,7 +41,7 @@ TEST_F(MessageText, WordsThatFitStayAsTheyAre) {
   for (const char* text : texts) EXPECT_EQ(FitMessageText(text, font, 400), text) << text;
 }
 
-TEST_F(MessageText, AWiderWordLosesItsMiddle) {
+TEST_F(MessageText, AWiderWordIsBrokenIntoLinesThatFitAndKeepsEveryCharacter) {
   struct TCase {
     std::string Word;
     int MaxWidth;
@@ -41,35 +51,64 @@ TEST_F(MessageText, AWiderWordLosesItsMiddle) {
   const TCase cases[] = {{path + std::string(300, 'n') + ".avo", 300},
                          {path + std::string(300, 'n') + ".avo", 120},
                          {std::string(1000, 'W'), 500},
-                         {"abcdefghijklmnopqrstuvwxyz", 40}};
+                         {"abcdefghijklmnopqrstuvwxyz", 40},
+                         {"WWW", 1}};  // narrower than any character: one on each line
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Word.substr(0, 20) + " in " + std::to_string(c.MaxWidth));
     ASSERT_GT(Width(c.Word), c.MaxWidth);
-    const std::string fitted = FitMessageText(c.Word, font, c.MaxWidth);
-    EXPECT_LE(Width(fitted), c.MaxWidth);
-    const size_t dots = fitted.find("...");
-    ASSERT_NE(dots, std::string::npos) << fitted;
-    const std::string head = fitted.substr(0, dots), tail = fitted.substr(dots + 3);
-    EXPECT_EQ(c.Word.compare(0, head.size(), head), 0) << fitted;
-    EXPECT_EQ(c.Word.compare(c.Word.size() - tail.size(), tail.size(), tail), 0) << fitted;
-    // As much as fits: the end keeps the larger half, and one character more would not fit.
-    EXPECT_TRUE(tail.size() == head.size() || tail.size() == head.size() + 1) << fitted;
-    const size_t kept = head.size() + tail.size() + 1;
-    const size_t moreHead = kept / 2, moreTail = kept - moreHead;
-    const std::string more =
-        c.Word.substr(0, moreHead) + "..." + c.Word.substr(c.Word.size() - moreTail);
-    EXPECT_GT(Width(more), c.MaxWidth) << more;
+    const std::vector<std::string> lines = Lines(FitMessageText(c.Word, font, c.MaxWidth));
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE("line " + std::to_string(i) + " '" + lines[i] + "'");
+      ASSERT_FALSE(lines[i].empty());
+      EXPECT_TRUE(Width(lines[i]) <= c.MaxWidth || lines[i].size() == 1);
+      joined += lines[i];
+      // As much as fits: the next character would not.
+      if (i + 1 < lines.size()) {
+        EXPECT_GT(Width(lines[i] + lines[i + 1][0]), c.MaxWidth);
+      }
+    }
+    EXPECT_EQ(joined, c.Word);
   }
+}
+
+TEST_F(MessageText, ADoubleByteCharacterIsNeverCutInTwo) {
+  // Katakana of code page 932 (two bytes each) among one-byte letters; their second bytes would make
+  // characters of their own if the word were cut between them.
+  std::string word;
+  for (int i = 0; i < 40; ++i) word += i % 3 ? "\x83\x74\x83\x40\x83\x43" : "a\x83\x8b";
+  const int maxWidth = Width(word) / 9;
+  const std::vector<std::string> lines = Lines(FitMessageText(word, font, maxWidth, 932));
+  ASSERT_GT(lines.size(), 5u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    // Each line holds whole characters: a lead byte is never its last byte.
+    size_t at = 0;
+    while (at < line.size()) at += IsDBCSLeadByteEx(932, BYTE(line[at])) ? 2 : 1;
+    EXPECT_EQ(at, line.size()) << "a character cut at the end of '" << line << "'";
+    EXPECT_LE(Width(line), maxWidth);
+    joined += line;
+  }
+  EXPECT_EQ(joined, word);
 }
 
 TEST_F(MessageText, OnlyTheWideWordChangesInAText) {
   const std::string wide(400, 'x');
-  const std::string text = "Unable to write to C:\\" + wide + ".ini\r\nCheck the folder.";
+  const std::string head = "Unable to write to ", tail = "\r\nCheck the folder.";
+  const std::string text = head + "C:\\" + wide + ".ini" + tail;
   const std::string fitted = FitMessageText(text, font, 200);
-  EXPECT_EQ(fitted.rfind("Unable to write to C:\\x", 0), 0u) << fitted;
-  const std::string end = "x.ini\r\nCheck the folder.";
-  EXPECT_EQ(fitted.compare(fitted.size() - end.size(), end.size(), end), 0) << fitted;
-  EXPECT_LE(Width(fitted.substr(19, fitted.find('\r') - 19)), 200);
+  ASSERT_EQ(fitted.compare(0, head.size(), head), 0) << fitted;
+  ASSERT_EQ(fitted.compare(fitted.size() - tail.size(), tail.size(), tail), 0) << fitted;
+  const std::vector<std::string> lines =
+      Lines(fitted.substr(head.size(), fitted.size() - head.size() - tail.size()));
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(Width(line), 200) << line;
+    joined += line;
+  }
+  EXPECT_EQ(joined, "C:\\" + wide + ".ini");
+  EXPECT_GT(lines.size(), 1u);
 }
 
 TEST_F(MessageText, TheLineLimitIsHalfTheWorkArea) {

@@ -46,7 +46,7 @@ TEST_F(Ac3Editor, NewProfileOpensWithTheDefaults) {
   EXPECT_EQ(form->AudioCodec->List->GetItems(), std::vector<std::string>{"AC3"});
   EXPECT_EQ(Page()->Header->GetCaption(), "AC3 format properties");
   EXPECT_EQ(Page()->ComboBoxAudioChannels->GetItems(),
-            (std::vector<std::string>{"1 (mono)", "2 (stereo)", "6 (5.1 AC3 48000kHz)"}));
+            (std::vector<std::string>{"1 (mono)", "2 (stereo)", "6 (5.1 AC3 48000 Hz)"}));
   EXPECT_EQ(Page()->ComboBoxAudioChannels->GetItemIndex(), 1);
   EXPECT_EQ(Page()->ComboBoxSampleRate->GetItemIndex(), 3);
   EXPECT_EQ(Page()->GroupBoxSampleRate6Channels->GetCaption(), "Sample Rate");

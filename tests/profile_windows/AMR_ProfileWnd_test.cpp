@@ -28,7 +28,7 @@ protected:
 TEST_F(AmrEditor, NewProfileOpensWithTheDefaults) {
   form = aek::OpenEditor<TfrmAmrProfile>();
   EXPECT_EQ(form->GetCaption(), "AMR Profile Editor");
-  EXPECT_EQ(form->AudioCodec->List->GetItems(), (std::vector<std::string>{"AMR Narrow-Band", "AMR Narrow-Wide"}));
+  EXPECT_EQ(form->AudioCodec->List->GetItems(), (std::vector<std::string>{"AMR Narrow-Band", "AMR Wide-Band"}));
   EXPECT_EQ(form->AudioCodec->Pages->GetActivePageIndex(), 0);
   struct TCase {
     TAudioPageGroup* Page;
@@ -38,7 +38,7 @@ TEST_F(AmrEditor, NewProfileOpensWithTheDefaults) {
   };
   const TCase cases[] = {
       {form->AudioArmnb, "labArmNB", "AMR Narrow-Band format properties", "8000", 6, 6, "13"},
-      {form->AudioArmwb, "labArmwb", "AMR Narrow-Wide format properties", "16000", 7, 3, "13"},
+      {form->AudioArmwb, "labArmwb", "AMR Wide-Band format properties", "16000", 7, 3, "13"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.HeaderName);

@@ -127,7 +127,7 @@ inline std::string CodecFragment(const std::string& item) {
       {"Mpeg-2", "-vcodec mpeg2video "},  {"Real Video 7", "-vcodec rv10 "},  {"Flv", "-vcodec flv "},
       {"Mp2", "-acodec mp2 "},            {"Mp3", "-acodec mp3 "},            {"AC3", "-acodec ac3 "},
       {"AAC", "-acodec aac "},            {"AMR Narrow-Band", "-acodec amr_nb "},
-      {"AMR Narrow-Wide", "-acodec amr_wb "},
+      {"AMR Wide-Band", "-acodec amr_wb "},
   };
   auto it = codecs.find(item);
   return it == codecs.end() ? "unknown codec " + item : it->second;

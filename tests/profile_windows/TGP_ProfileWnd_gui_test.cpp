@@ -111,7 +111,7 @@ TEST_F(TgpEditor, SlidersListsAndCaptionsAsCreated) {
             (TItems{"3gp (Nokia/NEC/Siemens)", "3gp (Sony Ericsson)", "3gp2 (Sony Ericsson)"}));
   EXPECT_EQ(List(kVideoNokia)->GetItems(), (TItems{"H263", "Divx"}));
   EXPECT_EQ(List(kVideoSony)->GetItems(), (TItems{"Divx", "Xvid"}));
-  EXPECT_EQ(List(kAudioNokia)->GetItems(), (TItems{"AMR Narrow-Band", "AMR Narrow-Wide", "AAC"}));
+  EXPECT_EQ(List(kAudioNokia)->GetItems(), (TItems{"AMR Narrow-Band", "AMR Wide-Band", "AAC"}));
   EXPECT_EQ(List(kAudioSony)->GetItems(), (TItems{"AAC"}));
   for (const char* page : {"DivX", "XviD"})
     EXPECT_EQ(form->VideoPage(page)->Size->ComboBoxVideoSize->GetItems(),
@@ -131,7 +131,7 @@ TEST_F(TgpEditor, SlidersListsAndCaptionsAsCreated) {
   }
   EXPECT_EQ(form->VideoPage("DivX")->Header->GetCaption(), "Divx format properties");
   EXPECT_EQ(form->VideoPage("H263")->Header->GetCaption(), "H263 format properties");
-  EXPECT_EQ(form->AudioPage("Armwb")->Header->GetCaption(), "AMR Narrow-Wide format properties");
+  EXPECT_EQ(form->AudioPage("Armwb")->Header->GetCaption(), "AMR Wide-Band format properties");
   EXPECT_EQ(form->AudioPage("AACMp4")->Header->GetCaption(), "AAC format properties");
   EXPECT_EQ(form->Codecs->GroupBoxFormats->GetCaption(), "Type");
   // Both families' boxes take their captions from the language table.

@@ -100,31 +100,39 @@ inline HWND ShownSystemDialog(DWORD thread)
     return found;
 }
 
-// A person's hand at the open dialog that `click` brings up on this thread: once it shows, the names
-// (each in quotes for several) are typed into its name box and Open is pressed; `beforeOpen` may look
-// at the dialog first. The same hand watches the click: one that has not returned within `limitMs`
-// (a read that hangs) ends the test program, saying `what`. False when no dialog showed.
-inline bool ChooseInOpenDialog(const std::function<void()>& click, const std::wstring& names, DWORD limitMs,
-                               const std::string& what, const std::function<void(HWND)>& beforeOpen = nullptr)
+// A person's hand at the open or save dialogs that `click` brings up on this thread, one after another:
+// each time one shows, the next of `names` (several each in quotes for a multiple choice) is typed into
+// its name box and its OK button (Open, Save) is pressed; `beforeOpen` may look at the dialog first.
+// The same hand watches the click: one that has not returned within `limitMs` (a read that hangs) ends
+// the test program, saying `what`. Returns how many dialogs were answered.
+inline size_t ChooseInDialogs(const std::function<void()>& click, const std::vector<std::wstring>& names,
+                              DWORD limitMs, const std::string& what,
+                              const std::function<void(HWND)>& beforeOpen = nullptr)
 {
     const DWORD thread = GetCurrentThreadId();
-    std::atomic<bool> returned{false}, typed{false};
+    std::atomic<bool> returned{false};
+    std::atomic<size_t> answered{0};
     std::thread hand([&] {
         const DWORD start = GetTickCount();
-        HWND dialog = nullptr;
-        while (!(dialog = ShownSystemDialog(thread)) && GetTickCount() - start < limitMs) Sleep(50);
-        if (dialog) {
+        while (answered < names.size() && !returned && GetTickCount() - start < limitMs) {
+            const HWND dialog = ShownSystemDialog(thread);
+            if (!dialog) {
+                Sleep(50);
+                continue;
+            }
             // The name box: a combo box with an edit in the explorer-style dialog, a plain edit in the old one.
             HWND name = GetDlgItem(dialog, 0x47C);
             if (!name) name = GetDlgItem(dialog, 0x480);
-            SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(names.c_str()));
+            SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(names[answered].c_str()));
             if (beforeOpen) beforeOpen(dialog);
             SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-            typed = true;
+            ++answered;
+            // The next one is another showing, not this one on its way out.
+            while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount() - start < limitMs) Sleep(50);
         }
         while (!returned && GetTickCount() - start < limitMs) Sleep(100);
         if (!returned) {
-            std::fprintf(stderr, "%s: choosing in the open dialog did not return within %lu s\n", what.c_str(),
+            std::fprintf(stderr, "%s: choosing in the dialog did not return within %lu s\n", what.c_str(),
                          limitMs / 1000);
             std::fflush(stderr);
             TerminateProcess(GetCurrentProcess(), 3);
@@ -133,5 +141,12 @@ inline bool ChooseInOpenDialog(const std::function<void()>& click, const std::ws
     click();
     returned = true;
     hand.join();
-    return typed;
+    return answered;
+}
+
+// The same at the one open dialog that `click` brings up. False when no dialog showed.
+inline bool ChooseInOpenDialog(const std::function<void()>& click, const std::wstring& names, DWORD limitMs,
+                               const std::string& what, const std::function<void(HWND)>& beforeOpen = nullptr)
+{
+    return ChooseInDialogs(click, {names}, limitMs, what, beforeOpen) == 1;
 }

@@ -1,7 +1,8 @@
 // The encoder bridge of the program folder ("avcore.dll") run as the conversion driver runs it:
 // it converts with Debian's ffmpeg, relays ffmpeg's console output in the shape the program parses,
-// exits with ffmpeg's exit code, and stops ffmpeg when it is terminated.
+// exits with ffmpeg's exit code, stops ffmpeg when it is terminated, and ends with the program.
 #include "EncoderRun.h"
+#include "TestProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,15 @@ protected:
 };
 std::string Avcore::Folder, Avcore::Clip, Avcore::SetupError;
 
+// "grep" pattern for Marker that does not match itself, so that no shell that looks for Marker counts.
+std::string UnmatchedBySelf(const std::string& Marker) {
+  return Marker.substr(0, Marker.size() - 1) + "[" + Marker.back() + "]";
+}
+
 // Shell test: is a process running whose command line holds Marker? Waits up to Tenths / 10 s for
 // the answer Wanted ("running" or "gone") and prints the last answer.
 std::string WaitForProcesses(const std::string& Marker, const std::string& Wanted, int Tenths) {
-  // "[x]" keeps the pattern from matching grep's own command line.
-  std::string Pattern = Marker.substr(0, Marker.size() - 1) + "[" + Marker.back() + "]";
-  std::string Command = "i=0; while :; do if grep -qs " + ShellQuote(Pattern) +
+  std::string Command = "i=0; while :; do if grep -qs " + ShellQuote(UnmatchedBySelf(Marker)) +
                         " /proc/[0-9]*/cmdline; then s=running; else s=gone; fi; "
                         "if [ $s = " + Wanted + " ] || [ $i -ge " + std::to_string(Tenths) +
                         " ]; then echo $s; break; fi; i=$((i+1)); sleep 0.1; done";
@@ -37,8 +41,8 @@ std::string WaitForProcesses(const std::string& Marker, const std::string& Wante
 }
 
 void StopProcesses(const std::string& Marker) {
-  std::string Pattern = Marker.substr(0, Marker.size() - 1) + "[" + Marker.back() + "]";
-  RunUnixCommand("for p in /proc/[0-9]*; do grep -qs " + ShellQuote(Pattern) + " $p/cmdline && kill -9 ${p#/proc/}; done; true");
+  RunUnixCommand("for p in /proc/[0-9]*; do grep -qs " + ShellQuote(UnmatchedBySelf(Marker)) +
+                 " $p/cmdline && kill -9 ${p#/proc/}; done; true");
 }
 
 TEST_F(Avcore, ConvertsAndRelaysProgressInTheProgramsShape) {
@@ -105,33 +109,89 @@ TEST_F(Avcore, ProfileChoicesBeyondTheDefaultsConvert) {
   }
 }
 
-// A WAV file may outgrow the 32-bit sizes of its header (4 GiB: some 6.8 hours of 48 kHz stereo): the
-// bridge has ffmpeg keep room for the 64-bit form in the header, which below that size stays the
-// ordinary RIFF form that every player reads, with the reserved room as a chunk players skip.
-TEST_F(Avcore, WavOutputKeepsRoomForTheSixtyFourBitHeader) {
-  const std::string Output = Folder + "sound.wav";
-  std::string Log;
-  ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, "-y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 ", Output), Log)) << Log;
-  std::string Head(52, '\0');
-  HANDLE File = CreateFileA(Output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, File);
+// The first Size bytes of File (fewer when it is shorter).
+std::string FileHead(const std::string& File, size_t Size) {
+  std::string Head(Size, '\0');
   DWORD Read = 0;
-  LARGE_INTEGER Size = {};
-  ReadFile(File, &Head[0], static_cast<DWORD>(Head.size()), &Read, nullptr);
-  GetFileSizeEx(File, &Size);
-  CloseHandle(File);
-  ASSERT_EQ(Head.size(), Read);
-  // The ordinary form: "RIFF", the size of what follows, "WAVE"; then the room kept for the 64-bit
-  // sizes (28 bytes) before the format chunk.
+  HANDLE Handle = CreateFileA(File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (Handle == INVALID_HANDLE_VALUE) return std::string();
+  ReadFile(Handle, &Head[0], static_cast<DWORD>(Size), &Read, nullptr);
+  CloseHandle(Handle);
+  Head.resize(Read);
+  return Head;
+}
+
+uint32_t LittleEndian(const std::string& Bytes, size_t At, size_t Size) {
+  uint32_t Value = 0;
+  for (size_t I = Size; I-- > 0;) Value = Value << 8 | static_cast<unsigned char>(Bytes[At + I]);
+  return Value;
+}
+
+// A WAV file that cannot pass 4 GiB has the ordinary header, with "fmt " at byte 12 where small players
+// look for it: for any sample size, rate and channel count, given by the profile or left to the source.
+TEST_F(Avcore, ShortWavOutputHasFmtAtByteTwelve) {
+  struct TCase {
+    const char* Options;
+    unsigned Channels, Rate, Bits;
+    int DurationMs;
+  } Cases[] = {
+      {"-y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 ", 2, 44100, 16, 3000},
+      {"-y -f wav  -t 0:00:02.000 -ss 0:00:00.500 -vn -acodec pcm_u8 -ac 1 -ar 8000 ", 1, 8000, 8, 2000},
+      {"-y -f wav -vn ", 2, 44100, 16, 3000},  // the source's rate and channels, the muxer's own codec
+  };
+  int N = 0;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Options);
+    const std::string Output = Folder + "short" + std::to_string(++N) + ".wav";
+    std::string Log;
+    ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, C.Options, Output), Log)) << Log;
+    const std::string Head = FileHead(Output, 36);
+    ASSERT_EQ(36u, Head.size());
+    WIN32_FILE_ATTRIBUTE_DATA Data;
+    ASSERT_TRUE(GetFileAttributesExA(Output.c_str(), GetFileExInfoStandard, &Data));
+    const LONGLONG Size = static_cast<LONGLONG>(Data.nFileSizeHigh) << 32 | Data.nFileSizeLow;
+    // "RIFF", the size of what follows, "WAVE", and at once the format chunk: PCM, channels, rate,
+    // bytes a second, bytes a frame, bits a sample.
+    EXPECT_EQ("RIFF", Head.substr(0, 4));
+    EXPECT_EQ(Size - 8, static_cast<LONGLONG>(LittleEndian(Head, 4, 4)));
+    EXPECT_EQ("WAVEfmt ", Head.substr(8, 8));
+    EXPECT_EQ(1u, LittleEndian(Head, 20, 2));
+    EXPECT_EQ(C.Channels, LittleEndian(Head, 22, 2));
+    EXPECT_EQ(C.Rate, LittleEndian(Head, 24, 4));
+    EXPECT_EQ(C.Rate * C.Channels * C.Bits / 8, LittleEndian(Head, 28, 4));
+    EXPECT_EQ(C.Channels * C.Bits / 8, LittleEndian(Head, 32, 2));
+    EXPECT_EQ(C.Bits, LittleEndian(Head, 34, 2));
+    EXPECT_EQ("Wave|PCM|" + std::to_string(C.Channels) + "|" + std::to_string(C.Rate),
+              MediainfoSays(Output, "General;%Format%|") + MediainfoSays(Output, "Audio;%Format%|%Channel(s)%|%SamplingRate%"));
+    EXPECT_NEAR(C.DurationMs, atoi(MediainfoSays(Output, "General;%Duration%").c_str()), 100);
+  }
+}
+
+// A WAV file that may outgrow the 32-bit sizes of its header (4 GiB: some 6.8 hours of 44.1 kHz
+// stereo), by the source's length and the output's rate, is written with room for the 64-bit form: the
+// ordinary RIFF form, with the room as a chunk that players skip until the file outgrows 4 GiB. The
+// source here lasts 8 hours; the conversion is read at the source's pace and stopped once it runs.
+TEST_F(Avcore, WavOutputKeepsRoomForTheSixtyFourBitHeader) {
+  const std::string Hours = Folder + "hours.flac";
+  TUnixCommandResult Made = RunUnixCommand("ffmpeg -nostdin -v error -y -f lavfi -i anullsrc=r=1000:cl=mono -t 30000 -c:a flac " +
+                                           ShellQuote(UnixPathOf(Hours)));
+  ASSERT_TRUE(Made.Finished && Made.ExitCode == 0) << Made.Output;
+  const std::string Output = Folder + "hours.wav";
+  std::string Line = EncoderCommandLine(Hours, "-y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 ", Output);
+  Line.replace(Line.find(" -i "), 4, " -re -i ");
+  TEncoderRun Run;
+  Run.Start(Line);
+  // ffmpeg writes the header once its first block of output is full.
+  std::string Head;
+  Run.PumpUntil([&] { return (Head = FileHead(Output, 52)).size() == 52; });
+  Run.Terminate();
+  Run.Wait();
+  ASSERT_EQ(52u, Head.size()) << Run.Output();
+  // "RIFF", "WAVE", then the room kept for the 64-bit sizes (a chunk of 28 bytes) before the format chunk.
   EXPECT_EQ("RIFF", Head.substr(0, 4));
-  uint32_t RiffSize = 0;
-  memcpy(&RiffSize, &Head[4], 4);
-  EXPECT_EQ(Size.QuadPart - 8, static_cast<LONGLONG>(RiffSize));
   EXPECT_EQ("WAVEJUNK", Head.substr(8, 8));
-  EXPECT_EQ(std::string("\x1c\0\0\0", 4), Head.substr(16, 4));
+  EXPECT_EQ(28u, LittleEndian(Head, 16, 4));
   EXPECT_EQ("fmt ", Head.substr(48, 4));
-  EXPECT_EQ("Wave|PCM|2|44100", MediainfoSays(Output, "General;%Format%|") + MediainfoSays(Output, "Audio;%Format%|%Channel(s)%|%SamplingRate%"));
-  EXPECT_NEAR(3000, atoi(MediainfoSays(Output, "General;%Duration%").c_str()), 100);
 }
 
 // Starts the encoder program with a priority class as the process runner does: suspended, and the
@@ -225,6 +285,69 @@ TEST_F(Avcore, TerminatingTheBridgeStopsFfmpeg) {
   std::string State = WaitForProcesses(Marker, "gone", 20);
   if (State != "gone") StopProcesses(Marker);
   EXPECT_EQ("gone", State);
+}
+
+// Waits up to 120 s for the Linux program named Program whose command line holds Marker to run.
+bool WaitForProgram(const std::string& Program, const std::string& Marker) {
+  const std::string Command = "i=0; while [ $i -lt 1200 ]; do for f in $(grep -ls " + ShellQuote(UnmatchedBySelf(Marker)) +
+                              " /proc/[0-9]*/cmdline); do [ \"$(cat ${f%cmdline}comm 2>/dev/null)\" = " +
+                              ShellQuote(Program) + " ] && { echo running; exit 0; }; done; i=$((i+1)); sleep 0.1; done";
+  return RunUnixCommand(Command).Output.find("running") != std::string::npos;
+}
+
+// The Linux processes whose command line holds one of Markers ("name: command line", a line each), once
+// none is left or Tenths / 10 s have passed.
+std::string ProcessesLeft(const std::vector<std::string>& Markers, int Tenths) {
+  std::string Patterns;
+  for (const std::string& M : Markers) Patterns += " -e " + ShellQuote(UnmatchedBySelf(M));
+  // A process may end between the look at its command line and the look at its name: it is left out.
+  const std::string Command = "exec 2>/dev/null; i=0; while :; do l=; for f in $(grep -ls" + Patterns +
+                              " /proc/[0-9]*/cmdline); do c=$(tr '\\0' ' ' < $f); "
+                              "[ -n \"$c\" ] && l=\"$l$(cat ${f%cmdline}comm): $c\n\"; done; "
+                              "if [ -z \"$l\" ] || [ $i -ge " + std::to_string(Tenths) + " ]; then printf %s \"$l\"; break; fi; "
+                              "i=$((i+1)); sleep 0.1; done";
+  return RunUnixCommand(Command).Output;
+}
+
+// The program may end in the middle of a file, killed or by a fault: the bridge ends with it, and with
+// the bridge every Linux program of the conversion (its script, the script's watchdog, and whichever
+// encoder runs at that moment: ffmpeg, or the AMR encoder of the AMR route).
+TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
+  // Twenty minutes of sound: the AMR encoder runs for a while once ffmpeg has decoded them.
+  const std::string LongSound = Folder + "minutes.flac";
+  TUnixCommandResult Made = RunUnixCommand(
+      "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=8000:duration=1200 " + ShellQuote(UnixPathOf(LongSound)));
+  ASSERT_TRUE(Made.Finished && Made.ExitCode == 0) << Made.Output;
+  char Temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, Temp);
+  struct TCase {
+    TProgramEnd How;
+    const char* Program;  // the one that runs when the program ends
+    const char* Options;
+    const char* Ext;
+  } Cases[] = {
+      {TProgramEnd::Killed, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi"},
+      {TProgramEnd::Fault, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi"},
+      {TProgramEnd::Killed, "orvane-amrenc", "-y -f amr -vn -acodec amr_wb -ac 1 -ar 16000 -ab 23 ", ".amr"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(ProgramEndName(C.How)) + " while " + C.Program + " runs");
+    const std::string Marker = "life-" + std::to_string(GetTickCount());
+    const bool Amr = std::string(C.Program) == "orvane-amrenc";
+    std::string Line = EncoderCommandLine(Amr ? LongSound : Clip, C.Options, Folder + Marker + C.Ext);
+    if (!Amr) Line.replace(Line.find(" -i "), 4, " -stream_loop -1 -re -i ");  // endless, at the clip's pace
+    TTestProgram Program;
+    ASSERT_EQ("", Program.Start(C.How, Line));
+    // The bridge's work folder, which the command lines of its script and helpers name.
+    const std::string Work = UnixPathOf(std::string(Temp) + "avcore-" + std::to_string(Program.EncoderId()) + "-");
+    ASSERT_TRUE(WaitForProgram(C.Program, Marker));
+    ASSERT_TRUE(Program.End());
+    // Far above the moments it takes: guards, not timing checks.
+    EXPECT_TRUE(Program.EncoderEndsWithin(30000)) << "the bridge runs on";
+    const std::string Left = ProcessesLeft({Marker, Work}, 100);
+    EXPECT_EQ("", Left);
+    if (!Left.empty()) StopProcesses(Marker), StopProcesses(Work);
+  }
 }
 
 }  // namespace

@@ -279,12 +279,20 @@ TEST_F(EveryChoice, TheClassHoldsEveryKindOfString) {
 }
 
 // Every string as the bridge translates it: each that writes a picture is given an 8-bit picture form
-// (so a codec that a builder names one day is not missed), and each WAV file room for the 64-bit header.
+// (so a codec that a builder names one day is not missed); each WAV file of a source whose length is
+// unknown keeps room for the 64-bit header, unless a time range bounds it, and none of a short source
+// gets that room.
 TEST_F(EveryChoice, EachStringGetsTheBridgesOutputForms) {
-  size_t Pictures = 0;
+  TSourceInfo Short;  // the test clip's sound
+  Short.Known = Short.Video = Short.Audio = true;
+  Short.Duration = 3.04;
+  Short.SampleRate = 44100;
+  Short.Channels = 2;
+  size_t Pictures = 0, WavWithRoom = 0;
   for (const TChoiceOptions& C : All) {
     SCOPED_TRACE(C.Ext + " " + C.Options);
-    TArgs Args = TranslateOptions(SplitCommandLine("-i in.avi " + C.Options + " out" + C.Ext));
+    const TArgs Translated = TranslateOptions(SplitCommandLine("-i in.avi " + C.Options + " out" + C.Ext));
+    TArgs Args = Translated;
     TranslateSameQuality(Args);
     FitToEncoders(Args, TSourceInfo());
     SetOutputForms(Args);
@@ -295,9 +303,20 @@ TEST_F(EveryChoice, EachStringGetsTheBridgesOutputForms) {
       EXPECT_TRUE(Form == "yuv420p" || Form == "yuvj420p" || Form == "yuv410p") << Form;
       ++Pictures;
     }
-    EXPECT_EQ(C.Format == ofWav ? "auto" : "", ValueAfter(Args, "-rf64"));
+    if (C.Format != ofWav) {
+      EXPECT_EQ("", ValueAfter(Args, "-rf64"));
+    } else if (ValueAfter(Args, "-t").empty()) {
+      EXPECT_EQ("auto", ValueAfter(Args, "-rf64"));
+      ++WavWithRoom;
+    }
+    TArgs OfShort = Translated;
+    TranslateSameQuality(OfShort);
+    FitToEncoders(OfShort, Short);
+    SetOutputForms(OfShort, Short);
+    EXPECT_EQ("", ValueAfter(OfShort, "-rf64"));
   }
   EXPECT_GT(Pictures, 400u);
+  EXPECT_GT(WavWithRoom, 0u);
 }
 
 TEST_F(EveryChoice, ARepresentativePartConverts) {

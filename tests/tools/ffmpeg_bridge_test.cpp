@@ -600,28 +600,96 @@ TEST(SetOutputForms, EachVideoCodecGetsItsEightBitPicture) {
   }
 }
 
-// The WAV muxer (-f wav, or a .wav output without -f) may write the 64-bit header once the file
-// outgrows the 32-bit one; no other muxer is asked to, and a choice on the line stays.
+// What is known of a source of sound: its length in seconds, rate and channels (0: unknown).
+TSourceInfo SoundSource(double Seconds, int Rate, int Channels) {
+  TSourceInfo Info;
+  Info.Known = Info.Audio = true;
+  Info.Duration = Seconds;
+  Info.SampleRate = Rate;
+  Info.Channels = Channels;
+  return Info;
+}
+
+// A WAV file (-f wav, or a .wav output without -f) keeps room for the 64-bit header only when it may
+// pass 4 GiB: its length (the source's, or a shorter time range) times its bytes a second (rate and
+// channels from the line or the source, the codec's sample size) reaches half the 32-bit limit, or
+// cannot be told. No other muxer is asked to, and a choice on the line stays.
 TEST(SetOutputForms, WavFilesMayGrowPastTheirThirtyTwoBitHeader) {
-  const std::pair<const char*, const char*> Cases[] = {
-      {"-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 out.wav",
-       "-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 -rf64 auto out.wav"},
-      {"-i in -y -f wav -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec pcm_u8 out.wav",
-       "-i in -y -f wav -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec pcm_u8 -rf64 auto out.wav"},
-      {"-i in -y -f wav -vn out.snd", "-i in -y -f wav -vn -rf64 auto out.snd"},
-      {"-i in -y -f WAV -vn out.wav", "-i in -y -f WAV -vn -rf64 auto out.wav"},
-      {"-i in -y -vn -acodec pcm_s16le out.WAV", "-i in -y -vn -acodec pcm_s16le -rf64 auto out.WAV"},
+  const std::string Cd = "-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 44100 ";
+  const std::string Dvd = "-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 48000 ";
+  const TSourceInfo Unknown;
+  struct TCase {
+    std::string Line;
+    TSourceInfo Source;
+    bool Room;
+  } Cases[] = {
+      // The source's length, the line's form: 48 kHz stereo 16-bit makes 2 GiB in 3.1 hours.
+      {Cd + "out.wav", SoundSource(3.04, 44100, 2), false},
+      {Dvd + "out.wav", SoundSource(3 * 3600, 44100, 2), false},
+      {Dvd + "out.wav", SoundSource(3.2 * 3600, 44100, 2), true},
+      {Dvd + "out.wav", SoundSource(7 * 3600, 8000, 1), true},
+      // Rate and channels left to the source.
+      {"-i in -y -f wav -vn -acodec pcm_s16le out.wav", SoundSource(2 * 3600, 96000, 6), true},
+      {"-i in -y -f wav -vn -acodec pcm_s16le -ac 1 -ar 8000 out.wav", SoundSource(2 * 3600, 96000, 6), false},
+      {"-i in -y -f wav -vn out.wav", SoundSource(3 * 3600, 48000, 2), false},  // the muxer's own 16 bits
+      // The sample size of the codec.
+      {"-i in -y -f wav -vn -acodec pcm_u8 -ac 2 -ar 48000 out.wav", SoundSource(4 * 3600, 48000, 2), false},
+      {"-i in -y -f wav -vn -acodec pcm_s16le -ac 2 -ar 48000 out.wav", SoundSource(4 * 3600, 48000, 2), true},
+      {"-i in -y -f wav -vn -acodec pcm_f64le -ac 2 -ar 48000 out.wav", SoundSource(3600, 48000, 2), true},
+      // A time range bounds the length, also of a source whose length is unknown.
+      {"-i in -y -f wav -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec pcm_u8 out.wav", SoundSource(9 * 3600, 48000, 2), false},
+      {Dvd + "-t 0:00:02.000 out.wav", Unknown, false},
+      {Dvd + "-t 4:00:00.000 out.wav", Unknown, true},
+      {Dvd + "-t 2.5 out.wav", SoundSource(0, 44100, 2), false},
+      {Dvd + "-t 5:00:00.000 out.wav", SoundSource(5, 44100, 2), false},  // the source is shorter still
+      // What cannot be told keeps the room: the length, the rate, the channels, a codec of no fixed size.
+      {Cd + "out.wav", Unknown, true},
+      {Cd + "out.wav", SoundSource(0, 44100, 2), true},
+      {"-i in -y -f wav -vn -acodec pcm_s16le out.wav", SoundSource(60, 0, 2), true},
+      {"-i in -y -f wav -vn -acodec pcm_s16le -ar 8000 out.wav", SoundSource(60, 44100, 0), true},
+      {"-i in -y -f wav -vn -acodec adpcm_ms -ac 1 -ar 8000 out.wav", SoundSource(60, 8000, 1), true},
+      {Dvd + "-t 2s out.wav", Unknown, true},
+      // The WAV muxer however it is named.
+      {"-i in -y -f wav -vn out.snd", Unknown, true},
+      {"-i in -y -f WAV -vn out.wav", Unknown, true},
+      {"-i in -y -vn -acodec pcm_s16le out.WAV", Unknown, true},
+      {"-i in -y -vn -acodec pcm_s16le out.WAV", SoundSource(3.04, 44100, 2), false},
+  };
+  for (const TCase& C : Cases) {
+    TArgs Args = Words(C.Line);
+    SetOutputForms(Args, C.Source);
+    std::string Expected = C.Line;
+    if (C.Room) Expected.insert(Expected.rfind(' '), " -rf64 auto");
+    EXPECT_EQ(Expected, Line(Args)) << C.Line << " (" << C.Source.Duration << " s)";
+  }
+  // A choice on the line stays; other muxers get none, also for sources that may pass 4 GiB.
+  const std::pair<const char*, const char*> Kept[] = {
       {"-i in -y -f wav -vn -rf64 never out.wav", "-i in -y -f wav -vn -rf64 never out.wav"},
+      {"-i in -y -f wav -vn -rf64 always out.wav", "-i in -y -f wav -vn -rf64 always out.wav"},
       {"-i in -y -f s16le -vn out.wav", "-i in -y -f s16le -vn out.wav"},
       {"-i in -y -f mp3 -vn -acodec libmp3lame out.mp3", "-i in -y -f mp3 -vn -acodec libmp3lame out.mp3"},
       {"-i in.wav -y -f avi -vcodec msmpeg4 -acodec pcm_s16le out.avi",
        "-i in.wav -y -f avi -vcodec msmpeg4 -acodec pcm_s16le -pix_fmt yuv420p out.avi"},
   };
-  for (const auto& C : Cases) {
-    TArgs Args = Words(C.first);
-    SetOutputForms(Args);
-    EXPECT_EQ(C.second, Line(Args)) << C.first;
-  }
+  for (const auto& C : Kept)
+    for (const TSourceInfo& Source : {Unknown, SoundSource(9 * 3600, 48000, 2)}) {
+      TArgs Args = Words(C.first);
+      SetOutputForms(Args, Source);
+      EXPECT_EQ(C.second, Line(Args)) << C.first;
+    }
+}
+
+// ffprobe's format entry gives the source's length; "N/A" leaves it unknown.
+TEST(ProbeOutput, ReadsTheSourcesDuration) {
+  EXPECT_DOUBLE_EQ(5025.5, ParseProbeOutput("codec_type=audio\nsample_rate=48000\nchannels=2\nduration=5025.500000\n").Duration);
+  EXPECT_DOUBLE_EQ(0, ParseProbeOutput("codec_type=audio\nsample_rate=48000\nduration=N/A\n").Duration);
+  EXPECT_DOUBLE_EQ(0, ParseProbeOutput("codec_type=audio\nsample_rate=48000\n").Duration);
+  const TSourceInfo Both = ParseProbeOutput("codec_type=video\nwidth=320\nheight=240\nr_frame_rate=25/1\n"
+                                            "codec_type=audio\nsample_rate=22050\nchannels=1\nduration=3.040000\n");
+  EXPECT_DOUBLE_EQ(3.04, Both.Duration);
+  EXPECT_EQ(22050, Both.SampleRate);
+  EXPECT_EQ(320, Both.Width);
+  EXPECT_NE(std::string::npos, ProbeCommand("ffprobe", "/x/in.avi").find("format=duration"));
 }
 
 }  // namespace

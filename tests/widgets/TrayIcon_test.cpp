@@ -196,8 +196,10 @@ TEST_F(TrayIconTest, BalloonLengthsAndFields) {
     size_t textExpected, titleExpected;
     DWORD infoFlags;
   };
+  // Each ends in its padding, which the limit cuts first.
   const Case cases[] = {
-      {10, 10, bitInfo, 10, 10, 10, NIIF_INFO},
+      {10, 10, bitInfo, 10, 13, 13, NIIF_INFO},
+      {252, 60, bitInfo, 10, 255, 63, NIIF_INFO},
       {255, 63, bitWarning, 1, 255, 63, NIIF_WARNING},
       {256, 64, bitError, 0, 255, 63, NIIF_ERROR},
       {1000, 500, bitNone, 255, 255, 63, NIIF_NONE},
@@ -219,6 +221,30 @@ TEST_F(TrayIconTest, BalloonLengthsAndFields) {
     EXPECT_EQ(d.uTimeout, UINT(c.seconds) * 1000u);
     EXPECT_EQ(d.dwInfoFlags, c.infoFlags);
     EXPECT_EQ(Icon->NotifyData().uFlags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+  }
+}
+
+// The shell of Wine draws a balloon narrower than its widest line by a few pixels: each line of the
+// title and of the text ends in blanks, so that blanks are lost and not the last letter.
+TEST_F(TrayIconTest, EveryBalloonLineEndsInBlanks) {
+  const struct {
+    const char* Given;
+    const char* Sent;
+  } cases[] = {
+      {"Orvane Information", "Orvane Information   "},
+      {"Conversion complete!", "Conversion complete!   "},
+      {"one\r\ntwo", "one   \r\ntwo   "},
+      {"one\ntwo\n", "one   \ntwo   \n   "},
+      {"one\rtwo", "one   \rtwo   "},
+      {"", ""},  // no title; an empty text is no balloon
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PadBalloonLines(c.Given), c.Sent);
+    Calls.clear();
+    EXPECT_TRUE(Icon->ShowBalloonHint(c.Given, c.Given, bitInfo, 10));
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_STREQ(Calls[1].Data.szInfoTitle, c.Sent);
+    EXPECT_STREQ(Calls[1].Data.szInfo, c.Sent);
   }
 }
 

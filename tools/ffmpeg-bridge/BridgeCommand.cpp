@@ -534,6 +534,45 @@ void FitAudio(TArgs& Args, const TAudioRule& Rule, const TSourceInfo& Source, st
   }
 }
 
+// The bytes of one sample of one channel for the PCM codecs a WAV file holds (the muxer's own codec when
+// none is named: pcm_s16le).
+const std::pair<const char*, int> PcmSampleBytes[] = {
+    {"pcm_u8", 1},    {"pcm_s8", 1},    {"pcm_alaw", 1},  {"pcm_mulaw", 1}, {"pcm_s16le", 2},
+    {"pcm_s24le", 3}, {"pcm_s32le", 4}, {"pcm_f32le", 4}, {"pcm_s64le", 8}, {"pcm_f64le", 8}};
+// The WAV size from which room for the 64-bit header is kept: half the 32-bit limit.
+const double WavRoomFromBytes = 2.0 * 1024 * 1024 * 1024;
+
+// A duration as the options give it ("[[H:]M:]S[.fraction]"); -1 when Text is none.
+double ReadDuration(const std::string& Text) {
+  if (Text.empty() || Text.find_first_not_of("0123456789.:") != std::string::npos) return -1;
+  double Seconds = 0;
+  size_t Begin = 0;
+  for (int Part = 0; Part < 3; ++Part) {
+    const size_t Colon = Text.find(':', Begin);
+    Seconds = Seconds * 60 + atof(Text.substr(Begin, Colon - Begin).c_str());
+    if (Colon == std::string::npos) return Seconds;
+    Begin = Colon + 1;
+  }
+  return -1;
+}
+
+// Whether a WAV output may pass 4 GiB (SetOutputForms); true when its size cannot be told.
+bool WavMayPassFourGiB(const TArgs& Args, const TSourceInfo& Source) {
+  double Seconds = Source.Duration > 0 ? Source.Duration : -1;
+  const double Range = ReadDuration(ValueOf(Args, "-t"));
+  if (Range >= 0 && (Seconds < 0 || Range < Seconds)) Seconds = Range;
+  const std::string Rate = ValueOf(Args, "-ar"), Channels = ValueOf(Args, "-ac");
+  const double BytesPerSecond = double(Rate.empty() ? Source.SampleRate : atoi(Rate.c_str())) *
+                                (Channels.empty() ? Source.Channels : atoi(Channels.c_str()));
+  std::string Codec = AudioCodecOf(Args);
+  if (Codec.empty()) Codec = "pcm_s16le";
+  int SampleBytes = 0;
+  for (const auto& P : PcmSampleBytes)
+    if (Codec == P.first) SampleBytes = P.second;
+  if (Seconds < 0 || BytesPerSecond <= 0 || SampleBytes == 0) return true;
+  return Seconds * BytesPerSecond * SampleBytes > WavRoomFromBytes;
+}
+
 // The video codec that encodes the output: the one named, the disc target's, or the container's own;
 // empty when none of them is known.
 std::string EncodedVideoCodec(const TArgs& Args) {
@@ -554,20 +593,20 @@ std::string EncodedVideoCodec(const TArgs& Args) {
 
 }  // namespace
 
-void SetOutputForms(TArgs& Args) {
+void SetOutputForms(TArgs& Args, const TSourceInfo& Source) {
   if (!AudioOnlyOutput(Args) && !Has(Args, "-pix_fmt")) {
     const std::string Codec = EncodedVideoCodec(Args);
     for (const TPictureForm& F : PictureForms)
       if (IsWordOf(Codec, F.Codecs)) SetOption(Args, "-pix_fmt", F.PixelFormat);
   }
-  // The 32-bit sizes of a WAV header end at 4 GiB: a longer file is written in the 64-bit form (the
-  // header keeps room for it and stays the ordinary one below that size).
-  if (Container(Args) == "wav" && !Has(Args, "-rf64")) SetOption(Args, "-rf64", "auto");
+  // ffmpeg's own choice is the ordinary header, without room.
+  if (Container(Args) == "wav" && !Has(Args, "-rf64") && WavMayPassFourGiB(Args, Source))
+    SetOption(Args, "-rf64", "auto");
 }
 
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix) {
   return ShellQuote(FFprobe) +
-         " -v error -show_entries stream=codec_type,width,height,r_frame_rate,sample_rate,channels"
+         " -v error -show_entries format=duration:stream=codec_type,width,height,r_frame_rate,sample_rate,channels"
          " -of default=noprint_wrappers=1 " + ShellQuote(InputUnix);
 }
 
@@ -585,6 +624,10 @@ TSourceInfo ParseProbeOutput(const std::string& Text) {
     size_t Equals = Line.find('=');
     if (Equals == std::string::npos) continue;
     const std::string Key = Line.substr(0, Equals), Value = Line.substr(Equals + 1);
+    if (Key == "duration") {  // the source's, not a stream's ("N/A" when unknown)
+      Info.Duration = std::max(0.0, atof(Value.c_str()));
+      continue;
+    }
     if (Key == "codec_type") {
       // A stream's keys follow its type; the first stream of each kind counts.
       if (Type == "video" && Info.Width > 0) VideoDone = true;

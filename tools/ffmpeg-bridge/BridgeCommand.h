@@ -56,10 +56,12 @@ struct TSourceInfo {
   int Width = 0, Height = 0;  // 0: unknown, or no video
   double FrameRate = 0;
   int SampleRate = 0, Channels = 0;  // 0: unknown, or no sound
+  double Duration = 0;               // seconds; 0: unknown
 };
 // The ffprobe command (default output format, no keys) that ParseProbeOutput reads.
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix);
-// The first video stream's size and rate and the first audio stream's rate and channels.
+// The first video stream's size and rate, the first audio stream's rate and channels, and the
+// source's duration.
 TSourceInfo ParseProbeOutput(const std::string& Text);
 // Whether the source must be looked up: FitToEncoders needs a constrained value that is not given, or
 // the output holds sound only or AMR sound, which a source without sound cannot give (PlanRun).
@@ -80,9 +82,18 @@ std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 // Forms of output that the program's formats need and ffmpeg does not choose by itself, added to
 // translated arguments that do not ask for others: the video codec's 8-bit picture (-pix_fmt; 4:2:0
 // wherever the codec takes it, as the older encoder gave it), whatever the source's depth and chroma;
-// and for the WAV muxer the 64-bit header once the file outgrows the 32-bit one (-rf64 auto). Output of
-// sound only gets no picture form.
-void SetOutputForms(TArgs& Args);
+// and for a WAV file that may pass 4 GiB, room for the 64-bit header (-rf64 auto). Output of sound only
+// gets no picture form.
+//
+// The sizes in a WAV header are 32-bit. With room for the 64-bit ones, ffmpeg writes a 36-byte "JUNK"
+// chunk between "WAVE" and "fmt ", which becomes the "ds64" chunk of an RF64 file once the file
+// outgrows 4 GiB; but players that expect "fmt " at byte 12, as many small ones do, misread such a
+// file. So the room is kept only when the file may pass 4 GiB: by its length (the source's, or the
+// time range's, -t, when shorter) and its bytes a second (rate, channels and sample size, from the
+// options or the source), with a margin of twice that size, since a source may state a length well
+// short of its real one. When any of them is unknown the room is kept: a file past 4 GiB with the
+// 32-bit header is damaged for good, the room only costs those small players.
+void SetOutputForms(TArgs& Args, const TSourceInfo& Source = TSourceInfo());
 
 // The programs to run, in order; each step's first element is the program.
 struct TBridgePlan {

@@ -158,7 +158,7 @@ int Run() {
     if (Probe.Finished && Probe.ExitCode == 0) Source = ParseProbeOutput(Probe.Output);
   }
   for (const std::string& Note : FitToEncoders(Args, Source)) WriteError("avcore: " + Note + "\n");
-  SetOutputForms(Args);
+  SetOutputForms(Args, Source);
 
   std::string Work = MakeScratchFolder("avcore-");
   std::string WorkUnix = Work.empty() ? std::string() : UnixPathOf(Work + "run.sh");

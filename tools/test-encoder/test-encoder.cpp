@@ -29,6 +29,8 @@
 //   showpriority=1    print the process's priority class as "Priority class: N"
 //   line=TEXT         print TEXT as a line of its own before the input's header (a warning)
 //   ready=PATH        create the file PATH once all console text of a "hang" run is written
+//   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
+//                     (as an encoder may leave a program it started); its process id goes to PATH
 //   NAME:KEY=VALUE    KEY=VALUE for the run whose input's file name is NAME only (files of one batch
 //                     that behave differently), over the plain setting
 #include <windows.h>
@@ -113,6 +115,27 @@ void ApplySettingsOfInput(const std::string& input)
             own[s.first.substr(colon + 1)] = s.second;
     }
     for (const auto& o : own) settings[o.first] = o.second;
+}
+
+void StartHelper(const std::string& idFile)
+{
+    char self[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = "\"" + std::string(self, n) + "\" -i helper.avi helper.avi";
+    SetEnvironmentVariableA("ORV_TEST_ENCODER", "mode=hang;helper=");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;  // none of ours: it must not hold the runner's pipes
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &info))
+        return;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    if (FILE* f = std::fopen(idFile.c_str(), "wb")) {
+        std::fprintf(f, "%lu\n", info.dwProcessId);
+        std::fclose(f);
+    }
 }
 
 // --- console text ---------------------------------------------------------------------------------
@@ -256,6 +279,7 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!Setting("helper", "").empty()) StartHelper(Setting("helper", ""));
     if (const long quiet = SettingInt("quiet", 0)) Sleep(DWORD(quiet));
 
     const std::string mode = Setting("mode", "normal");
