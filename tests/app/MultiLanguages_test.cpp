@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 312u);
+    ASSERT_EQ(catalogue.size(), 321u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -195,6 +195,12 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_LanguageFileNoAVSExt", {"C:\\langs\\a.ini", "VideoAPP_AVSExt"}},
         {"IDS_MESSAGEBOX_LanguageFileNoFilters", {"C:\\langs\\a.ini", "VideoAPP_Filters"}},
         {"IDS_MESSAGEBOX_DeleteProfileFailed", {"Fast"}},
+        {"IDS_MESSAGEBOX_ProfileUnreadable", {"Fast", "File not found. (2)"}},
+        {"IDS_MESSAGEBOX_OutputFolderGone", {"C:\\out"}},
+        {"IDS_MESSAGEBOX_OutputIsListed", {"C:\\out\\a.avi"}},
+        {"IDS_MESSAGEBOX_OutputAppeared", {"C:\\out\\a.avi"}},
+        {"IDS_MESSAGEBOX_EncoderEndedEarly", {"137"}},
+        {"IDS_MESSAGEBOX_TrayPartialOutput", {"a.avi"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;
