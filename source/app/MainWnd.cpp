@@ -791,13 +791,8 @@ void TfrmMain::actAddExecute(TObject*) { OpenFiles(false); }
 
 void TfrmMain::actDeleteExecute(TObject*) {
   if (lsvFileName->SelCount() == 0) return;
-  std::vector<int> deleted;
   lsvFileName->BeginUpdate();
-  for (int i = lsvFileName->Count() - 1; i >= 0; --i)
-    if (lsvFileName->Item(i)->GetSelected()) {
-      deleted.push_back(i);
-      lsvFileName->Delete(i);
-    }
+  const std::vector<int> deleted = lsvFileName->DeleteSelected();
   lsvFileName->EndUpdate();
   SelectListItem(lsvFileName, SelectionAfterDelete(deleted));
 }

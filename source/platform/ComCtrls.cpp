@@ -96,24 +96,24 @@ void TListView::CreateWnd() {
   col.cx = FColumnWidth;
   SendMessageA(FHandle, LVM_INSERTCOLUMNA, 0, LPARAM(&col));
   if (FSmallImages) ListView_SetImageList(FHandle, FSmallImages->Handle(), LVSIL_SMALL);
-  FFilling = true;
+  FQuiet = true;
   for (int i = 0; i < Count(); ++i) {
     InsertNative(i);
     TListItem* item = FItems[size_t(i)];
     ListView_SetItemState(FHandle, i, (item->FSelected ? LVIS_SELECTED : 0) | (item->FFocused ? LVIS_FOCUSED : 0),
                           LVIS_SELECTED | LVIS_FOCUSED);
   }
-  FFilling = false;
+  FQuiet = false;
 }
 
 void TListView::DestroyWnd() {
-  FFilling = true;
+  FQuiet = true;
   for (int i = 0; i < Count(); ++i) {
     FItems[size_t(i)]->FSelected = FItems[size_t(i)]->GetSelected();
     FItems[size_t(i)]->FFocused = FItems[size_t(i)]->GetFocused();
   }
   TWinControl::DestroyWnd();
-  FFilling = false;
+  FQuiet = false;
 }
 
 void TListView::InsertNative(int index) {
@@ -160,18 +160,53 @@ void TListView::Delete(int index) {
   TListItem* item = FItems[size_t(index)];
   FItems.erase(FItems.begin() + index);
   if (HandleAllocated()) {
-    FFilling = true;
+    FQuiet = true;
     ListView_DeleteItem(FHandle, index);
-    FFilling = false;
+    FQuiet = false;
   }
   if (OnDeletion) OnDeletion(this, item);
   delete item;
 }
 
 void TListView::Clear() {
+  std::vector<TListItem*> entries;
+  entries.swap(FItems);
+  if (HandleAllocated()) {
+    FQuiet = true;
+    ListView_DeleteAllItems(FHandle);
+    FQuiet = false;
+  }
+  while (!entries.empty()) {
+    TListItem* item = entries.back();
+    entries.pop_back();
+    if (OnDeletion) OnDeletion(this, item);
+    delete item;
+  }
+}
+
+std::vector<int> TListView::DeleteSelected() {
+  std::vector<int> deleted;
+  if (SelCount() == Count()) {
+    for (int i = Count() - 1; i >= 0; --i) deleted.push_back(i);
+    Clear();
+    return deleted;
+  }
+  deleted = SelectedIndexes();
+  if (deleted.empty()) return deleted;
+  std::reverse(deleted.begin(), deleted.end());
+  // A deleted entry that holds the focus makes the control hand it to its neighbour and scroll that
+  // one into view, repainting at once: once per entry when deleting from the end. Without a focus
+  // mark the deletions only remove rows.
+  TListItem* focused = ItemFocused();
+  if (focused) SetStateQuietly(focused->Index(), 0, LVIS_FOCUSED);
   BeginUpdate();
-  while (Count() > 0) Delete(Count() - 1);
+  for (int index : deleted) {
+    if (FItems[size_t(index)] == focused) focused = nullptr;
+    Delete(index);
+  }
   EndUpdate();
+  if (focused) SetStateQuietly(focused->Index(), LVIS_FOCUSED, LVIS_FOCUSED);
+  return deleted;
 }
 
 int TListView::IndexOf(const TListItem* item) const {
@@ -205,18 +240,58 @@ int TListView::SelCount() const {
   return int(std::count_if(FItems.begin(), FItems.end(), [](TListItem* i) { return i->FSelected; }));
 }
 
-void TListView::SelectAll() {
-  for (TListItem* i : FItems) i->SetSelected(true);
+std::vector<int> TListView::SelectedIndexes() const {
+  std::vector<int> indexes;
+  if (HandleAllocated()) {
+    for (int i = ListView_GetNextItem(FHandle, -1, LVNI_SELECTED); i >= 0 && i < Count();
+         i = ListView_GetNextItem(FHandle, i, LVNI_SELECTED))
+      indexes.push_back(i);
+  } else {
+    for (int i = 0; i < Count(); ++i)
+      if (FItems[size_t(i)]->FSelected) indexes.push_back(i);
+  }
+  return indexes;
 }
 
-void TListView::ClearSelection() {
-  for (TListItem* i : FItems) i->SetSelected(false);
+void TListView::SetStateQuietly(int index, UINT state, UINT mask) {
+  if (!HandleAllocated()) return;
+  FQuiet = true;
+  ListView_SetItemState(FHandle, index, state, mask);
+  FQuiet = false;
 }
+
+void TListView::SelectEvery(bool selected) {
+  if (!HandleAllocated()) {
+    for (TListItem* i : FItems) i->FSelected = selected;
+    return;
+  }
+  // The control reports each entry it changes; the handler hears of them once, at the end. The
+  // rows are drawn anew once, not one by one.
+  FGathering = true;
+  FGatheredChange = nullptr;
+  BeginUpdate();
+  ListView_SetItemState(FHandle, -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  EndUpdate();
+  FGathering = false;
+  TListItem* changed = FGatheredChange;
+  FGatheredChange = nullptr;
+  if (changed && OnChange && !IsDestroying()) OnChange(this, changed, ctState);
+}
+
+void TListView::SelectAll() {
+  if (FMultiSelect) SelectEvery(true);
+}
+
+void TListView::ClearSelection() { SelectEvery(false); }
 
 TListItem* TListView::ItemFocused() const {
-  for (TListItem* i : FItems)
-    if (i->GetFocused()) return i;
-  return nullptr;
+  if (!HandleAllocated()) {
+    for (TListItem* i : FItems)
+      if (i->FFocused) return i;
+    return nullptr;
+  }
+  const int i = ListView_GetNextItem(FHandle, -1, LVNI_FOCUSED);
+  return i >= 0 && i < Count() ? FItems[size_t(i)] : nullptr;
 }
 
 void TListView::SetMultiSelect(bool v) {
@@ -259,12 +334,20 @@ void TListView::WndProc(TMessage& m) {
   if (m.Msg == CN_NOTIFY) {
     const NMHDR* hdr = NotifyHeader(m);
     if (!hdr) return TWinControl::WndProc(m);
-    if (hdr->code == LVN_ITEMCHANGED && !FFilling && !IsDestroying()) {
+    if (hdr->code == LVN_ITEMCHANGED && !FQuiet && !IsDestroying()) {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(m.LParam);
-      if (nm->iItem >= 0 && nm->iItem < Count() && OnChange) {
+      if (FGathering) {
+        // Some systems report a change of every entry as one change of entry -1.
+        if (!FGatheredChange && Count() > 0)
+          FGatheredChange = FItems[size_t(std::max(0, std::min(nm->iItem, Count() - 1)))];
+      } else if (nm->iItem >= 0 && nm->iItem < Count() && OnChange) {
         TItemChange change = (nm->uChanged & LVIF_STATE) ? ctState : (nm->uChanged & LVIF_IMAGE) ? ctImage : ctText;
         OnChange(this, FItems[size_t(nm->iItem)], change);
       }
+    } else if (hdr->code == LVN_DELETEALLITEMS) {
+      // Entries are let go by Delete and Clear, not per row of the control: no notification per row.
+      m.Result = TRUE;
+      return;
     } else if (hdr->code == NM_DBLCLK) {
       DblClick();
     }

@@ -65,7 +65,13 @@ public:
   // Removes the entry from the control and the list, then runs OnDeletion (the row is gone by then),
   // then frees the entry object.
   void Delete(int index);
+  // Every entry at once: the control empties in one step, then OnDeletion runs for each entry, the
+  // last first, as Delete would.
   void Clear();
+  // Deletes the selected entries, the last first (all of them: Clear), and returns their indexes as
+  // they were, highest first. The focus mark goes with a deleted entry; a kept entry keeps it. The
+  // control moves no focus and scrolls nothing from one deletion to the next.
+  std::vector<int> DeleteSelected();
   int IndexOf(const TListItem* item) const;
   void BeginUpdate();
   void EndUpdate();
@@ -73,6 +79,9 @@ public:
   // ---- selection ----
   TListItem* Selected() const;  // the first selected entry
   int SelCount() const;
+  std::vector<int> SelectedIndexes() const;  // ascending
+  // Select or unselect every entry in one step: OnChange runs once (not per entry), when anything
+  // changed, with the first entry that changed. A list without MultiSelect is not selected whole.
   void SelectAll();
   void ClearSelection();
   TListItem* ItemFocused() const;
@@ -106,12 +115,17 @@ private:
   friend class TListItem;
   void InsertNative(int index);
   void UpdateNative(int index);
+  void SetStateQuietly(int index, UINT state, UINT mask);  // without a change event
+  void SelectEvery(bool selected);
   std::vector<TListItem*> FItems;
   bool FMultiSelect = false, FShowColumnHeaders = true, FHideSelection = true, FRowSelect = false;
   int FColumnWidth = 200;
   TImageList* FSmallImages = nullptr;
   int FUpdateCount = 0;
-  bool FFilling = false;  // mirroring into a new window: no change events
+  bool FQuiet = false;  // the control follows this object (a new window, a deletion): no change events
+  // While one call changes many entries' states: the first entry the control reported changed.
+  bool FGathering = false;
+  TListItem* FGatheredChange = nullptr;
 };
 
 // ---- track bar ----

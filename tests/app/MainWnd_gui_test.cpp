@@ -31,6 +31,7 @@
 #include "ShellOpen.h"
 #include "TempDir.h"
 #include "Strings.h"
+#include "Subclass.h"
 #include "UnixShell.h"
 #include "globals.h"
 
@@ -644,6 +645,82 @@ TEST_F(MainWindow, DeleteTable) {
     EXPECT_EQ(form->lblStatus->GetCaption(), c.Summary);
     for (int i = 0; i < form->lsvFileName->Count(); ++i) EXPECT_EQ(form->FileItemOf(i)->FilePath + form->FileItemOf(i)->FileName, Captions()[size_t(i)]);
   }
+}
+
+// Entries as adding files leaves them (caption, the sixteen values, the data), without reading media.
+void FillList(TfrmMain* form, int count) {
+  TListView* list = form->lsvFileName;
+  list->BeginUpdate();
+  for (int i = 0; i < count; ++i) {
+    auto* item = new TFileItem;
+    item->FilePath = "C:\\Videos\\";
+    item->FileName = "clip" + std::to_string(i) + ".avi";
+    for (int v = 0; v < FileItemValueCount; ++v) item->*FileItemValues[v] = std::to_string(i) + "." + std::to_string(v);
+    TListItem* entry = list->Add(item->FilePath + item->FileName, 0);
+    for (int v = 0; v < FileItemValueCount; ++v) entry->SubItems.push_back(item->*FileItemValues[v]);
+    entry->Data = item;
+  }
+  list->EndUpdate();
+  form->UpdateSummary();
+}
+
+// Select All, then Delete, and Clear List with the view at the last entry (where adding leaves it) and
+// at the first: the list's window is not repainted while its entries go, and the summary and the media
+// panel follow once, not once per entry.
+TEST_F(MainWindow, ManyEntriesAreSelectedDeletedAndClearedWithoutWorkPerEntry) {
+  constexpr int Entries = 300;
+  NewForm();
+  TListView* list = form->lsvFileName;
+  bool counting = false;
+  int paints = 0, refreshes = 0;
+  TWindowProcHook hook;
+  hook.Install(list, [&](TMessage& m) {
+    if (counting && m.Msg == WM_PAINT) ++paints;
+    hook.CallSaved(m);
+  });
+  // The summary brings the actions (and the media panel's visibility) up to date each time.
+  const TActionEvent update = form->aclAction->OnUpdate;
+  form->aclAction->OnUpdate = [&](TBasicAction* a, bool& handled) {
+    if (counting) ++refreshes;
+    if (update) update(a, handled);
+  };
+  auto run = [&](TAction* action) {
+    paints = refreshes = 0;
+    counting = true;
+    action->Execute();
+    counting = false;
+    PumpMessagesUntil([] { return true; });
+  };
+  auto expectEmptied = [&] {
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(form->lblStatus->GetCaption(), "Summary: No files");
+    EXPECT_EQ(form->lblCompleteNameText->GetCaption(), "<None>");
+    EXPECT_EQ(form->lblSamplingRateText->GetCaption(), "<None>");
+  };
+
+  FillList(form, Entries);
+  form->SelectListItem(list, Entries);
+  PumpMessagesUntil([] { return true; });
+  ASSERT_GT(ListView_GetTopIndex(list->Handle()), Entries / 2);
+  run(form->actSelectAll);
+  EXPECT_EQ(list->SelCount(), Entries);
+  EXPECT_EQ(refreshes, 1) << "the summary followed each entry";
+  EXPECT_EQ(form->lblCompleteNameText->GetCaption(), form->FileItemOf(0)->CompleteName);
+  run(form->actDelete);
+  EXPECT_EQ(paints, 0) << "the list was repainted while its entries went";
+  expectEmptied();
+
+  for (bool atTheEnd : {true, false}) {
+    SCOPED_TRACE(atTheEnd ? "from the last entry" : "from the first entry");
+    FillList(form, Entries);
+    form->SelectListItem(list, atTheEnd ? Entries : 0);
+    PumpMessagesUntil([] { return true; });
+    run(form->actClearList);
+    EXPECT_EQ(paints, 0) << "the list was repainted while its entries went";
+    EXPECT_LE(refreshes, 1);
+    expectEmptied();
+  }
+  hook.Remove();
 }
 
 TEST_F(MainWindow, MoveTable) {

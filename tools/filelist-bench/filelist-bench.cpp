@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Forms.h"
+#include "BenchProgram.h"
 #include "MainWnd.h"
 #include "MediaInfoDll.h"
-#include "MultiLanguages.h"
-#include "globals.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The program folder (language file, media library) and the folder of files to add.
@@ -23,17 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (exeDir.back() != '\\') exeDir += '\\';
   if (folder.back() != '\\') folder += '\\';
 
-  // A program folder of its own, so the build's program folder gets no options file.
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string home = std::string(temp) + "orv-filelist-bench\\";
-  CreateDirectoryA(home.c_str(), nullptr);
-  CreateDirectoryA((home + "langs").c_str(), nullptr);
-  CopyFileA((exeDir + "langs\\English.ini").c_str(), (home + "langs\\English.ini").c_str(), FALSE);
-
-  Application->Initialize();
-  InitGlobals(home);
-  if (!ReadLanguageFile() || !LoadMediaInfoDll(exeDir)) return 3;
+  if (!StartBenchProgram(exeDir, "orv-filelist-bench") || !LoadMediaInfoDll(exeDir)) return 3;
   std::vector<std::string> files;
   WIN32_FIND_DATAA d;
   HANDLE h = FindFirstFileA((folder + "*").c_str(), &d);
