@@ -60,7 +60,7 @@ std::string TFileItem::* const FileItemValues[FileItemValueCount] = {
 std::string UnusableFilesMessage(const std::vector<std::string>& files) {
   std::string message = IDS_MESSAGEBOX_UnusableFileNames + "\r\n";
   const size_t listed = std::min(files.size(), MaxListedUnusableFiles);
-  for (size_t i = 0; i < listed; ++i) message += "\r\n" + Shorten(files[i], MaxUnusableFileLength);
+  for (size_t i = 0; i < listed; ++i) message += "\r\n" + ShortenInMiddle(files[i], AtMostCharacters(MaxUnusableFileLength));
   if (files.size() > listed) message += "\r\n" + Format(IDS_MESSAGEBOX_MoreFailedFiles, {int64_t(files.size() - listed)});
   return message;
 }

@@ -61,6 +61,7 @@ std::string AnsiPathOf(const std::wstring& path);
 // name that AnsiPathOf refused).
 std::string AnsiTextOf(const std::wstring& text);
 std::wstring WideTextOf(const std::string& text);  // ANSI text in wide characters
+std::string Utf8TextOf(const std::wstring& text);  // wide text as UTF-8 (as Linux names it)
 
 // How AnsiPathOf finds the short name of the folder or file at a path (empty when there is none): the
 // file system's own by default. Tests put in one that finds none, as on a volume without short names.

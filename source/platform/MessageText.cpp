@@ -1,7 +1,8 @@
 #include "MessageText.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "Strings.h"
 
 namespace {
 
@@ -11,31 +12,6 @@ int TextWidth(HDC dc, const std::string& text) {
   SIZE size{};
   GetTextExtentPoint32A(dc, text.data(), int(text.size()), &size);
   return size.cx;
-}
-
-// The word with as many of its characters as fit around "...", the larger half at its end (a path's
-// file name says more than its drive).
-std::string ShortenInMiddle(HDC dc, const std::string& word, int maxWidth) {
-  if (TextWidth(dc, word) <= maxWidth) return word;
-  // Where each character starts, so that no double-byte character is cut in two.
-  std::vector<size_t> starts;
-  for (const char* p = word.c_str(); *p; p = CharNextA(p)) starts.push_back(size_t(p - word.c_str()));
-  const size_t count = starts.size();
-  auto start = [&](size_t character) { return character < count ? starts[character] : word.size(); };
-  auto keeping = [&](size_t kept) {
-    const size_t head = kept / 2, tail = kept - head;
-    return word.substr(0, start(head)) + "..." + word.substr(start(count - tail));
-  };
-  // The longest shortened word that fits: one kept character more never makes it narrower.
-  size_t low = 0, high = count - 1;
-  while (low < high) {
-    const size_t mid = (low + high + 1) / 2;
-    if (TextWidth(dc, keeping(mid)) <= maxWidth)
-      low = mid;
-    else
-      high = mid - 1;
-  }
-  return keeping(low);
 }
 
 }  // namespace
@@ -54,12 +30,13 @@ int MessageLineWidthLimit() {
 std::string FitMessageText(const std::string& text, HFONT font, int maxWidth) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
+  const TTextFits fits = [&](const std::string& word) { return TextWidth(dc, word) <= maxWidth; };
   std::string fitted;
   size_t at = 0;
   while (at < text.size()) {
     size_t end = at;
     while (end < text.size() && !IsWordBreak(text[end])) ++end;
-    if (end > at) fitted += ShortenInMiddle(dc, text.substr(at, end - at), maxWidth);
+    if (end > at) fitted += ShortenInMiddle(text.substr(at, end - at), fits);  // a path keeps drive and name
     while (end < text.size() && IsWordBreak(text[end])) fitted += text[end++];
     at = end;
   }

@@ -115,8 +115,8 @@ TEST(FileList, UnusableFilesMessageListsTheFilesShortened) {
   const std::string longPath = "C:\\Users\\someone\\Videos\\from the camera of the long holiday\\day 12\\" +
                                std::string(40, 'x') + "\\???? ??.avi";
   EXPECT_EQ(UnusableFilesMessage({"C:\\v\\???? ??.avi", longPath}),
-            IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\nC:\\v\\???? ??.avi\r\n" + longPath.substr(0, 22) + "..." +
-                longPath.substr(longPath.size() - 45));
+            IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\nC:\\v\\???? ??.avi\r\n" + longPath.substr(0, 33) + "..." +
+                longPath.substr(longPath.size() - 34));
   std::vector<std::string> many;
   for (int i = 0; i < 11; ++i) many.push_back("C:\\v\\?? " + std::to_string(i) + ".mp4");
   const std::vector<std::string> lines = SplitLines(UnusableFilesMessage(many));

@@ -18,6 +18,7 @@
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
 #include "ProgressWnd.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "UnixShell.h"
@@ -51,23 +52,6 @@ std::string PrintfEscaped(const std::wstring& name) {
     escaped += octal;
   }
   return escaped;
-}
-
-// A drop as the shell hands it over: the wide form of the file names.
-HGLOBAL WideDrop(const std::vector<std::wstring>& files) {
-  size_t chars = 1;
-  for (const std::wstring& f : files) chars += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const std::wstring& f : files) {
-    f.copy(names, f.size());
-    names += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return memory;
 }
 
 enum class TWay { OpenDialog, Drop };
