@@ -481,7 +481,7 @@ void TfrmMain::BuildLanguageMenu() {
     item->SetCaption(FLanguages->GetLanguageName(i));
     item->OnClick = [this](TObject* sender) { LanguageMenuClick(sender); };
     mniLanguages->Add(item);
-    if (SameText(current, FLanguages->GetLanguageName(i) + ".ini")) {
+    if (SameFilePath(current, FLanguages->GetLanguageName(i) + ".ini")) {
       item->SetChecked(true);
       FLanguages->SetItemIndex(i);
     }

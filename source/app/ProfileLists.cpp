@@ -84,7 +84,7 @@ int ProfileIndexToSelect(const std::vector<std::string>& names, const std::strin
     if (names.empty()) return -1;
     if (select.empty()) return 0;
     for (size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], select)) return int(i);
+        if (SameFilePath(names[i], select)) return int(i);
     return -1;
 }
 

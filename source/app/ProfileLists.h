@@ -43,8 +43,8 @@ bool CreateProfileDirs();
 // The names (without the part from the last dot on) of every entry matching the pattern, in the file
 // system's order; folders whose names match count as well.
 std::vector<std::string> ListProfileNames(const std::string& pattern);
-// The entry to select after a fill: the one equal to `select` ignoring case, the first when `select` is
-// empty, -1 for none.
+// The entry to select after a fill: the one equal to `select` ignoring case as the file system does, the
+// first when `select` is empty, -1 for none.
 int ProfileIndexToSelect(const std::vector<std::string>& names, const std::string& select);
 
 // What the main window's LoadProfileLists does without its combo boxes: creates the folders and calls

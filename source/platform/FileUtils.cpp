@@ -104,7 +104,7 @@ bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) ||
 
 bool RenameFile(const std::string& from, const std::string& to)
 {
-    if (from == to || !SameText(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
+    if (from == to || !SameFilePath(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
     std::string temporary;
     int attempt = 0;
     do {
@@ -172,6 +172,18 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
     identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     return true;
 }
+
+std::string FilePathKey(const std::string& path)
+{
+    const std::wstring wide = WideTextOf(path);
+    std::wstring upper(wide.size(), L'\0');
+    if (!wide.empty())
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), int(wide.size()), &upper[0],
+                      int(upper.size()), nullptr, nullptr, 0);
+    return Utf8TextOf(upper);  // which holds every character and keeps different keys apart
+}
+
+bool SameFilePath(const std::string& a, const std::string& b) { return a == b || FilePathKey(a) == FilePathKey(b); }
 
 size_t FullPathLength(const std::string& path)
 {

@@ -27,7 +27,8 @@ std::string Trim(const std::string& s);       // removes every character up to a
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 // Letter case of the ASCII letters only, for words that are ASCII by nature (INI sections and keys,
-// class names, option words).
+// class names, option words). Paths and file names are compared as the file system folds them
+// (SameFilePath in FileUtils.h).
 std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b);

@@ -136,3 +136,18 @@ TEST_F(CodePage932, FilesNamedWithSuchCharactersAreMadeListedAndRenamed)
     EXPECT_EQ(AnsiPathOf(WideTextOf(deeper + "\\" + Po + ".avo")), deeper + "\\" + Po + ".avo");
     EXPECT_EQ(FullPathLength(deeper + "\\" + Po + ".avo"), CharacterCount(deeper + "\\" + Po + ".avo"));
 }
+
+// Letter case as the file system folds it holds for the letters of the code page too: the full-width
+// capital A is the small one's capital, the katakana a and di are two letters.
+TEST_F(CodePage932, LetterCaseIsFoldedAsTheFileSystemFoldsIt)
+{
+    EXPECT_TRUE(SameFilePath("C:\\" + FullA + ".avi", "c:\\" + FullSmallA + ".AVI"));
+    EXPECT_FALSE(SameFilePath("C:\\" + A + ".avi", "C:\\" + Di + ".avi"));
+    EXPECT_NE(FilePathKey(A), FilePathKey(Di));
+    TempDir dir;
+    ASSERT_TRUE(WriteFileText(dir / (FullSmallA + So + ".avo"), "profile"));
+    std::string data;
+    EXPECT_TRUE(ReadFileText(dir / (FullA + So + ".avo"), data)) << "the file system folds the full-width letters";
+    EXPECT_TRUE(RenameFile(dir / (FullSmallA + So + ".avo"), dir / (FullA + So + ".avo")));
+    EXPECT_EQ(FindFiles(dir / "*.avo"), std::vector<std::string>{FullA + So + ".avo"});
+}
