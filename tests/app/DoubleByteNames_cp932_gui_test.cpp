@@ -176,7 +176,9 @@ TEST_F(DoubleByteNames, ADroppedSourceIsListedUnderItsName) {
   ShowSkinned(main);
   const std::wstring source = WideOf(media) + WideSourceName;
   SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(WideDrop({source, source})), 0);
-  EXPECT_EQ(Captions(), std::vector<std::string>{media + SourceName});
+  ASSERT_EQ(Captions(), std::vector<std::string>{media + SourceName});
+  EXPECT_EQ(main->FileItemOf(0)->FileName, SourceName);
+  EXPECT_EQ(main->FileItemOf(0)->FilePath, media);
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
   EXPECT_EQ(main->lblCompleteNameText->GetCaption(), media + SourceName);
 }
