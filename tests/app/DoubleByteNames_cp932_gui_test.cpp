@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "AppUtils.h"
+#include "CodePage932.h"
 #include "ConversionCore.h"
 #include "FileUtils.h"
-#include "LoopAction.h"
 #include "NameWnd.h"
 #include "OrvUtils.h"
 #include "ProfileLists.h"
 #include "ProgramWindowTest.h"
-#include "ProgressWnd.h"
 #include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
@@ -26,13 +25,9 @@
 
 namespace {
 
-// The characters as code page 932 writes them, and in wide characters.
-const std::string So = "\x83\x5C";   // katakana so: second byte "\"
-const std::string Hyo = "\x95\x5C";  // kanji "table": second byte "\"
-const std::string No = "\x94\x5C";   // kanji "able": second byte "\"
-const std::string Po = "\x83\x7C";   // katakana po: second byte "|"
-const std::string A = "\x83\x41";    // katakana a: second byte "A"
-const std::string Di = "\x83\x61";   // katakana di: second byte "a"
+using namespace cp932;
+
+// The source's name, as code page 932 writes it and in wide characters.
 const std::string SourceName = So + Hyo + No + ".avi";
 const wchar_t* const WideSourceName = L"\u30BD\u8868\u80FD.avi";
 
@@ -47,13 +42,11 @@ std::string Repeated(const std::string& text, size_t times) {
   return r;
 }
 
-void ExpectCodePage932() { ASSERT_EQ(GetACP(), 932u) << "ctest runs this under code page 932 (LOCPATH, LC_ALL)"; }
-
 }  // namespace
 
 // The helpers that build the program's paths and check its names.
 TEST(DoubleByteNameRules, PathsAndNamesAreTakenWhole) {
-  ExpectCodePage932();
+  ASSERT_NO_FATAL_FAILURE(ExpectCodePage932());
   EXPECT_EQ(AddTrailingBackslash("C:\\" + So), "C:\\" + So + "\\");
   EXPECT_EQ(AddTrailingBackslash("C:\\" + So + "\\"), "C:\\" + So + "\\");
   EXPECT_EQ(ExtractFileNameOnly("C:\\langs\\" + So + Hyo + ".ini"), So + Hyo);
@@ -71,7 +64,7 @@ TEST(DoubleByteNameRules, PathsAndNamesAreTakenWhole) {
 // where its characters fit, and a name is refused where the path has more characters than the system
 // takes, or the name more bytes than the ANSI find data holds.
 TEST(DoubleByteNameRules, AProfilePathFitsByItsCharacters) {
-  ExpectCodePage932();
+  ASSERT_NO_FATAL_FAILURE(ExpectCodePage932());
   const std::string oldFolder = Options.Mp3ProfileDir;
   struct TCase {
     size_t FolderLength;  // characters, with the trailing "\"
@@ -120,12 +113,6 @@ protected:
   }
 
   static std::wstring WideOf(const std::string& text) { return WideTextOf(text); }
-
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> c;
-    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
-    return c;
-  }
 };
 
 }  // namespace
@@ -152,13 +139,7 @@ TEST_F(DoubleByteNames, ASourceAddedThroughTheOpenDialogConvertsToAnOutputNamedF
   main->txtOutputDir->SetText(out);
   RedrawWhole(main->Handle());
   SaveScreenshot(main->Handle(), std::string(ORV_BUILD_DIR) + "main_window_cp932.bmp");
-  TLoopAction guard([] { return false; }, [] {},
-                    [] {
-                      if (frmProgress) frmProgress->btnCancel->Click();
-                    },
-                    ConvertLimitMs);
-  main->actConvert->Execute();
-  ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
+  ASSERT_TRUE(ConvertTheList(ConvertLimitMs)) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
   EXPECT_EQ(Options.FilesDone, 1);
   EXPECT_FALSE(Options.ErrorOccurred);
@@ -183,9 +164,9 @@ TEST_F(DoubleByteNames, ADroppedSourceIsListedUnderItsName) {
   EXPECT_EQ(main->lblCompleteNameText->GetCaption(), media + SourceName);
 }
 
-// The name window's check takes katakana and kanji names.
+// The name window's check takes katakana and kanji names, a long one too.
 TEST_F(DoubleByteNames, TheNameWindowTakesSuchNames) {
-  for (const std::string& name : {So + Hyo, Po + No, Repeated(So, 60)}) {
+  for (const std::string& name : {So + Hyo, Po + No, Repeated(So, 100)}) {
     prompter.Prompts.clear();
     EXPECT_TRUE(CheckProfileName(ofMp3, name)) << name;
     EXPECT_TRUE(prompter.Prompts.empty()) << name;

@@ -17,7 +17,6 @@
 #include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
-#include "ProgressWnd.h"
 #include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
@@ -113,12 +112,6 @@ protected:
     return files;
   }
 
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> c;
-    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
-    return c;
-  }
-
   // The Add button and the open dialog, in which a person's hand types the three names, each in
   // quotes, as one choice from the files' folder, and presses Open.
   void AddThroughTheOpenDialog() {
@@ -192,13 +185,7 @@ TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
   const std::string out = dir / "out\\";
   CreateDirectoryA(out.c_str(), nullptr);
   main->txtOutputDir->SetText(out);
-  TLoopAction guard([] { return false; }, [] {},
-                    [] {
-                      if (frmProgress) frmProgress->btnCancel->Click();
-                    },
-                    300000);
-  main->actConvert->Execute();
-  ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
+  ASSERT_TRUE(ConvertTheList(300000)) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
   EXPECT_EQ(Options.FilesDone, 1);
   EXPECT_FALSE(Options.ErrorOccurred);

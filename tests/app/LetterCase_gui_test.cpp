@@ -10,10 +10,8 @@
 
 #include "AppUtils.h"
 #include "FileUtils.h"
-#include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
-#include "ProgressWnd.h"
 #include "RealInput.h"
 #include "ShownDialogs.h"
 #include "Strings.h"
@@ -55,12 +53,6 @@ protected:
     std::vector<std::wstring> wide;
     for (const std::string& p : paths) wide.push_back(WideTextOf(p));
     SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(WideDrop(wide)), 0);
-  }
-
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> c;
-    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
-    return c;
   }
 };
 
@@ -112,13 +104,7 @@ TEST_F(LetterCase, ConvertRefusesOutputsThatDifferOnlyInTheCaseOfAnAccentedLette
   main->txtOutputDir->SetText(out);
   main->FormatAction(ofWav)->Execute();
   Options.DeleteFileAfterProcessing = true;
-  TLoopAction guard([] { return false; }, [] {},
-                    [] {
-                      if (frmProgress) frmProgress->btnCancel->Click();
-                    },
-                    60000);
-  main->actConvert->Execute();
-  ASSERT_FALSE(guard.TimedOut());
+  ASSERT_TRUE(ConvertTheList(60000));
   ASSERT_EQ(prompter.Prompts.size(), 1u);
   EXPECT_EQ(prompter.Prompts[0].Text, Format(IDS_MESSAGEBOX_DuplicateOutput, {out + EteCapital + ".wav"}));
   EXPECT_EQ(Options.FilesDone, 0);

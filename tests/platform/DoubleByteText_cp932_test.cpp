@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePage932.h"
 #include "FileUtils.h"
 #include "TempDir.h"
 
@@ -18,19 +19,11 @@
 
 namespace {
 
-// The characters as code page 932 writes them.
-const std::string So = "\x83\x5C";           // katakana so: second byte "\"
-const std::string Hyo = "\x95\x5C";          // kanji "table": second byte "\"
-const std::string No = "\x94\x5C";           // kanji "able": second byte "\"
-const std::string Po = "\x83\x7C";           // katakana po: second byte "|"
-const std::string A = "\x83\x41";            // katakana a: second byte "A"
-const std::string Di = "\x83\x61";           // katakana di: second byte "a"
-const std::string FullA = "\x82\x60";        // full-width capital A
-const std::string FullSmallA = "\x82\x81";   // full-width small a
+using namespace cp932;
 
 class CodePage932 : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(GetACP(), 932u) << "ctest runs this under code page 932 (LOCPATH, LC_ALL)"; }
+    void SetUp() override { ExpectCodePage932(); }
 };
 
 // The text holds only whole characters of the code page: it reads back the same through the wide form.

@@ -4,15 +4,14 @@
 #include "BridgeCommand.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
-namespace {
-const std::string So = "\x83\x5C";   // katakana so: second byte "\"
-const std::string Hyo = "\x95\x5C";  // kanji "table": second byte "\"
-}  // namespace
+#include "CodePage932.h"
+
+using cp932::Hyo;
+using cp932::So;
 
 TEST(SplitCommandLine, KeepsTheTwoBytesOfACharacterTogether) {
-  ASSERT_EQ(GetACP(), 932u) << "ctest runs this under code page 932 (LOCPATH, LC_ALL)";
+  ASSERT_NO_FATAL_FAILURE(cp932::ExpectCodePage932());
   struct Case {
     std::string Line;
     TArgs Expected;
