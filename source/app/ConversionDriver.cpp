@@ -89,13 +89,14 @@ bool TConversionDriver::CheckProfile()
 
 namespace {
 
-// The names under which a path's file is compared with the others: its full path in one case, and what
-// the system knows the file by (TFileIdentity), so that no linked folder, short name or second drive
-// letter passes it off as another file. A file not made yet is known by its folder's identity and its
-// name; where not even the folder can be opened, the path alone stands.
+// The names under which a path's file is compared with the others: its full path with letter case folded
+// as the file system folds it (FilePathKey), and what the system knows the file by (TFileIdentity), so
+// that no linked folder, short name or second drive letter passes it off as another file. A file not made
+// yet is known by its folder's identity and its name; where not even the folder can be opened, the path
+// alone stands.
 std::vector<std::string> FileKeys(const std::string& path)
 {
-    std::vector<std::string> keys{"path " + UpperCase(ExpandFileName(path))};
+    std::vector<std::string> keys{"path " + FilePathKey(ExpandFileName(path))};
     const auto text = [](const TFileIdentity& id) {
         return IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow);
     };
@@ -103,7 +104,7 @@ std::vector<std::string> FileKeys(const std::string& path)
     if (GetFileIdentity(path, id))
         keys.push_back("file " + text(id));
     else if (GetFileIdentity(ExtractFilePath(ExpandFileName(path)), id))
-        keys.push_back("in " + text(id) + "\\" + UpperCase(ExtractFileName(path)));
+        keys.push_back("in " + text(id) + "\\" + FilePathKey(ExtractFileName(path)));
     return keys;
 }
 

@@ -34,23 +34,6 @@ bool IsSupportedExtension(const std::string& ext, const TStringList& filters) {
   return false;
 }
 
-bool SameFilePath(const std::string& a, const std::string& b) {
-  // Compared in place: the list runs this against every entry for each file it adds.
-  return a.size() == b.size() &&
-         CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(), int(a.size()), b.data(), int(b.size())) ==
-             CSTR_EQUAL;
-}
-
-std::string FilePathKey(const std::string& path) {
-  if (path.empty()) return std::string();
-  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-  const int size = LCMapStringA(LOCALE_SYSTEM_DEFAULT, flags, path.data(), int(path.size()), nullptr, 0);
-  if (size <= 0) return std::string();
-  std::string key(size_t(size), '\0');
-  LCMapStringA(LOCALE_SYSTEM_DEFAULT, flags, path.data(), int(path.size()), &key[0], size);
-  return key;
-}
-
 std::string TFileItem::* const FileItemValues[FileItemValueCount] = {
     &TFileItem::CompleteName, &TFileItem::FileSize,     &TFileItem::Format,      &TFileItem::PlayTime,
     &TFileItem::AudioCount,   &TFileItem::VideoCount,   &TFileItem::VideoCodec,  &TFileItem::Width,
@@ -60,7 +43,7 @@ std::string TFileItem::* const FileItemValues[FileItemValueCount] = {
 std::string UnusableFilesMessage(const std::vector<std::string>& files) {
   std::string message = IDS_MESSAGEBOX_UnusableFileNames + "\r\n";
   const size_t listed = std::min(files.size(), MaxListedUnusableFiles);
-  for (size_t i = 0; i < listed; ++i) message += "\r\n" + Shorten(files[i], MaxUnusableFileLength);
+  for (size_t i = 0; i < listed; ++i) message += "\r\n" + ShortenInMiddle(files[i], AtMostCharacters(MaxUnusableFileLength));
   if (files.size() > listed) message += "\r\n" + Format(IDS_MESSAGEBOX_MoreFailedFiles, {int64_t(files.size() - listed)});
   return message;
 }

@@ -1,6 +1,6 @@
-// The file list's rules, apart from its window: which extensions the list accepts, when two paths
-// name the same file, the media values of an entry, the summary line and where deleting and moving
-// leave the selection.
+// The file list's rules, apart from its window: which extensions the list accepts, the media values of
+// an entry, the summary line and where deleting and moving leave the selection. (When two paths name
+// the same file: SameFilePath and FilePathKey of FileUtils.h.)
 #pragma once
 
 #include <string>
@@ -13,12 +13,6 @@
 // the filter lines (name=pattern, patterns split by ";", such as "*.mp4;*.m4v"). Whole extensions
 // only: ".m" does not pass because of "*.mp4". Wildcards other than the leading "*." match nothing.
 bool IsSupportedExtension(const std::string& ext, const TStringList& filters);
-// Whether two paths name the same file: compared without regard to letter case, as the file system does.
-bool SameFilePath(const std::string& a, const std::string& b);
-// A key for which SameFilePath(a, b) implies FilePathKey(a) == FilePathKey(b): the system's sort key
-// without regard to case. A set of keys answers "not listed yet" at once; a key found there is then
-// confirmed with SameFilePath. Empty when the system gives no key.
-std::string FilePathKey(const std::string& path);
 
 // The sixteen media values in the order of TFileItem and the library parameters that give them.
 constexpr int FileItemValueCount = 16;

@@ -112,19 +112,6 @@ int TextWidth(TControl* control) {
   return int(size.cx);
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-std::string NameOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-std::string ExtOf(const std::string& path) {
-  std::string name = NameOf(path);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? "" : name.substr(dot);
-}
 bool IsFile(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
@@ -496,7 +483,7 @@ void TfrmMain::BuildLanguageMenu() {
     item->SetCaption(FLanguages->GetLanguageName(i));
     item->OnClick = [this](TObject* sender) { LanguageMenuClick(sender); };
     mniLanguages->Add(item);
-    if (SameText(current, FLanguages->GetLanguageName(i) + ".ini")) {
+    if (SameFilePath(current, FLanguages->GetLanguageName(i) + ".ini")) {
       item->SetChecked(true);
       FLanguages->SetItemIndex(i);
     }
@@ -562,7 +549,7 @@ std::vector<bool> TfrmMain::ReadAheadWanted(const std::vector<std::string>& path
   std::vector<bool> wanted(paths.size(), false);
   std::unordered_set<std::string> seen;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (!IsSupportedExt(ExtOf(paths[i]))) continue;
+    if (!IsSupportedExt(ExtractFileExt(paths[i]))) continue;
     const std::string key = FilePathKey(paths[i]);
     if (key.empty() || !seen.insert(key).second || IsListed(paths[i], key)) continue;
     wanted[i] = true;
@@ -626,13 +613,13 @@ void TfrmMain::AddFileInBatch(const std::string& path, TMediaReadAhead* readAhea
     FAddBatchPumped = true;
     FLastAddBatchPump = GetTickCount();
   }
-  if (!IsFile(path) || !IsSupportedExt(ExtOf(path))) return;
+  if (!IsFile(path) || !IsSupportedExt(ExtractFileExt(path))) return;
   // One entry per file: the file system ignores letter case, so does the list.
   const std::string key = FilePathKey(path);
   if (IsListed(path, key)) return;
   auto* item = new TFileItem;
-  item->FileName = NameOf(path);
-  item->FilePath = FolderOf(path);
+  item->FileName = ExtractFileName(path);
+  item->FilePath = ExtractFilePath(path);
   TMediaValues values = readAhead ? readAhead->Take(index) : ReadMediaValues(path);
   for (int i = 0; i < FileItemValueCount; ++i) item->*FileItemValues[i] = ValueOrNone(values[size_t(i)]);
   // Current libraries name and size any file they can open, media or not; a file whose container
@@ -667,7 +654,7 @@ void TfrmMain::OpenFiles(bool clearFirst) {
       if (clearFirst) ClearFileList();
       AddFiles(files);
       SelectListItem(lsvFileName, lsvFileName->Count());
-      if (!files.empty()) Options.LastInputOpenDir = FolderOf(files[0]);
+      if (!files.empty()) Options.LastInputOpenDir = ExtractFilePath(files[0]);
       if (files.size() > 1) dlgOpenDialog->SetFileName("");
     } catch (...) {
       EndWaitCursor();
@@ -714,7 +701,7 @@ void TfrmMain::ReportUnusableFiles(const std::vector<std::string>& files) {
   // Files of a kind the list does not take would not be added under any name.
   std::vector<std::string> named;
   for (const std::string& file : files)
-    if (IsSupportedExt(ExtOf(file))) named.push_back(file);
+    if (IsSupportedExt(ExtractFileExt(file))) named.push_back(file);
   if (!named.empty()) PromptMessageBox(UnusableFilesMessage(named), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
 }
 

@@ -16,6 +16,15 @@ bool FileExists(const std::string& path);       // an existing file, not a folde
 bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);  // creates missing parents; true when it exists after
 bool DeleteFileAt(const std::string& path);  // true when the file is gone
+// --- letter case as the file system folds it ---
+// The file system takes a name in any letter case for the same file, folding case by the system's table
+// for every letter, not only a to z: the capital E with acute accent names the file whose name has the
+// small one. The key of a path or a name is its wide text in upper case by that table (as UTF-8, so
+// that it keys std::string sets); paths with one key name the same file as far as their text tells (a
+// linked folder or a short name is another matter: GetFileIdentity).
+std::string FilePathKey(const std::string& path);
+bool SameFilePath(const std::string& a, const std::string& b);
+
 // Gives a file a new path; false when it cannot (the new path is another existing file, the file is
 // missing, the name is not allowed). A new name that differs only in letter case is really given: the
 // file passes through a free temporary name, because a file system that ignores case may take the same
@@ -81,6 +90,7 @@ std::string AnsiPathOf(const std::wstring& path);
 // name that AnsiPathOf refused).
 std::string AnsiTextOf(const std::wstring& text);
 std::wstring WideTextOf(const std::string& text);  // ANSI text in wide characters
+std::string Utf8TextOf(const std::wstring& text);  // wide text as UTF-8 (as Linux names it)
 
 // How AnsiPathOf finds the short name of the folder or file at a path (empty when there is none): the
 // file system's own by default. Tests put in one that finds none, as on a volume without short names.

@@ -79,6 +79,9 @@ TEST_F(ConversionChecks, OutputMayNotBeAFileOfTheList)
         {"OwnSourceDotted", {"in\\clip.avi"}, d + "out\\..\\in\\.", d + "out\\..\\in\\.\\clip.avi", false},
         {"AnotherEntrysSource", {"in\\a.mpg", "out\\A.avi"}, d + "out", d + "out\\a.avi", false},
         {"SameOutputTwice", {"in\\a.mpg", "in\\sub\\A.mov"}, d + "out", d + "out\\A.avi", true},
+        // Code page 1252: e acute and its capital, one letter to the file system.
+        {"SameOutputTwiceAccented", {"in\\a\\\xE9t\xE9.wav", "in\\b\\\xC9T\xC9.wav"}, d + "out", d + "out\\\xC9T\xC9.avi",
+         true},
         {"Distinct", {"in\\a.mpg", "in\\b.mpg", "out\\c.mov"}, d + "out", "", false},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// The file list's rules as tables: the extension test (whole extensions, any letter case), paths that
-// name the same file, the summary line, and where deleting and moving leave the selection.
+// The file list's rules as tables: the extension test (whole extensions, any letter case), the summary
+// line, and where deleting and moving leave the selection.
 #include "FileList.h"
 
 #include <gtest/gtest.h>
@@ -32,37 +32,6 @@ TEST(FileList, ExtensionTable) {
 TEST(FileList, NoFiltersAcceptNothing) {
   EXPECT_FALSE(IsSupportedExtension(".avi", TStringList()));
   EXPECT_FALSE(IsSupportedExtension(".avi", Filters({"All=*.*"})));
-}
-
-TEST(FileList, SamePathTable) {
-  struct {
-    const char* A;
-    const char* B;
-    bool Same;
-  } cases[] = {
-      {"C:\\Media\\Clip.avi", "C:\\Media\\Clip.avi", true},  {"C:\\Media\\Clip.avi", "c:\\media\\clip.AVI", true},
-      {"C:\\Media\\Clip.avi", "C:\\Media\\Clip2.avi", false}, {"C:\\Media\\Clip.avi", "C:\\Media\\Clip.av", false},
-      {"", "", true},                                         {"C:\\A\\x.mp3", "C:\\B\\x.mp3", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SameFilePath(c.A, c.B), c.Same) << c.A << " | " << c.B;
-}
-
-// The batch's keys stand in for the comparison: paths the comparison calls the same must get the same
-// key (or the list would take a file twice); different paths should get different keys.
-TEST(FileList, PathKeyFollowsTheSamePathComparison) {
-  const char* paths[] = {"C:\\Media\\Clip.avi", "c:\\media\\clip.AVI", "C:\\MEDIA\\CLIP.AVI",
-                         "C:\\Media\\Clip2.avi", "C:\\Media\\Clip.av",  "C:\\Media\\Clip.avi ",
-                         "C:\\B\\x.mp3",          "C:\\A\\x.mp3",          "C:\\A\\X.MP3",
-                         "C:\\A\\\xE9t\xE9.mp3",    "C:\\A\\\xC9T\xC9.MP3",    "C:\\A\\ete.mp3",
-                         "C:\\A\\a-b.mp3",        "C:\\A\\ab.mp3",         "C:\\A\\a'b.mp3"};
-  for (const char* a : paths) {
-    EXPECT_FALSE(FilePathKey(a).empty()) << a;
-    for (const char* b : paths) {
-      const bool same = SameFilePath(a, b);
-      if (same) EXPECT_EQ(FilePathKey(a), FilePathKey(b)) << a << " | " << b;
-      else EXPECT_NE(FilePathKey(a), FilePathKey(b)) << a << " | " << b;
-    }
-  }
 }
 
 TEST(FileList, SummaryTable) {
@@ -115,8 +84,8 @@ TEST(FileList, UnusableFilesMessageListsTheFilesShortened) {
   const std::string longPath = "C:\\Users\\someone\\Videos\\from the camera of the long holiday\\day 12\\" +
                                std::string(40, 'x') + "\\???? ??.avi";
   EXPECT_EQ(UnusableFilesMessage({"C:\\v\\???? ??.avi", longPath}),
-            IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\nC:\\v\\???? ??.avi\r\n" + longPath.substr(0, 22) + "..." +
-                longPath.substr(longPath.size() - 45));
+            IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\nC:\\v\\???? ??.avi\r\n" + longPath.substr(0, 33) + "..." +
+                longPath.substr(longPath.size() - 34));
   std::vector<std::string> many;
   for (int i = 0; i < 11; ++i) many.push_back("C:\\v\\?? " + std::to_string(i) + ".mp4");
   const std::vector<std::string> lines = SplitLines(UnusableFilesMessage(many));

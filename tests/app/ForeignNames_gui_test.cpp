@@ -18,7 +18,7 @@
 #include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
-#include "ProgressWnd.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "UnixShell.h"
@@ -52,23 +52,6 @@ std::string PrintfEscaped(const std::wstring& name) {
     escaped += octal;
   }
   return escaped;
-}
-
-// A drop as the shell hands it over: the wide form of the file names.
-HGLOBAL WideDrop(const std::vector<std::wstring>& files) {
-  size_t chars = 1;
-  for (const std::wstring& f : files) chars += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const std::wstring& f : files) {
-    f.copy(names, f.size());
-    names += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return memory;
 }
 
 enum class TWay { OpenDialog, Drop };
@@ -128,12 +111,6 @@ protected:
     for (const TForeignName& name : ForeignFiles) files.push_back(Foreign(name));
     files.push_back(WideOf(media + PlainName));
     return files;
-  }
-
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> c;
-    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
-    return c;
   }
 
   // The Add button and the open dialog, in which a person's hand types the three names, each in
@@ -209,13 +186,7 @@ TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
   const std::string out = dir / "out\\";
   CreateDirectoryA(out.c_str(), nullptr);
   main->txtOutputDir->SetText(out);
-  TLoopAction guard([] { return false; }, [] {},
-                    [] {
-                      if (frmProgress) frmProgress->btnCancel->Click();
-                    },
-                    300000);
-  main->actConvert->Execute();
-  ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
+  ASSERT_TRUE(ConvertTheList(300000)) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
   EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 1);
   EXPECT_FALSE(main->Driver()->Batch().ErrorOccurred());

@@ -4,6 +4,7 @@
 // order the keyboard gives them; that window must be the foreground window and hold the focus.
 #pragma once
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <utility>
@@ -84,3 +85,22 @@ inline bool TypeText(const std::string& text)
 }
 
 }  // namespace kbd
+
+// A drop as the shell hands it over: the wide form of the file names, for WM_DROPFILES (whose receiver
+// frees it).
+inline HGLOBAL WideDrop(const std::vector<std::wstring>& files)
+{
+    size_t chars = 1;
+    for (const std::wstring& f : files) chars += f.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& f : files) {
+        f.copy(names, f.size());
+        names += f.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return memory;
+}
