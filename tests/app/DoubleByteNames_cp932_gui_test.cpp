@@ -12,6 +12,7 @@
 #include "AppUtils.h"
 #include "CodePage932.h"
 #include "ConversionCore.h"
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "NameWnd.h"
 #include "OrvUtils.h"
@@ -141,8 +142,8 @@ TEST_F(DoubleByteNames, ASourceAddedThroughTheOpenDialogConvertsToAnOutputNamedF
   SaveScreenshot(main->Handle(), std::string(ORV_BUILD_DIR) + "main_window_cp932.bmp");
   ASSERT_TRUE(ConvertTheList(ConvertLimitMs)) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
-  EXPECT_EQ(Options.FilesDone, 1);
-  EXPECT_FALSE(Options.ErrorOccurred);
+  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 1);
+  EXPECT_FALSE(main->Driver()->Batch().ErrorOccurred());
   EXPECT_TRUE(Captions().empty());
   const std::string output = out + "\\" + So + Hyo + No + ".mp4";
   EXPECT_GT(GetFileSize64(output), 1000) << output;

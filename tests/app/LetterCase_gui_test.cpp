@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppUtils.h"
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
@@ -107,7 +108,7 @@ TEST_F(LetterCase, ConvertRefusesOutputsThatDifferOnlyInTheCaseOfAnAccentedLette
   ASSERT_TRUE(ConvertTheList(60000));
   ASSERT_EQ(prompter.Prompts.size(), 1u);
   EXPECT_EQ(prompter.Prompts[0].Text, Format(IDS_MESSAGEBOX_DuplicateOutput, {out + EteCapital + ".wav"}));
-  EXPECT_EQ(Options.FilesDone, 0);
+  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 0);
   EXPECT_EQ(Captions(), (std::vector<std::string>{first, second}));
   EXPECT_TRUE(FileExists(first));
   EXPECT_TRUE(FileExists(second));
