@@ -593,7 +593,9 @@ void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std:
         // The source stays, whatever the options say; what the run wrote is no result, and a file under
         // the output's name stays as it was.
         if (file.EncoderStarted) DeleteFileA(file.WorkingOutput.c_str());
-        const std::string named = StringReplaceAll(reason, file.WorkingOutput, file.Output);
+        // The user knows the output by its own name, never by the working name the encoder wrote to.
+        const std::string named = StringReplaceAll(StringReplaceAll(reason, file.WorkingOutput, file.Output),
+                                                   ExtractFileName(file.WorkingOutput), ExtractFileName(file.Output));
         batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
