@@ -5,7 +5,6 @@
 // an output named from it; where it keeps none, one message names the files that could not be added.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
 #include "ProgressWnd.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "UnixShell.h"
@@ -51,23 +51,6 @@ std::string PrintfEscaped(const std::wstring& name) {
     escaped += octal;
   }
   return escaped;
-}
-
-// A drop as the shell hands it over: the wide form of the file names.
-HGLOBAL WideDrop(const std::vector<std::wstring>& files) {
-  size_t chars = 1;
-  for (const std::wstring& f : files) chars += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const std::wstring& f : files) {
-    f.copy(names, f.size());
-    names += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return memory;
 }
 
 enum class TWay { OpenDialog, Drop };
@@ -180,8 +163,8 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
     EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
     ASSERT_EQ(prompter.Prompts.size(), 1u) << "one message for the whole choice";
     const TPrompt& p = prompter.Prompts[0];
-    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\n" + media + ForeignFiles[0].Shown + "\r\n" + media +
-                          ForeignFiles[1].Shown);
+    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedUnusableName + "\r\n" + media +
+                          ForeignFiles[0].Shown + "\r\n" + media + ForeignFiles[1].Shown);
     EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
     EXPECT_EQ(p.Type, mtWarning);
   }

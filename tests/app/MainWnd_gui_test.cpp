@@ -102,20 +102,32 @@ protected:
     return c;
   }
 
-  // What the list shows after adding files: entries, their details and images, the summary, the media
-  // panel and the messages given (in order).
+  // What the list shows after adding files: entries, their details and images, the summary and the
+  // media panel (compared), the messages given and the files refused (noted by NoteRefused) in order.
   struct TShown {
     std::vector<std::string> Captions;
     std::vector<std::vector<std::string>> Details;
     std::vector<int> Images;
     std::string Summary, PanelName;
-    std::vector<std::string> Prompts;
+    std::vector<std::string> Prompts, Refused;
     size_t PromptCount() const { return Prompts.size(); }
     bool operator==(const TShown& o) const {
       return Captions == o.Captions && Details == o.Details && Images == o.Images && Summary == o.Summary &&
-             PanelName == o.PanelName && Prompts == o.Prompts;
+             PanelName == o.PanelName;
     }
   };
+  // The files the last add refused, with their reasons, after those noted before.
+  std::vector<std::string> refused;
+  void NoteRefused() {
+    for (const TNotAddedFile& f : form->NotAdded()) refused.push_back(f.Path + "|" + std::to_string(int(f.Reason)));
+  }
+  // Each path's first refusal: an add names a file once, however often it was given.
+  static std::vector<std::string> FirstRefusals(const std::vector<std::string>& all) {
+    std::vector<std::string> first;
+    for (const std::string& r : all)
+      if (std::find(first.begin(), first.end(), r) == first.end()) first.push_back(r);
+    return first;
+  }
   TShown Shown() const {
     TShown s;
     s.Captions = Captions();
@@ -126,6 +138,7 @@ protected:
     s.Summary = form->lblStatus->GetCaption();
     s.PanelName = form->lblCompleteNameText->GetCaption();
     for (const auto& p : prompter.Prompts) s.Prompts.push_back(p.Caption + "|" + p.Text);
+    s.Refused = refused;
     return s;
   }
 
@@ -522,16 +535,24 @@ TEST_F(MainWindow, BatchAddListsWhatAddingOneByOneLists) {
   files.insert(files.end(), {upper, media + "random.avi", dir / "missing.mp3", media + "clip.mp4", files[0]});
   NewForm();
   form->AddFiles(files);
+  NoteRefused();
   const TShown batch = Shown();
   form->AddFiles(files);  // a second batch finds every file listed already
   EXPECT_TRUE(Shown().Captions == batch.Captions);
   form->ClearFileList();
   prompter.Prompts.clear();
-  for (const std::string& f : files) form->AddFile(f);
+  refused.clear();
+  for (const std::string& f : files) {
+    form->AddFile(f);
+    NoteRefused();
+  }
   const TShown single = Shown();
   EXPECT_TRUE(batch == single);
   EXPECT_EQ(batch.Captions, (std::vector<std::string>{files[0], media + "clip.avi", files[2], files[3], media + "clip.mp4"}));
   EXPECT_EQ(batch.Summary, "Summary: 5 files");
+  EXPECT_EQ(batch.Refused, single.Refused);
+  EXPECT_EQ(batch.Refused, std::vector<std::string>{media + "random.avi|" + std::to_string(int(TNotAddedReason::Damaged))});
+  EXPECT_EQ(batch.Prompts, single.Prompts);
   EXPECT_EQ(batch.PromptCount(), 1u);
   EXPECT_EQ(WaitCursorDepth(), 0);
 }
@@ -563,23 +584,36 @@ TEST_F(MainWindow, ReadAheadOfAMixListsWhatAddingOneByOneLists) {
   }
   NewForm();
   form->AddFiles(files);
+  NoteRefused();
   const TShown batch = Shown();
   form->ClearFileList();
   prompter.Prompts.clear();
+  refused.clear();
   form->DropFiles(files);
+  NoteRefused();
   const TShown dropped = Shown();
   form->ClearFileList();
   prompter.Prompts.clear();
-  for (const std::string& f : files) form->AddFile(f);
+  refused.clear();
+  for (const std::string& f : files) {
+    form->AddFile(f);
+    NoteRefused();
+  }
   const TShown single = Shown();
   EXPECT_TRUE(batch == single);
   EXPECT_EQ(dropped.Captions, single.Captions);
   EXPECT_EQ(dropped.Details, single.Details);
-  EXPECT_EQ(dropped.Prompts, single.Prompts);
+  EXPECT_EQ(batch.Refused, FirstRefusals(single.Refused));
+  EXPECT_EQ(dropped.Refused, batch.Refused);
   // The mix lists each round's two copies and the three good clips once, and refuses both random
-  // files of every round (a refused file is refused again each time it comes).
+  // files of every round (a refused file is refused again each time it comes, but named once in an
+  // add); a batch says them all in one message.
   EXPECT_GE(single.Captions.size(), 6u * 2 + 3);
-  EXPECT_GE(single.PromptCount(), 6u * 2);
+  EXPECT_GE(single.Refused.size(), 6u * 2);
+  EXPECT_EQ(single.PromptCount(), single.Refused.size());
+  ASSERT_EQ(batch.PromptCount(), 1u);
+  EXPECT_EQ(batch.Prompts, dropped.Prompts);
+  EXPECT_EQ(batch.Prompts[0].rfind("Error|" + IDS_MESSAGEBOX_FilesNotAdded, 0), 0u) << batch.Prompts[0];
   EXPECT_EQ(WaitCursorDepth(), 0);
 }
 
