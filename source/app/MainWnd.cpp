@@ -586,6 +586,10 @@ void TfrmMain::RunAddBatch(const std::function<void()>& add) {
 void TfrmMain::BeginAddBatch() {
   if (FAddBatchDepth++ > 0) return;
   BeginWaitCursor();
+  // The batch lets messages through: a Convert pressed now would start on the files listed so far,
+  // inside the add, and the add would go on filling the list behind it.
+  FConvertEnabledBeforeAdd = actConvert->GetEnabled();
+  actConvert->SetEnabled(false);
   FAddBatchPumped = false;
   FMediaLibraryMissing = false;
   FNotAdded.clear();
@@ -603,6 +607,7 @@ void TfrmMain::EndAddBatch() {
   UpdateSummary();
   ShowMediaInfo();
   lsvFileName->Repaint();
+  actConvert->SetEnabled(FConvertEnabledBeforeAdd);
   EndWaitCursor();
   ReportNotAdded();
 }

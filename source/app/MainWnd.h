@@ -74,7 +74,8 @@ public:
   // at the end of the outermost batch, under the wait cursor. Messages are let through before each file
   // and while the list waits for the media library, which reads the batch's files ahead on a worker
   // thread; the list is still filled one file after the other, in order. Paths are made full and plain
-  // first. The files a batch could not list are named in one message at its end, each with its reason.
+  // first. The files a batch could not list are named in one message at its end, each with its reason;
+  // Convert cannot be pressed until then (a batch begun halfway through the add would be the wrong one).
   void AddFile(const std::string& path);
   void AddFiles(const std::vector<std::string>& paths);
   bool IsSupportedExt(const std::string& ext) const;
@@ -285,6 +286,7 @@ private:
   std::vector<TNotAddedFile> FNotAdded;
   std::unordered_set<std::string> FNotAddedKeys;
   bool FMediaLibraryMissing = false;
+  bool FConvertEnabledBeforeAdd = true;
 };
 
 extern TfrmMain* frmMain;
