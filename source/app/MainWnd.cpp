@@ -572,7 +572,7 @@ std::vector<bool> TfrmMain::ReadAheadWanted(const std::vector<std::string>& path
   return wanted;
 }
 
-void TfrmMain::RunAddBatch(const std::function<void()>& add) {
+void TfrmMain::RunAddBatch(const std::function<void()>& add, const std::function<void()>& afterwards) {
   BeginAddBatch();
   try {
     add();
@@ -580,7 +580,10 @@ void TfrmMain::RunAddBatch(const std::function<void()>& add) {
     EndAddBatch();
     throw;
   }
-  EndAddBatch();
+  if (!EndAddBatch()) return;  // the outer batch goes on
+  if (afterwards) afterwards();
+  // Said once the list shows what was added.
+  ReportNotAdded();
 }
 
 void TfrmMain::BeginAddBatch() {
@@ -600,8 +603,8 @@ void TfrmMain::BeginAddBatch() {
   lsvFileName->BeginUpdate();
 }
 
-void TfrmMain::EndAddBatch() {
-  if (FAddBatchDepth == 0 || --FAddBatchDepth > 0) return;
+bool TfrmMain::EndAddBatch() {
+  if (FAddBatchDepth == 0 || --FAddBatchDepth > 0) return false;
   FListedKeys.clear();
   lsvFileName->EndUpdate();
   UpdateSummary();
@@ -609,7 +612,7 @@ void TfrmMain::EndAddBatch() {
   lsvFileName->Repaint();
   actConvert->SetEnabled(FConvertEnabledBeforeAdd);
   EndWaitCursor();
-  ReportNotAdded();
+  return true;
 }
 
 void TfrmMain::RememberListed(const std::string& key) {
@@ -693,20 +696,28 @@ void TfrmMain::OpenFiles(bool clearFirst) {
   const std::vector<std::string> unusable = dlgOpenDialog->UnusableFiles();
   if (!chosen && unusable.empty()) return;
   const std::vector<std::string> files = dlgOpenDialog->Files();
-  RunAddBatch([&] {
-    NoteUnusableNames(unusable);
-    if (!chosen) return;
-    if (clearFirst) ClearFileList();
-    AddFiles(files);
-    SelectListItem(lsvFileName, lsvFileName->Count());
-    if (!files.empty()) Options.LastInputOpenDir = FolderOf(files[0]);
-    if (files.size() > 1) dlgOpenDialog->SetFileName("");
-  });
+  RunAddBatch(
+      [&] {
+        NoteUnusableNames(unusable);
+        if (!chosen) return;
+        if (clearFirst) ClearFileList();
+        AddFiles(files);
+      },
+      [&] {
+        if (!chosen) return;
+        SelectListItem(lsvFileName, lsvFileName->Count());
+        if (!files.empty()) Options.LastInputOpenDir = FolderOf(files[0]);
+        if (files.size() > 1) dlgOpenDialog->SetFileName("");
+      });
 }
 
-void TfrmMain::DropFiles(const std::vector<std::string>& paths) {
-  AddPaths(paths, true);  // folders are skipped, not searched
-  SelectListItem(lsvFileName, lsvFileName->Count());
+void TfrmMain::DropFiles(const std::vector<std::string>& paths, const std::vector<std::string>& unusable) {
+  RunAddBatch(
+      [&] {
+        NoteUnusableNames(unusable);
+        AddPaths(paths, true);  // folders are skipped, not searched
+      },
+      [&] { SelectListItem(lsvFileName, lsvFileName->Count()); });
 }
 
 void TfrmMain::WMDropFiles(TMessage& m) {
@@ -731,10 +742,7 @@ void TfrmMain::WMDropFiles(TMessage& m) {
     }
   }
   DragFinish(drop);
-  RunAddBatch([&] {
-    NoteUnusableNames(unusable);
-    DropFiles(paths);
-  });
+  DropFiles(paths, unusable);
   m.Result = 0;
 }
 

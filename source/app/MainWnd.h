@@ -81,7 +81,8 @@ public:
   bool IsSupportedExt(const std::string& ext) const;
   std::string ValueOrNone(const std::string& value) const;
   void OpenFiles(bool clearFirst);
-  void DropFiles(const std::vector<std::string>& paths);
+  // unusable: the dropped files that cannot be used under their names, named in the add's message.
+  void DropFiles(const std::vector<std::string>& paths, const std::vector<std::string>& unusable = {});
   void RemoveFile(const std::string& path);
   void ClearFileList();
   void UpdateSummary();
@@ -244,9 +245,11 @@ private:
   void NoteNotAdded(const std::string& path, TNotAddedReason reason);
   void ReportNotAdded();
   void WMUpdateSummary(TMessage& m);
-  void RunAddBatch(const std::function<void()>& add);
+  // Runs `add` as a batch; once the outermost batch has ended, `afterwards` (the selection) and the
+  // message on the files not added.
+  void RunAddBatch(const std::function<void()>& add, const std::function<void()>& afterwards = nullptr);
   void BeginAddBatch();
-  void EndAddBatch();
+  bool EndAddBatch();  // true when the outermost batch ended
   // The batch's files in order; the media library reads the likely ones ahead on a worker thread.
   void AddPaths(const std::vector<std::string>& paths, bool skipFolders);
   std::vector<bool> ReadAheadWanted(const std::vector<std::string>& paths) const;

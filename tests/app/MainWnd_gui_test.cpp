@@ -524,6 +524,59 @@ TEST_F(MainWindow, DuplicatesMissingFilesFoldersAndOtherExtensionsAreSkippedSile
   EXPECT_EQ(form->lsvFileName->Selected(), form->lsvFileName->Item(0));
 }
 
+// After a drop, the last entry is selected and in view by the time the message names the files the
+// drop could not list; an open does the same.
+TEST_F(MainWindow, AfterAnAddTheLastEntryIsShownBeforeTheMessage) {
+  ASSERT_FALSE(MediaFolder().empty());
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(dir / ("clip" + std::to_string(i) + ".mp3"));
+    ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.mp3").c_str(), files.back().c_str(), FALSE));
+  }
+  ASSERT_TRUE(WriteWholeFile(dir / "empty.mp3", ""));
+  files.push_back(dir / "empty.mp3");
+  NewForm();
+  // What the list shows while the message is up.
+  struct TLookingPrompter : TRecordingPrompter {
+    std::function<void()> Look;
+    int Ask(const TPrompt& prompt) override {
+      Look();
+      return TRecordingPrompter::Ask(prompt);
+    }
+  } looking;
+  int selected = -1;
+  bool inView = false;
+  looking.Look = [&] {
+    const HWND list = form->lsvFileName->Handle();
+    const int top = int(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+    const int rows = int(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    TListItem* sel = form->lsvFileName->Selected();
+    selected = sel ? sel->Index() : -1;
+    inView = selected >= top && selected < top + rows;
+  };
+  SetPrompter(&looking);
+  for (const std::string way : {"drop", "open"}) {
+    SCOPED_TRACE(way);
+    form->ClearFileList();
+    looking.Prompts.clear();
+    selected = -1;
+    if (way == "drop") {
+      form->DropFiles(files);
+    } else {
+      const auto old = TOpenDialog::SetChooser([&](TOpenDialog*, std::vector<std::string>& chosen) {
+        chosen = files;
+        return true;
+      });
+      form->actAdd->Execute();
+      TOpenDialog::SetChooser(old);
+    }
+    ASSERT_EQ(looking.Prompts.size(), 1u);
+    EXPECT_EQ(selected, 39);
+    EXPECT_TRUE(inView);
+  }
+  SetPrompter(&prompter);
+}
+
 // A batch brings the list up to date once at its end; what it lists must be what adding the same
 // files one by one lists: the same entries in the same order with the same details, refusals and summary.
 TEST_F(MainWindow, BatchAddListsWhatAddingOneByOneLists) {
