@@ -24,27 +24,25 @@ const DWORD AddLimitMs = 300000;  // only a guard against a hanging test
 
 class ConvertWhileAdding : public ProgramWindowTest {
 protected:
-  std::string in, out, log;
-  std::vector<std::wstring> files;
+  std::string out, log, clip;
+  std::vector<std::wstring> files;  // copies of one short clip
 
   void SetUp() override {
     ProgramWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    InstallTestEncoder(dir);
-    in = dir / "in\\";
-    out = dir / "out\\";
-    CreateDirectoryA(in.c_str(), nullptr);
-    CreateDirectoryA(out.c_str(), nullptr);
     log = dir / "log.txt";
+    InstallTestEncoder(dir);
     SetTestEncoderSettings("log=" + log);
-    ASSERT_TRUE(WriteWholeFile(in + "clip.mp3", ""));
-    const TUnixCommandResult made =
-        RunUnixCommand("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=22050 -t 1 " +
-                       ShellQuote(UnixPathOf(in + "clip.mp3")));
+    out = dir / "out\\";
+    CreateDirectoryA(out.c_str(), nullptr);
+    clip = dir / "clip.mp3";
+    ASSERT_TRUE(WriteWholeFile(clip, ""));
+    const TUnixCommandResult made = RunUnixCommand(
+        "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=22050 -t 1 " + ShellQuote(UnixPathOf(clip)));
     ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
     for (int i = 0; i < AddedCount; ++i) {
-      const std::string copy = in + "clip" + std::to_string(i) + ".mp3";
-      ASSERT_TRUE(CopyFileA((in + "clip.mp3").c_str(), copy.c_str(), FALSE));
+      const std::string copy = Copy(i);
+      ASSERT_TRUE(CopyFileA(clip.c_str(), copy.c_str(), FALSE));
       files.push_back(std::wstring(copy.begin(), copy.end()));
     }
   }
@@ -55,6 +53,8 @@ protected:
     SetCurrentDirectoryA(temp);  // a batch makes the program folder current; let it go
     ProgramWindowTest::TearDown();
   }
+
+  std::string Copy(int i) const { return dir / ("clip" + std::to_string(i) + ".mp3"); }
 
   // The encoder's runs so far (its log holds one command line per run).
   size_t EncoderRuns() const {
@@ -103,7 +103,7 @@ TEST_F(ConvertWhileAdding, ConvertCannotBePressedUntilTheAddEnds) {
   EXPECT_TRUE(main->actConvert->GetEnabled());
   EXPECT_TRUE(IsWindowEnabled(button));
   main->ClearFileList();
-  main->AddFiles({in + "clip0.mp3", in + "clip1.mp3"});
+  main->AddFiles({Copy(0), Copy(1)});
   ASSERT_EQ(main->lsvFileName->Count(), 2);
   ClickConvert();
   EXPECT_TRUE(PumpMessagesUntil([&] { return main->lsvFileName->Count() == 0 && !frmProgress; }, AddLimitMs));
