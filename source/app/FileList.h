@@ -1,6 +1,6 @@
 // The file list's rules, apart from its window: which extensions the list accepts, when two paths
-// name the same file, the media values of an entry, the summary line and where deleting and moving
-// leave the selection.
+// name the same file, the media values of an entry, why a file cannot be listed and the message that
+// says so, the summary line and where deleting and moving leave the selection.
 #pragma once
 
 #include <string>
@@ -42,7 +42,7 @@ struct TNotAddedFile {
 // True for a file name (no folder) that the system keeps for a device: CON, PRN, AUX, NUL, COM1 to
 // COM9 and LPT1 to LPT9, in any letter case and with any extension ("con.mp4", "Aux.x.avi", "nul .wav").
 bool IsReservedDeviceName(const std::string& name);
-// The path made full against the current folder and plain ("." and ".." resolved, "/" made ""), so
+// The path made full against the current folder and plain ("." and ".." resolved, "/" made "\"), so
 // that the list compares files and not spellings. A name kept for a device stays as it is, where the
 // system would make the whole path the device's.
 std::string FullFilePath(const std::string& path);
