@@ -5,7 +5,6 @@
 // an output named from it; where it keeps none, one message names the files that could not be added.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 #include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
+#include "ProgressWnd.h"
 #include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
@@ -158,8 +158,8 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
     EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
     ASSERT_EQ(prompter.Prompts.size(), 1u) << "one message for the whole choice";
     const TPrompt& p = prompter.Prompts[0];
-    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\n" + media + ForeignFiles[0].Shown + "\r\n" + media +
-                          ForeignFiles[1].Shown);
+    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedUnusableName + "\r\n" + media +
+                          ForeignFiles[0].Shown + "\r\n" + media + ForeignFiles[1].Shown);
     EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
     EXPECT_EQ(p.Type, mtWarning);
   }
