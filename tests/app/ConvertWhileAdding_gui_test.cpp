@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "LoopAction.h"
 #include "ProgramWindowTest.h"
@@ -108,5 +109,5 @@ TEST_F(ConvertWhileAdding, ConvertCannotBePressedUntilTheAddEnds) {
   ClickConvert();
   EXPECT_TRUE(PumpMessagesUntil([&] { return main->lsvFileName->Count() == 0 && !frmProgress; }, AddLimitMs));
   EXPECT_EQ(EncoderRuns(), 2u);
-  EXPECT_EQ(Options.FilesDone, 2);
+  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 2);
 }
