@@ -24,6 +24,9 @@ packages=(
   fonts-wine
   # chmcmd and chmls: the help file is compiled and checked with them.
   fp-utils
+  # The definitions of the locales whose ANSI code pages some tests run under (the build compiles
+  # them with localedef).
+  locales
 )
 
 # Runs an apt command up to three times: a mirror that stumbles once must not end the setup.

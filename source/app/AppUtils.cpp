@@ -55,7 +55,7 @@ std::string BuildFilterString(const TStringList& list)
 
 bool ContainsAnyChar(const std::string& text, const std::string& chars)
 {
-    return !chars.empty() && text.find_first_of(chars) != std::string::npos;
+    return !chars.empty() && FindFirstCharacter(text, chars) != std::string::npos;
 }
 
 namespace {

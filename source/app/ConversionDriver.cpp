@@ -1,15 +1,14 @@
 #include "ConversionDriver.h"
 
-#include <set>
-
 #include "AppUtils.h"
 #include "ConversionCore.h"
+#include "ConversionFiles.h"
 #include "Errors.h"
 #include "FileUtils.h"
-#include "Forms.h"
 #include "OrvUtils.h"
 #include "Strings.h"
 #include "Thread.h"
+#include "globals.h"
 #include "profiles.h"
 
 std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
@@ -26,7 +25,7 @@ TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
 }
 
 TConversionDriver::TConversionDriver(TConversionHost& host, TRedirector& runner)
-    : host_(host), runner_(runner), parser_(Options, Texts, [this] { return Now(); })
+    : host_(host), runner_(runner), parser_(batch_, Texts, [this] { return Now(); })
 {
     parser_.OnProgress = [this](const TProgressUpdate& update) { ShowProgress(update); };
     parser_.OnTrayHint = [this](const std::string& hint) { ShowTrayHint(hint); };
@@ -54,6 +53,7 @@ bool TConversionDriver::Convert()
         host_.ShowMessage(Texts.IDS_NoFiles, Texts.IDS_LABEL_Hint, MB_OK | MB_ICONWARNING);
         return false;
     }
+    if (!CheckProfile()) return false;
     const std::string ext = GetOutputExt();
     if (!CheckPathLengths(ext) || !CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() ||
         !CheckOutputDirWritable())
@@ -73,15 +73,30 @@ bool TConversionDriver::CheckEncoderExists()
     return false;
 }
 
+bool TConversionDriver::CheckProfile()
+{
+    // An empty list names no profile yet: the built-in defaults. A name that is there reads its file.
+    const TOutputFormat format = Options.OutputFormat;
+    const std::string name = host_.ProfileName(format);
+    if (format >= OutputFormatCount || name.empty()) return true;
+    const unsigned long error = FileReadError(SelectedProfileFile(format, name));
+    if (error == 0) return true;
+    const std::string reason = TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_ProfileUnreadable, {name, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
+                      MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 namespace {
 
-// The names under which a path's file is compared with the others: its full path in one case, and what
-// the system knows the file by (TFileIdentity), so that no linked folder, short name or second drive
-// letter passes it off as another file. A file not made yet is known by its folder's identity and its
-// name; where not even the folder can be opened, the path alone stands.
+// The names under which a path's file is compared with the others: its full path with letter case folded
+// as the file system folds it (FilePathKey), and what the system knows the file by (TFileIdentity), so
+// that no linked folder, short name or second drive letter passes it off as another file. A file not made
+// yet is known by its folder's identity and its name; where not even the folder can be opened, the path
+// alone stands.
 std::vector<std::string> FileKeys(const std::string& path)
 {
-    std::vector<std::string> keys{"path " + UpperCase(ExpandFileName(path))};
+    std::vector<std::string> keys{"path " + FilePathKey(ExpandFileName(path))};
     const auto text = [](const TFileIdentity& id) {
         return IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow);
     };
@@ -89,7 +104,7 @@ std::vector<std::string> FileKeys(const std::string& path)
     if (GetFileIdentity(path, id))
         keys.push_back("file " + text(id));
     else if (GetFileIdentity(ExtractFilePath(ExpandFileName(path)), id))
-        keys.push_back("in " + text(id) + "\\" + UpperCase(ExtractFileName(path)));
+        keys.push_back("in " + text(id) + "\\" + FilePathKey(ExtractFileName(path)));
     return keys;
 }
 
@@ -104,15 +119,22 @@ bool AnyIn(const std::set<std::string>& set, const std::vector<std::string>& key
 
 bool TConversionDriver::CheckPathLengths(const std::string& ext)
 {
+    // An output is written under its working name first, which is the longer: an output's own path
+    // has that much less room.
+    const struct {
+        size_t Limit;
+        const std::string* Text;
+        bool Output;
+    } checks[] = {{MaxAnsiPathLength, &Texts.IDS_MESSAGEBOX_SourcePathTooLong, false},
+                  {MaxAnsiPathLength - WorkingNameExtraLength, &Texts.IDS_MESSAGEBOX_OutputPathTooLong, true}};
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string source = host_.FileCaption(i);
-        // The message names the source by its name alone: a path too long for a line would not show.
-        for (const auto& check : {std::make_pair(source, &Texts.IDS_MESSAGEBOX_SourcePathTooLong),
-                                  std::make_pair(OutputFileOf(source, ext), &Texts.IDS_MESSAGEBOX_OutputPathTooLong)}) {
-            const size_t length = FullPathLength(check.first);
-            if (length <= MaxAnsiPathLength) continue;
-            host_.ShowMessage(FormatText(*check.second, {ExtractFileName(source), IntToStr(int64_t(length)),
-                                                         IntToStr(int64_t(MaxAnsiPathLength))}),
+        for (const auto& check : checks) {
+            const size_t length = FullPathLength(check.Output ? OutputFileOf(source, ext) : source);
+            if (length <= check.Limit) continue;
+            // The message names the source by its name alone: a path too long for a line would not show.
+            host_.ShowMessage(FormatText(*check.Text, {ExtractFileName(source), IntToStr(int64_t(length)),
+                                                       IntToStr(int64_t(check.Limit))}),
                               Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONWARNING);
             return false;
         }
@@ -123,8 +145,15 @@ bool TConversionDriver::CheckPathLengths(const std::string& ext)
 bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 {
     std::set<std::string> sources, outputs;
-    for (int i = 0; i < host_.FileCount(); ++i)
-        for (const std::string& k : FileKeys(host_.FileCaption(i))) sources.insert(k);
+    sourceKeys_.clear();
+    listedKeys_.clear();
+    for (int i = 0; i < host_.FileCount(); ++i) {
+        const std::string source = host_.FileCaption(i);
+        std::vector<std::string>& keys = sourceKeys_[source];
+        keys = FileKeys(source);
+        sources.insert(keys.begin(), keys.end());
+        listedKeys_.insert(keys.begin(), keys.end());
+    }
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
         const std::vector<std::string> keys = FileKeys(output);
@@ -142,6 +171,7 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 
 bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
 {
+    agreedOutputs_.clear();
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
         if (!FileExists(output)) continue;
@@ -149,11 +179,21 @@ bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
             FormatText(Texts.IDS_MESSAGEBOX_FileExists, {output}), Texts.IDS_MESSAGEBOX_Overwrite,
             {Texts.IDS_MESSAGE_BUTTON_Yes, Texts.IDS_MESSAGE_BUTTON_No, Texts.IDS_SHUTDOWN_BUTTON_Cancel,
              Texts.IDS_MESSAGE_BUTTON_YesToAll});
-        if (answer == mrYes) continue;
-        if (answer == mrYesToAll)
-            return host_.ShowMessage(Texts.IDS_MESSAGEBOX_SureTOOverwrite, Texts.IDS_MESSAGEBOX_Overwrite,
-                                     MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-        return false;  // No, Cancel or closed: the batch does not start
+        if (answer == mrYes) {
+            agreedOutputs_[output] = TakeFileSnapshot(output);
+            continue;
+        }
+        if (answer != mrYesToAll) return false;  // No, Cancel or closed: the batch does not start
+        if (host_.ShowMessage(Texts.IDS_MESSAGEBOX_SureTOOverwrite, Texts.IDS_MESSAGEBOX_Overwrite,
+                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
+        // Every output that is there now, and only these.
+        for (int rest = i; rest < host_.FileCount(); ++rest) {
+            const std::string other = OutputFileOf(host_.FileCaption(rest), ext);
+            const TFileSnapshot there = TakeFileSnapshot(other);
+            if (there.Existed) agreedOutputs_[other] = there;
+        }
+        return true;
     }
     return true;
 }
@@ -221,7 +261,6 @@ void TConversionDriver::ConfigureRunner()
 
 int TConversionDriver::StartConversion(const std::string& ext)
 {
-    outputExt_ = ext;
     batchOptionsBuilt_ = false;  // a new batch reads its profile afresh
     ConfigureRunner();
     host_.SetTrayHint(Texts.IDS_MESSAGEBOX_TrayEncodingStart);
@@ -232,111 +271,120 @@ int TConversionDriver::StartConversion(const std::string& ext)
         TConversionDriver& d;
         ~BatchScope()
         {
-            d.batchRunning_ = false;
-            d.parser_.BatchRunning = false;
-            d.holdingProgress_ = false;  // nothing held is shown after the window has gone
-            d.showHeldWithOutput_ = false;
-            d.heldProgress_ = TProgressUpdate();
-            d.heldTrayHint_.clear();
-            d.unjudged_.reset();  // only where the batch was left by an exception: its source stays
+            d.batch_.Phase = TBatchPhase::Finished;
+            d.batch_.Unjudged.reset();  // only where the batch was left by an exception: its source stays
             d.ReleaseList();
+            d.batch_.Held = THeldDisplay();  // nothing held is shown after the window has gone
             d.host_.FreeProgress();
         }
     } scope{*this};
 
-    TOptions& o = Options;
-    o.ErrorOccurred = false;
-    failedFiles_.clear();
-    unjudged_.reset();
-    o.StopWhenDone = false;
-    o.TotalFiles = host_.FileCount();
-    o.FilesDone = 0;
-    o.FilesFailed = 0;
-    o.TotalBytes = 0;
-    for (int i = 0; i < host_.FileCount(); ++i) o.TotalBytes += StrToInt64Def(host_.FileSizeText(i), 0);
-    o.CurrentFileBytes = 0;
-    o.BytesDone = 0;
-    o.BytesProgress = 0;
-    o.BatchPercent = 0;
-    o.BatchStartTime = Now();
-    batchRunning_ = true;
-    batchFinished_ = false;
-    parser_.BatchRunning = true;
+    batch_ = TBatch();
+    batch_.OutputExt = ext;
+    TBatchProgress& p = batch_.Progress;
+    for (int i = 0; i < host_.FileCount(); ++i) {
+        batch_.Files.push_back({host_.FileCaption(i)});
+        p.TotalBytes += StrToInt64Def(host_.FileSizeText(i), 0);
+    }
+    p.TotalFiles = int32_t(batch_.Files.size());
+    p.BatchStartTime = Now();
+    batch_.Phase = TBatchPhase::Between;
 
     if (!StartNextFile()) EndBatch();
-    const int result = batchFinished_ ? mrOk : host_.ShowProgressModal();
-    SettleUnjudged();  // "Stop now" came before the next encoder started: the ended file is done
-    batchRunning_ = false;
-    parser_.BatchRunning = false;
+    int result = BatchFinished() ? int(mrOk) : host_.ShowProgressModal();
+    // "Stop now" (or the session's end) left files undone: the encoder is ended, its output kept.
+    const bool stopped = batch_.Stopped || (result == mrCancel && p.FilesDone + p.FilesFailed < p.TotalFiles);
+    StopNow();
+    if (batch_.Stopped) return mrCancel;  // the session ends: nobody is there to be told
+    if (stopped) result = mrCancel;
 
-    if (runner_.Active()) {  // "Stop now": the encoder is killed; its partial output stays
-        try {
-            runner_.Terminate(0);
-        } catch (const Exception&) {
-            // it ended on its own meanwhile
-        }
-        WaitForRunnerEnd();
-        DeleteDirectShowScript();
-    }
-
-    // Every end of a batch without an error is reported in the tray, "Stop now" included: the
-    // balloon tells the user the program has come back to rest.
-    if (o.ErrorOccurred)
-        host_.ShowMessage(FailureMessage(Texts, failedFiles_), Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
+    // Every end of a batch is reported: a stop says so and names the output it left partial.
+    std::string end = Texts.IDS_MESSAGEBOX_TrayConvertComplete;
+    if (stopped)
+        end = batch_.StoppedOutput.empty()
+                  ? Texts.IDS_MESSAGEBOX_TrayConvertStopped
+                  : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.StoppedOutput)});
+    if (batch_.ErrorOccurred())
+        host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()),
+                          Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
     else
-        host_.ShowBalloon(FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}), Texts.IDS_MESSAGEBOX_TrayConvertComplete);
-    if (o.ShutdownWindowsWhenDone && result != mrCancel) {
-        if (host_.ShowShutdownCountdown() == mrOk) ShutdownComputer(o.ShutdownFlag);
+        host_.ShowBalloon(FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}), end);
+    if (Options.ShutdownWindowsWhenDone && result != mrCancel) {
+        if (host_.ShowShutdownCountdown() == mrOk) ShutdownComputer(Options.ShutdownFlag);
     }
     return result;
+}
+
+int TConversionDriver::NextFile() const
+{
+    for (size_t i = 0; i < batch_.Files.size(); ++i)
+        if (batch_.Files[i].State == TBatch::ToDo && EntryOf(batch_.Files[i].Source) >= 0) return int(i);
+    return -1;
 }
 
 bool TConversionDriver::StartNextFile()
 {
     DeleteDirectShowScript();
-    // Failed entries wait at the end of the list; the files still to do come first, the one that waits
-    // for its judgement first of all.
-    const int next = unjudged_ ? 1 : 0;
-    if (host_.FileCount() - Options.FilesFailed - next <= 0) return false;
+    const int next = NextFile();
+    if (next < 0) return false;
+    batch_.Files[size_t(next)].State = TBatch::Started;
+    const int entry = EntryOf(batch_.Files[size_t(next)].Source);
 
-    TOptions& o = Options;
-    o.CurrentFileFailed = false;
-    o.FileStartTime = Now();
-    o.FilePercent = 0;
-    o.PendingOutput.clear();
-    o.CurrentInputFile = host_.FileCaption(next);
-    o.CurrentFileBytes = StrToInt64Def(host_.FileSizeText(next), 0);
+    TFileRun& file = batch_.Current;
+    file = TFileRun();
+    file.Index = size_t(next);
+    file.Input = batch_.Files[size_t(next)].Source;
+    file.Output = OutputFileOf(file.Input, batch_.OutputExt);
+    file.WorkingOutput = WorkingNameOf(file.Output);
+    file.Bytes = StrToInt64Def(host_.FileSizeText(entry), 0);
+    const auto agreed = agreedOutputs_.find(file.Output);
+    if (agreed != agreedOutputs_.end()) file.AgreedOutput = agreed->second;
+
+    TBatchProgress& p = batch_.Progress;
+    p.CurrentInputFile = file.Input;
+    p.CurrentFileBytes = file.Bytes;
+    p.FileStartTime = Now();
+    p.FilePercent = 0;
+    p.PendingOutput.clear();
     // Nothing of the previous file may show as this one's progress.
-    o.DurationMs = 0;
-    o.TimeMs = 0;
-    o.SourceName = o.CurrentInputFile;
-    currentOutput_ = OutputFileOf(o.CurrentInputFile, outputExt_);
-    o.TargetName = currentOutput_;
-    outputBefore_ = TakeOutputSnapshot(currentOutput_);
-    asked_ = TAskedOutput();
+    p.DurationMs = 0;
+    p.TimeMs = 0;
+    p.SourceName = file.Input;
+    p.TargetName = file.Output;
     parser_.StartRun();
+    parser_.WorkingOutput = file.WorkingOutput;
+    parser_.Output = file.Output;
     currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
         const std::string options = GetProfileOptions();
         parser_.EncoderOptions = options;
-        asked_ = {o.CurrentInputFile, ListedDurationMs(host_.FileDurationText(next)), ReadTimeRange(options)};
-        // A time range that begins where the source has ended leaves the encoder nothing to convert.
-        const std::string rangeFailure = RangeAfterEndFailure(asked_.SourceMs, asked_.Range, Texts);
-        if (!rangeFailure.empty()) {
+        file.Asked = {file.Input, ListedDurationMs(host_.FileDurationText(entry)), ReadTimeRange(options)};
+        // A time range that begins where the source has ended leaves the encoder nothing to convert; and
+        // the world may have changed since Convert.
+        std::string failure = RangeAfterEndFailure(file.Asked.SourceMs, file.Asked.Range, Texts);
+        if (failure.empty()) failure = FileStartFailure(file);
+        if (!failure.empty()) {
             SettleUnjudged();
-            FileEnded(true, rangeFailure);
+            FileEnded(true, failure);
             return true;
         }
-        std::string input = o.CurrentInputFile;
+        DeleteFileA(file.WorkingOutput.c_str());  // left by a conversion that was killed mid-file
+        std::string input = file.Input;
         if (NeedsDirectShow(input)) {
             WriteDirectShowScript(input);
             input = DirectShowScriptFile();
         }
-        currentCommandLine_ = BuildEncoderCommandLine(ExpandFileName(o.EncoderPath), input, options, currentOutput_);
+        currentCommandLine_ =
+            BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.WorkingOutput);
         runner_.SetCommandLine(currentCommandLine_);
+        file.SourceBefore = TakeFileSnapshot(file.Input);
+        file.EncoderStarted = true;
+        batch_.Phase = TBatchPhase::Encoding;
         runner_.Execute();
     } catch (const std::exception& e) {
+        batch_.Phase = TBatchPhase::Between;
+        file.EncoderStarted = false;
         DeleteDirectShowScript();
         SettleUnjudged();
         FileEnded(true, e.what());  // counts as failed; the batch goes on
@@ -346,17 +394,58 @@ bool TConversionDriver::StartNextFile()
     return true;
 }
 
+namespace {
+
+// The output folder as a message names it: without the separator that ends the output's folder part.
+std::string FolderOfOutput(const std::string& output)
+{
+    const std::string folder = ExtractFilePath(output);
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+}  // namespace
+
+std::string TConversionDriver::FileStartFailure(const TFileRun& file) const
+{
+    if (!DirectoryExists(ExtractFilePath(file.Output)))
+        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
+    // The output folder may lead elsewhere by now (a link to the sources' folder).
+    if (IsListedFile(file.Output) || IsListedFile(file.WorkingOutput))
+        return FormatText(Texts.IDS_MESSAGEBOX_OutputIsListed, {file.Output});
+    const TFileSnapshot there = TakeFileSnapshot(file.Output);
+    if (there.Existed && there != file.AgreedOutput) return FormatText(Texts.IDS_MESSAGEBOX_OutputAppeared, {file.Output});
+    return std::string();
+}
+
+bool TConversionDriver::IsListedFile(const std::string& path) const
+{
+    for (const std::string& key : FileKeys(path))
+        if (listedKeys_.count(key)) return true;
+    return false;
+}
+
+void TConversionDriver::ForgetListedFile(const std::string& source)
+{
+    const auto keys = sourceKeys_.find(source);
+    if (keys == sourceKeys_.end()) return;
+    for (const std::string& key : keys->second) {
+        const auto at = listedKeys_.find(key);
+        if (at != listedKeys_.end()) listedKeys_.erase(at);
+    }
+    sourceKeys_.erase(keys);
+}
+
 void TConversionDriver::StartNextFileMessage()
 {
-    if (batchRunning_ && !batchFinished_ && !runner_.Active()) {  // else late or doubled: nothing to do
+    if (batch_.Phase == TBatchPhase::Between && !runner_.Active()) {  // else late or doubled: nothing to do
         // "When done" chosen between two files: the current file is done already.
-        if (Options.StopWhenDone || !StartNextFile()) EndBatch();
+        if (batch_.StopWhenDone || !StartNextFile()) EndBatch();
     }
     // The last file's end waits until the next encoder has started up: painting the window and the
     // list while its process starts makes that start slower (under Wine both need the same server), and
     // its first output comes once it has. Without a running encoder there is nothing to wait for.
-    if (runner_.Active() && !batchFinished_) {
-        showHeldWithOutput_ = true;
+    if (runner_.Active() && batch_.Phase == TBatchPhase::Encoding) {
+        batch_.Held.ShowWithOutput = true;
         host_.ScheduleHeldProgress(HeldProgressWaitMs);
     } else {
         ShowHeldProgress();
@@ -365,27 +454,30 @@ void TConversionDriver::StartNextFileMessage()
 
 void TConversionDriver::HeldProgressDue()
 {
-    if (showHeldWithOutput_) ShowHeldProgress();
+    if (batch_.Held.ShowWithOutput) ShowHeldProgress();
 }
 
 void TConversionDriver::ParseEncoderOutput(TRedirector* sender, const char* buffer, DWORD size)
 {
-    if (showHeldWithOutput_) ShowHeldProgress();  // the last file's end comes before this one's output
+    if (batch_.Held.ShowWithOutput) ShowHeldProgress();  // the last file's end comes before this one's output
     const bool exited = sender ? sender->Exited() : runner_.Exited();
-    if (exited) holdingProgress_ = true;  // its last words: shown once the next file has started
+    if (exited) batch_.Held.Holding = true;  // its last words: shown once the next file has started
     parser_.Feed(buffer, size, exited);
 }
 
 void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
 {
-    if (!batchRunning_ || batchFinished_) return;  // the end of an encoder stopped with the batch
-    if (showHeldWithOutput_) ShowHeldProgress();  // an encoder without output: the last file's end first
-    holdingProgress_ = true;
+    if (batch_.Phase != TBatchPhase::Encoding) return;  // the end of an encoder stopped with the batch
+    if (batch_.Held.ShowWithOutput) ShowHeldProgress();  // an encoder without output: the last file's end first
+    batch_.Held.Holding = true;
     parser_.Flush();
+    batch_.Phase = TBatchPhase::Between;
     DeleteDirectShowScript();
+    TFileRun& file = batch_.Current;
+    file.Run = parser_.Report();
     const TRedirector& runner = sender ? *sender : runner_;
-    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(currentOutput_)) {
-        FileEnded(true, FailureReason(runner, exitCode));
+    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.WorkingOutput)) {
+        FileEnded(true, FailureReason(file, runner, exitCode));
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
@@ -393,39 +485,73 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     // while it starts up; nothing of this file changes before then.
     if (AnotherFileFollows()) {
         HoldList();
-        unjudged_ = RunningFile();
+        batch_.Unjudged = file;
         host_.PostStartNextFile();
         return;
     }
-    const std::string failure = JudgeMadeOutput(currentOutput_, asked_, parser_, Texts);
+    const std::string failure = Complete(file);
     FileEnded(!failure.empty(), failure);
 }
 
 bool TConversionDriver::AnotherFileFollows() const
 {
-    const TOptions& o = Options;
-    return !o.StopWhenDone && o.FilesDone + o.FilesFailed + 1 < o.TotalFiles && host_.FileCount() - o.FilesFailed > 1;
+    const TBatchProgress& p = batch_.Progress;
+    if (batch_.StopWhenDone || p.FilesDone + p.FilesFailed + 1 >= p.TotalFiles) return false;
+    for (size_t i = batch_.Current.Index + 1; i < batch_.Files.size(); ++i)
+        if (batch_.Files[i].State == TBatch::ToDo && EntryOf(batch_.Files[i].Source) >= 0) return true;
+    return false;
 }
 
-TConversionDriver::TEndedFile TConversionDriver::RunningFile() const
+std::string TConversionDriver::Complete(const TFileRun& file)
 {
-    return {Options.CurrentInputFile, currentOutput_, outputBefore_, asked_, parser_.Report(),
-            Options.CurrentFileBytes};
+    // The source first: an output made from what was by then another file, or from a file that was
+    // still being written, is no result, whatever it looks like.
+    if (TakeFileSnapshot(file.Input) != file.SourceBefore) return Texts.IDS_MESSAGEBOX_SourceChanged;
+    std::string failure = JudgeMadeOutput(file.WorkingOutput, file.Asked, file.Run, Texts);
+    if (!failure.empty()) return failure;
+    // Held from here to its deletion: nobody can write to it, replace it or delete it meanwhile.
+    TSourceHold source(file.Input, file.SourceBefore);
+    if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
+    if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
+    unsigned long error = 0;
+    switch (PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error)) {
+    case TPlaceResult::Placed:
+        break;
+    case TPlaceResult::Appeared:
+        return FormatText(Texts.IDS_MESSAGEBOX_OutputAppeared, {file.Output});
+    case TPlaceResult::Failed:
+        return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    }
+    // A source the system will not delete (a reader holds it without letting it go) stays, as ever.
+    if (Options.DeleteFileAfterProcessing && source.Delete()) ForgetListedFile(file.Input);
+    return std::string();
 }
 
 void TConversionDriver::SettleUnjudged()
 {
-    if (!unjudged_) return;
-    const TEndedFile file = std::move(*unjudged_);
-    unjudged_.reset();
-    const std::string failure = JudgeMadeOutput(file.Output, file.Asked, file.Run, Texts);
+    if (!batch_.Unjudged) return;
+    const TFileRun file = std::move(*batch_.Unjudged);
+    batch_.Unjudged.reset();
+    const std::string failure = Complete(file);
     SettleFile(file, !failure.empty(), failure);
     CountBytesDone(file.Bytes);
 }
 
-// What the user is told about a failed run: the encoder's own last word on it where it said one.
-std::string TConversionDriver::FailureReason(const TRedirector& runner, DWORD exitCode) const
+namespace {
+
+// Encoders end with these codes only when something ended them: ffmpeg with 255 when a signal stopped
+// it, the shell with 128 and the signal's number when it was killed.
+bool EndedFromOutside(DWORD exitCode) { return exitCode == 255 || (exitCode > 128 && exitCode <= 128 + 64); }
+
+}  // namespace
+
+// What the user is told about a failed run: what went away under it, else the encoder's own last word on
+// it where it said one.
+std::string TConversionDriver::FailureReason(const TFileRun& file, const TRedirector& runner, DWORD exitCode) const
 {
+    if (!DirectoryExists(ExtractFilePath(file.Output)))
+        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
+    if (EndedFromOutside(exitCode)) return FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)});
     if (!parser_.Errors.LastErrorLine().empty()) return parser_.Errors.LastErrorLine();
     if (!runner.ReaderError().empty()) return runner.ReaderError();
     if (exitCode != 0) return FormatText(Texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(exitCode)});
@@ -434,6 +560,8 @@ std::string TConversionDriver::FailureReason(const TRedirector& runner, DWORD ex
 
 int TConversionDriver::EntryOf(const std::string& source) const
 {
+    // The files of the batch stand at the top of the list (failed ones move to its end): the search
+    // ends after a step or two.
     for (int i = 0; i < host_.FileCount(); ++i)
         if (host_.FileCaption(i) == source) return i;
     return -1;
@@ -441,36 +569,39 @@ int TConversionDriver::EntryOf(const std::string& source) const
 
 void TConversionDriver::FileEnded(bool failed, const std::string& reason)
 {
-    TOptions& o = Options;
-    SettleFile(RunningFile(), failed, reason);
-    if (o.StopWhenDone || o.FilesDone + o.FilesFailed >= o.TotalFiles) {
+    const TBatchProgress& p = batch_.Progress;
+    SettleFile(batch_.Current, failed, reason);
+    if (batch_.StopWhenDone || p.FilesDone + p.FilesFailed >= p.TotalFiles) {
         EndBatch();
         return;
     }
-    CountBytesDone(o.CurrentFileBytes);
+    CountBytesDone(batch_.Current.Bytes);
     // The next file starts from the message loop, after this handler has returned.
-    if (host_.FileCount() - o.FilesFailed > 0) host_.PostStartNextFile();
+    batch_.Phase = TBatchPhase::Between;
+    if (NextFile() >= 0) host_.PostStartNextFile();
     else EndBatch();
 }
 
-void TConversionDriver::SettleFile(const TEndedFile& file, bool failed, const std::string& reason)
+void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std::string& reason)
 {
-    TOptions& o = Options;
+    TBatchProgress& p = batch_.Progress;
     const int entry = EntryOf(file.Input);
     HoldList();  // a list entry changes now; the list shows it once the next encoder is started
+    if (file.Index < batch_.Files.size()) batch_.Files[file.Index].State = TBatch::Settled;
     if (failed) {
-        if (file.Input == o.CurrentInputFile) o.CurrentFileFailed = true;
-        o.ErrorOccurred = true;
-        ++o.FilesFailed;
-        // The source stays, whatever the options say; what the run wrote is no result.
-        RemoveFailedOutput(file.Output, file.OutputBefore);
-        failedFiles_.push_back({ExtractFileName(file.Input), ReasonWithFileNames(reason, {file.Output, file.Input})});
+        ++p.FilesFailed;
+        // The source stays, whatever the options say; what the run wrote is no result, and a file under
+        // the output's name stays as it was.
+        if (file.EncoderStarted) DeleteFileA(file.WorkingOutput.c_str());
+        // The user knows the output by its own name, never by the working name the encoder wrote to.
+        const std::string named = StringReplaceAll(StringReplaceAll(reason, file.WorkingOutput, file.Output),
+                                                   ExtractFileName(file.WorkingOutput), ExtractFileName(file.Output));
+        batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
-        if (o.DeleteFileAfterProcessing) DeleteFileA(file.Input.c_str());  // a failure is ignored
         if (entry >= 0) host_.RemoveFile(entry);
-        ++o.FilesDone;
-        if (o.FilesDone == o.TotalFiles) {
+        ++p.FilesDone;
+        if (p.FilesDone == p.TotalFiles) {
             TProgressUpdate update;
             update.Batch = Texts.IDS_CONVERTING_BUTTON_Status + "100%";
             update.FileBar = 100;
@@ -482,18 +613,18 @@ void TConversionDriver::SettleFile(const TEndedFile& file, bool failed, const st
 
 void TConversionDriver::CountBytesDone(int64_t bytes)
 {
-    TOptions& o = Options;
-    o.BytesDone += bytes;
-    o.BytesProgress = o.BytesDone;
+    TBatchProgress& p = batch_.Progress;
+    p.BytesDone += bytes;
+    p.BytesProgress = p.BytesDone;
     TProgressUpdate update;
-    if (o.TotalBytes != 0) {
-        o.BatchPercent = int32_t(o.BytesDone * 100 / o.TotalBytes);
-        update.Batch = Texts.IDS_ID_BATCH + IntToStr(o.BatchPercent) + "%";
-        update.BatchBar = o.BatchPercent;
+    if (p.TotalBytes != 0) {
+        p.BatchPercent = int32_t(p.BytesDone * 100 / p.TotalBytes);
+        update.Batch = Texts.IDS_ID_BATCH + IntToStr(p.BatchPercent) + "%";
+        update.BatchBar = p.BatchPercent;
     }
-    if (o.BytesProgress > 0) {
-        const double elapsed = Now() - o.BatchStartTime;
-        const double estimated = double(o.TotalBytes) * elapsed / double(o.BytesProgress);
+    if (p.BytesProgress > 0) {
+        const double elapsed = Now() - p.BatchStartTime;
+        const double estimated = double(p.TotalBytes) * elapsed / double(p.BytesProgress);
         update.BatchEstimated = FormatSpan(estimated);
         update.BatchRemaining = FormatSpan(estimated - elapsed);
     }
@@ -503,27 +634,58 @@ void TConversionDriver::CountBytesDone(int64_t bytes)
 void TConversionDriver::EndBatch()
 {
     SettleUnjudged();  // "When done" came before the next encoder started
-    batchFinished_ = true;
-    heldTrayHint_.clear();  // "done" below replaces it at once: the shell need not hear it
+    batch_.Phase = TBatchPhase::Finished;
+    batch_.Held.TrayHint.clear();  // "done" below replaces it at once: the shell need not hear it
     ShowHeldProgress();
     host_.FinishProgress();
     host_.SetTrayHint(Texts.IDS_MESSAGEBOX_TrayEncodingDone);
+}
+
+void TConversionDriver::StopNow()
+{
+    SettleUnjudged();  // it ended well before the stop came
+    batch_.Phase = TBatchPhase::Finished;  // the end of the encoder ended here is no file's end
+    if (!runner_.Active()) return;
+    try {
+        runner_.Terminate(0);
+    } catch (const Exception&) {
+        // it ended on its own meanwhile
+    }
+    WaitForRunnerEnd();
+    DeleteDirectShowScript();
+    // The user chose to stop: what the encoder wrote so far stays, under the output's own name (where
+    // that is free or holds the file the user agreed to overwrite).
+    const TFileRun& file = batch_.Current;
+    unsigned long error = 0;
+    if (!OutputFileMissingOrEmpty(file.WorkingOutput) &&
+        PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error) == TPlaceResult::Placed)
+        batch_.StoppedOutput = file.Output;
+    else
+        DeleteFileA(file.WorkingOutput.c_str());
+}
+
+void TConversionDriver::StopForSessionEnd()
+{
+    if (!batch_.Running()) return;
+    batch_.Stopped = true;
+    StopNow();
+    host_.FinishProgress();
 }
 
 // Between an encoder's exit and the next one's start the window is not painted or told anything: the
 // updates of that time are gathered and shown as one once the next encoder is started.
 void TConversionDriver::ShowProgress(const TProgressUpdate& update)
 {
-    if (holdingProgress_)
-        heldProgress_.Take(update);
+    if (batch_.Held.Holding)
+        batch_.Held.Progress.Take(update);
     else
         host_.UpdateProgress(update);
 }
 
 void TConversionDriver::ShowTrayHint(const std::string& hint)
 {
-    if (holdingProgress_)
-        heldTrayHint_ = hint;
+    if (batch_.Held.Holding)
+        batch_.Held.TrayHint = hint;
     else
         host_.SetTrayHint(hint);
 }
@@ -531,38 +693,35 @@ void TConversionDriver::ShowTrayHint(const std::string& hint)
 void TConversionDriver::ShowHeldProgress()
 {
     ReleaseList();
-    holdingProgress_ = false;
-    showHeldWithOutput_ = false;
-    TProgressUpdate update;
-    std::swap(update, heldProgress_);
-    std::string hint;
-    std::swap(hint, heldTrayHint_);
-    if (!update.Empty()) host_.UpdateProgress(update);
-    if (!hint.empty()) host_.SetTrayHint(hint);
+    THeldDisplay held;
+    std::swap(held, batch_.Held);
+    if (!held.Progress.Empty()) host_.UpdateProgress(held.Progress);
+    if (!held.TrayHint.empty()) host_.SetTrayHint(held.TrayHint);
 }
 
 void TConversionDriver::HoldList()
 {
-    if (listHeld_) return;
-    listHeld_ = true;
+    if (batch_.Held.ListHeld) return;
+    batch_.Held.ListHeld = true;
     host_.BeginListUpdate();
 }
 
 void TConversionDriver::ReleaseList()
 {
-    if (!listHeld_) return;
-    listHeld_ = false;
+    if (!batch_.Held.ListHeld) return;
+    batch_.Held.ListHeld = false;
     host_.EndListUpdate();
 }
 
 bool TConversionDriver::AskStop()
 {
-    if (!batchRunning_ || batchFinished_) return true;
+    if (!batch_.Running()) return true;
     const int answer = host_.AskQuestion(Texts.IDS_CONVERTING_StopEncoding, Texts.IDS_CONVERTING_Question,
                                          {Texts.IDS_CONVERTING_StopNow, Texts.IDS_CONVERTING_Whendone,
                                           Texts.IDS_CONVERTING_Cancel});
-    Options.StopWhenDone = answer == mrNo;
-    return answer == mrYes || batchFinished_;
+    batch_.StopWhenDone = answer == mrNo;
+    host_.ShowStopWhenDone(batch_.StopWhenDone);
+    return answer == mrYes || !batch_.Running();
 }
 
 bool TConversionDriver::WaitForRunnerEnd()
@@ -574,7 +733,7 @@ bool TConversionDriver::WaitForRunnerEnd()
     while (runner_.Active()) {
         if (GetTickCount() - start > StopWaitMs) return false;
         CheckSynchronize();
-        Application->ProcessPaintMessages();
+        host_.KeepPainting();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE | QS_PAINT);
     }
     return true;

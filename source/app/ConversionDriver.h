@@ -14,28 +14,39 @@
 //   WMStartNextFile              -> StartNextFileMessage()
 //   ScheduleHeldProgress's timer -> HeldProgressDue()
 //   CheckOutputDir (open folder) -> CheckOutputDir()
-// The progress window knows no driver: the main window gives it an OnAskStop that calls AskStop(). Its
-// FormCloseQuery asks unless FFinished is set, shows lblStopWhenDone exactly when Options.StopWhenDone
-// is set afterwards, and closes with modal result 2 when AskStop() allows it. The shutdown window runs
-// a TShutdownCountdown (ConversionCore.h) from its timer.
+//   WM_ENDSESSION                -> StopForSessionEnd()
+// The progress window knows no driver: the main window gives it an OnAskStop that calls AskStop(),
+// which shows the stop-when-done notice through the host. Its FormCloseQuery asks unless FFinished is
+// set and closes with modal result 2 when AskStop() allows it. The shutdown window runs a
+// TShutdownCountdown (ConversionCore.h) from its timer.
+//
+// The world may change while a batch runs. Each file's encoder writes to a working name beside its
+// output (ConversionFiles.h); just before it starts, the checks that concern the file are made again:
+// its output folder is there, its output is no file of the list, and a file under its output's name is
+// the one the user agreed to overwrite. Its source is looked at as the encoder starts and again before
+// anything is settled: a source that changed meanwhile (still being written, replaced) is never deleted.
 //
 // A file fails when the encoder's exit code is not 0, its output is missing or empty, holds no stream
 // or is markedly shorter than the part of the source asked for (MadeOutputFailure), or the output
 // could not be read to the end, or when it cannot be started, or when the profile's time range starts
-// at or after the source's end (then no encoder runs). A failed file keeps its source (also with
-// "delete source" on), loses the output its run made (ConversionFailures.h: a file that was there
-// before and that the run left untouched stays), stays in the list marked as failed (moved behind
-// the files still to do), and the batch ends, instead of the completion balloon, with a message that
-// names the failed files, each with its reason. "Stop now" is no failure: the
-// stopped file's partial output stays.
+// at or after the source's end (then no encoder runs), or when the checks at its start fail, or when
+// its source changed during its conversion or is still being written, or when its output cannot be
+// put under its final name. A failed file keeps its source (also with "delete source" on), its working
+// output is removed (a file that was under the output's name stays as it was), it stays in the list
+// marked as failed (moved behind the files still to do), and the batch ends, instead of the completion
+// balloon, with a message that names the failed files, each with its reason. "Stop now" is no failure:
+// the stopped file's partial output is put under its final name, and the balloon says so.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "ConversionBatch.h"
 #include "ConversionCore.h"
 #include "ConversionFailures.h"
 #include "ConversionHost.h"
@@ -43,7 +54,6 @@
 #include "Controls.h"
 #include "EncoderOutputParser.h"
 #include "Redirect.h"
-#include "globals.h"
 
 // The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
 // the parser of its output): it failed when the encoder said the output will be broken; a source whose
@@ -75,13 +85,18 @@ public:
     // of the previous batch has not ended within StopWaitMs, a message says so and nothing starts.
     bool Convert();
     bool CheckEncoderExists();
+    // The profile the current format's list names can be read; an empty list names none (the
+    // defaults). Else a message names the profile and the system's reason.
+    bool CheckProfile();
     // No source and no output may have a path longer than the ANSI file calls take: the checks after
-    // the encoder could not see such an output.
+    // the encoder could not see such an output. An output's working name counts.
     bool CheckPathLengths(const std::string& ext);
     // No output may be a file of the list (its own source or another entry's), and no two entries may
     // write the same output. Paths are compared in full and without regard to case, and files by what
     // the system knows them as (a linked folder or a short name leads to the same file).
     bool CheckInputOutputDiffer(const std::string& ext);
+    // Asks about each output that exists; what the user agreed to overwrite is remembered as it is
+    // now, so that the batch overwrites that file and no other.
     bool ConfirmOverwrite(const std::string& ext);
     bool CheckOutputDir();
     // A file can be made in the output folder (which exists by now); else a message names the folder
@@ -93,10 +108,10 @@ public:
     std::string OutputFileOf(const std::string& source, const std::string& ext) const;
 
     // Runs a batch with the output extension `ext`; returns when it is over with the progress window's
-    // modal result (mrNone when it ended before the window was shown).
+    // modal result (mrNone when it ended before the window was shown; mrCancel after a stop).
     int StartConversion(const std::string& ext);
-    // Starts the encoder on the first file still to do; false when there is none. A file that cannot be
-    // started is counted as failed and the batch goes on.
+    // Starts the encoder on the first file of the batch still to do; false when there is none. A file
+    // that cannot be started, or whose checks fail, is counted as failed and the batch goes on.
     bool StartNextFile();
     // The WM_STARTNEXTFILE handler: ignored unless a batch runs and waits for its next file.
     void StartNextFileMessage();
@@ -108,44 +123,48 @@ public:
     void ParseEncoderOutput(TRedirector* sender, const char* buffer, DWORD size);
     void EncoderTerminated(TRedirector* sender, DWORD exitCode);
 
-    // The progress window's question when it is about to close during a batch. Sets
-    // Options.StopWhenDone to (answer is "When done"); true when the window may close ("Stop now", or
-    // the batch ended while the question was open: then the window closes with modal result 2).
+    // The progress window's question when it is about to close during a batch. Stop-when-done becomes
+    // (answer is "When done") and its notice is shown exactly then; true when the window may close
+    // ("Stop now", or the batch ended while the question was open: then it closes with modal result 2).
     bool AskStop();
+    // The session ends: the encoder is stopped at once and its file settled as "Stop now" does, and
+    // the progress window closes; nothing is asked and no countdown follows.
+    void StopForSessionEnd();
 
-    bool BatchRunning() const { return batchRunning_; }
-    bool BatchFinished() const { return batchFinished_; }
-    const std::string& CurrentOutputFile() const { return currentOutput_; }
+    const TBatch& Batch() const { return batch_; }
+    bool BatchRunning() const { return batch_.Running(); }
+    bool BatchFinished() const { return batch_.Phase == TBatchPhase::Finished; }
+    const std::string& CurrentOutputFile() const { return batch_.Current.Output; }
     const std::string& CurrentCommandLine() const { return currentCommandLine_; }
     // The files of the running or last batch that failed, in the order they failed, with their reasons.
-    const std::vector<TFailedFile>& FailedFiles() const { return failedFiles_; }
+    const std::vector<TFailedFile>& FailedFiles() const { return batch_.Failed; }
 
     static TEncoderOutputParser::TClock NowDaysClock();
 
 private:
-    // A file whose encoder has ended: what settling it needs once the driver has gone on to the next.
-    struct TEndedFile {
-        std::string Input, Output;
-        TOutputSnapshot OutputBefore;
-        TAskedOutput Asked;
-        TRunReport Run;
-        int64_t Bytes = 0;
-    };
-    TEndedFile RunningFile() const;
-
     void ConfigureRunner();
-    // The running file has ended: it is settled, and the batch goes on or ends.
+    // The batch's first file still to do that is still in the list (its index in the batch's files);
+    // -1 when there is none.
+    int NextFile() const;
+    // The checks that concern one file just before its encoder starts; why it cannot start, or empty.
+    std::string FileStartFailure(const TFileRun& file) const;
+    // The current file has ended: it is settled, and the batch goes on or ends.
     void FileEnded(bool failed, const std::string& reason = std::string());
+    // A file whose encoder ended well: its source must be unchanged and its output whole; then its
+    // output is put under its final name and its source deleted as asked. Why it failed, or empty.
+    std::string Complete(const TFileRun& file);
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
-    void SettleFile(const TEndedFile& file, bool failed, const std::string& reason);
+    void SettleFile(const TFileRun& file, bool failed, const std::string& reason);
     // The bytes of a settled file are done: the batch's progress.
     void CountBytesDone(int64_t bytes);
     // Another file is to be started after the running one, whatever the running one's judgement.
     bool AnotherFileFollows() const;
     // Judges and settles the file whose judgement waited for the next encoder's start (if any).
     void SettleUnjudged();
-    std::string FailureReason(const TRedirector& runner, DWORD exitCode) const;
+    std::string FailureReason(const TFileRun& file, const TRedirector& runner, DWORD exitCode) const;
     void EndBatch();
+    // "Stop now" and the end of the session: the encoder is ended and its partial output kept.
+    void StopNow();
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);
     void ShowHeldProgress();
@@ -153,36 +172,27 @@ private:
     void ReleaseList();
     int EntryOf(const std::string& source) const;
     bool WaitForRunnerEnd();
+    // Whether a path names a file of the list as the Convert checks saw it.
+    bool IsListedFile(const std::string& path) const;
+    // A source that was deleted is no longer a file of the list.
+    void ForgetListedFile(const std::string& source);
 
     TConversionHost& host_;
     TRedirector& runner_;
+    TBatch batch_;
     TEncoderOutputParser parser_;
-    bool batchRunning_ = false;
-    bool batchFinished_ = false;
-    std::string outputExt_;
     // The encoder options of the batch's profile, built once per batch: reading the profile file and
     // building them again for every file cost time between two encoders.
     std::string batchProfileName_, batchOptions_;
     int batchFormat_ = -1;
     bool batchOptionsBuilt_ = false;
-    std::string currentOutput_;
-    TOutputSnapshot outputBefore_;  // the current output as it was before its encoder started
-    TAskedOutput asked_;            // what the current file's output should hold
-    std::vector<TFailedFile> failedFiles_;
-    // A file whose encoder ended well and whose output is judged once the next file's encoder has been
-    // started: the one read of its output then overlaps that encoder's start-up instead of delaying it.
-    // It keeps the first place of the list until then.
-    std::optional<TEndedFile> unjudged_;
     std::string currentCommandLine_;
-    // From an encoder's exit to the next one's start, what the window and the tray would be told, and
-    // whether the file list is kept from painting.
-    bool holdingProgress_ = false;
-    TProgressUpdate heldProgress_;
-    std::string heldTrayHint_;
-    bool listHeld_ = false;
-    // The next encoder has been started with the last file's end still held: it shows with that
-    // encoder's first output or its end, or when HeldProgressDue comes, whichever is first.
-    bool showHeldWithOutput_ = false;
+    // What the Convert checks found, for the checks at each file's start: the names under which each
+    // source of the list is known, and the existing outputs the user agreed to overwrite, as they were
+    // when the user agreed.
+    std::map<std::string, std::vector<std::string>> sourceKeys_;
+    std::multiset<std::string> listedKeys_;
+    std::map<std::string, TFileSnapshot> agreedOutputs_;
     // How long a silent encoder may keep the last file's end from showing.
     static constexpr UINT HeldProgressWaitMs = 250;
 };

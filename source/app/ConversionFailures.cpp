@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "FileUtils.h"
 #include "Strings.h"
 
 namespace {
@@ -70,8 +71,8 @@ std::string ReasonWithFileNames(const std::string& reason, std::initializer_list
 {
     std::string result = reason;
     for (const std::string& path : paths) {
-        const size_t slash = path.find_last_of("\\/");
-        if (slash != std::string::npos) result = StringReplaceAll(result, path, path.substr(slash + 1));
+        const std::string name = ExtractFileName(path);
+        if (name != path) result = StringReplaceAll(result, path, name);
     }
     return result;
 }
@@ -85,31 +86,10 @@ std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFai
     for (size_t i = 0; i < listed; ++i) {
         const TFailedFile& f = failures[i];
         message += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_FailedFile,
-                                       {Shorten(f.File, MaxFailedNameLength), Shorten(f.Reason, MaxFailureReasonLength)});
+                                       {ShortenInMiddle(f.File, AtMostCharacters(MaxFailedNameLength)),
+                                        ShortenInMiddle(f.Reason, AtMostCharacters(MaxFailureReasonLength))});
     }
     if (failures.size() > listed)
         message += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_MoreFailedFiles, {IntToStr(int64_t(failures.size() - listed))});
     return message;
-}
-
-TOutputSnapshot TakeOutputSnapshot(const std::string& path)
-{
-    TOutputSnapshot snapshot;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return snapshot;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return snapshot;
-    snapshot.Existed = true;
-    snapshot.Size = int64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    snapshot.Written = data.ftLastWriteTime;
-    return snapshot;
-}
-
-bool RemoveFailedOutput(const std::string& path, const TOutputSnapshot& before)
-{
-    const TOutputSnapshot now = TakeOutputSnapshot(path);
-    if (!now.Existed) return false;
-    const bool untouched = before.Existed && now.Size == before.Size &&
-                           CompareFileTime(&now.Written, &before.Written) == 0;
-    if (untouched) return false;
-    return DeleteFileA(path.c_str()) != 0;
 }

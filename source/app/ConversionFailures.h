@@ -1,5 +1,4 @@
-// What a failed file leaves behind: the reason the user is told, and the output that must not stay
-// under the final name as if it were the result.
+// Why a file failed: the encoder's lines that say so, and the reason and the message the user is told.
 #pragma once
 #include <windows.h>
 
@@ -50,18 +49,3 @@ const size_t MaxListedFailures = 8;
 const size_t MaxFailedNameLength = 60;
 const size_t MaxFailureReasonLength = 110;
 std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFailedFile>& failures);
-
-// --- the output -----------------------------------------------------------------------------------------
-
-// The output file as it was just before its encoder started.
-struct TOutputSnapshot {
-    bool Existed = false;
-    int64_t Size = 0;
-    FILETIME Written = {};
-};
-TOutputSnapshot TakeOutputSnapshot(const std::string& path);
-
-// After a failed run: deletes the output when this run made it, that is when it was not there before
-// the start, or when it was there (the user chose to overwrite it) and the run has rewritten it. An
-// existing file the run left untouched stays. True when a file was deleted.
-bool RemoveFailedOutput(const std::string& path, const TOutputSnapshot& before);

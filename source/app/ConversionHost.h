@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EncoderOutputParser.h"  // TProgressUpdate
+#include "ConversionBatch.h"  // TProgressUpdate
 #include "globals.h"
 
 // Its answers are the class library's modal results (mrOk, mrCancel, mrYes, ...; Controls.h).
@@ -59,9 +59,15 @@ public:
     // Shows it modally, centred on the screen; the batch runs in here. Returns 1 when the driver ended
     // the batch (FinishProgress), 2 when the user chose "Stop now".
     virtual int ShowProgressModal() = 0;
+    // lblStopWhenDone is shown exactly while the batch is to end after the current file.
+    virtual void ShowStopWhenDone(bool shown) = 0;
     // The batch is over: FFinished := True (closing asks nothing) and ModalResult := 1.
     virtual void FinishProgress() = 0;
     virtual void FreeProgress() = 0;
+
+    // While the driver waits for a stopped encoder's end: the windows are painted, and nothing else
+    // is taken from the queue.
+    virtual void KeepPainting() = 0;
 
     // --- after the batch
     // Creates TfrmShutdown owned by the main window, shows it modally, frees it; returns its modal

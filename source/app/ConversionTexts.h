@@ -66,7 +66,16 @@
     X(IDS_MESSAGEBOX_OutputFolderNotWritable,                                                                  \
       "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")      \
     X(IDS_MESSAGEBOX_OutputTooShort, "The output lasts only %s instead of %s.")                                \
-    X(IDS_MESSAGEBOX_RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.")
+    X(IDS_MESSAGEBOX_RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.") \
+    X(IDS_MESSAGEBOX_ProfileUnreadable, "The profile \"%s\" cannot be read:\r\n%s\r\n\r\nPlease choose another profile.") \
+    X(IDS_MESSAGEBOX_OutputFolderGone, "The output folder \"%s\" is no longer there.") \
+    X(IDS_MESSAGEBOX_OutputIsListed, "Its output \"%s\" would overwrite a file of the list.") \
+    X(IDS_MESSAGEBOX_OutputAppeared, "A file \"%s\" has appeared under its output's name since the conversion started; it was left as it is.") \
+    X(IDS_MESSAGEBOX_SourceChanged, "The source changed while it was converted; it was kept, and the output was not.") \
+    X(IDS_MESSAGEBOX_SourceBeingWritten, "The source is still being written by another program; it was kept, and the output was not.") \
+    X(IDS_MESSAGEBOX_EncoderEndedEarly, "The encoder was ended before it finished (exit code %s).") \
+    X(IDS_MESSAGEBOX_TrayConvertStopped, "Conversion stopped.") \
+    X(IDS_MESSAGEBOX_TrayPartialOutput, "Conversion stopped. The output \"%s\" holds only the part converted so far.")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

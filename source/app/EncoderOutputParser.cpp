@@ -69,49 +69,21 @@ int32_t Percent(int64_t numerator, int64_t denominator)
 
 }  // namespace
 
-namespace {
-
-std::optional<std::string> TProgressUpdate::*const TextFields[] = {
-    &TProgressUpdate::Status,         &TProgressUpdate::FileRemaining,  &TProgressUpdate::Batch,
-    &TProgressUpdate::BatchElapsed,   &TProgressUpdate::BatchEstimated, &TProgressUpdate::BatchRemaining,
-    &TProgressUpdate::Working,        &TProgressUpdate::Output,         &TProgressUpdate::Caption};
-std::optional<int32_t> TProgressUpdate::*const BarFields[] = {&TProgressUpdate::FileBar,
-                                                                     &TProgressUpdate::BatchBar};
-
-}  // namespace
-
-void TProgressUpdate::Take(const TProgressUpdate& later)
-{
-    for (auto field : TextFields)
-        if (later.*field) this->*field = later.*field;
-    for (auto field : BarFields)
-        if (later.*field) this->*field = later.*field;
-    Converting |= later.Converting;
-}
-
-bool TProgressUpdate::Empty() const
-{
-    for (auto field : TextFields)
-        if (this->*field) return false;
-    for (auto field : BarFields)
-        if (this->*field) return false;
-    return !Converting;
-}
-
-TEncoderOutputParser::TEncoderOutputParser(TOptions& state, const TConversionTexts& texts, TClock now)
-    : state_(state), texts_(texts), now_(std::move(now))
+TEncoderOutputParser::TEncoderOutputParser(TBatch& batch, const TConversionTexts& texts, TClock now)
+    : batch_(batch), texts_(texts), now_(std::move(now))
 {
 }
 
 void TEncoderOutputParser::Feed(const char* data, size_t size, bool exited)
 {
-    std::string text = state_.PendingOutput + NormaliseLineBreaks(std::string(data, strnlen(data, size)));
-    state_.PendingOutput.clear();
+    std::string& pending = batch_.Progress.PendingOutput;
+    std::string text = pending + NormaliseLineBreaks(std::string(data, strnlen(data, size)));
+    pending.clear();
     if (!exited) {
         // The text after the last line break waits for the rest of its line.
         const size_t last = text.rfind(LineBreak);
         const size_t keep = last == std::string::npos ? 0 : last + 2;
-        state_.PendingOutput = text.substr(keep);
+        pending = text.substr(keep);
         text.resize(keep);
     }
     // Every line is read, but the window and the tray hint are told once, after the chunk's last line:
@@ -137,8 +109,8 @@ void TEncoderOutputParser::StartRun()
 
 void TEncoderOutputParser::Flush()
 {
-    const std::string rest = state_.PendingOutput;
-    state_.PendingOutput.clear();
+    const std::string rest = batch_.Progress.PendingOutput;
+    batch_.Progress.PendingOutput.clear();
     HandleLine(rest);
 }
 
@@ -149,7 +121,7 @@ void TEncoderOutputParser::HandleLine(const std::string& line)
 
 bool TEncoderOutputParser::ReadKnownLine(const std::string& line)
 {
-    if (Trim(line).empty() || !BatchRunning) return false;
+    if (Trim(line).empty() || batch_.Phase != TBatchPhase::Encoding) return false;
     Errors.See(line);
     ReadLine(line);
     return true;
@@ -157,16 +129,17 @@ bool TEncoderOutputParser::ReadKnownLine(const std::string& line)
 
 void TEncoderOutputParser::ReadLine(const std::string& line)
 {
+    TBatchProgress& s = batch_.Progress;
     if (Contains(line, "Input #0, ")) {
         const std::string name = ExtractBetween(line, "from '", "':");
         if (!name.empty() && name != NotAvailable) {
             // The DirectShow script stands for the real source.
-            state_.SourceName = ExtractFileExt(name) == ".avs" ? state_.CurrentInputFile : name;
+            s.SourceName = ExtractFileExt(name) == ".avs" ? s.CurrentInputFile : name;
         }
     }
     if (Contains(line, "Output #0, ")) {
         const std::string name = ExtractBetween(line, "to '", "':");
-        if (!name.empty() && name != NotAvailable) state_.TargetName = name;
+        if (!name.empty() && name != NotAvailable) s.TargetName = name == WorkingOutput ? Output : name;
     }
     if (Contains(line, DurationEstimate)) DurationEstimated = true;
     if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);
@@ -174,27 +147,27 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         const size_t comma = line.find(',');
         const size_t from = std::strlen(DurationPrefix) - 1;
         int32_t ms = 0;
-        if (comma != std::string::npos && ReadEncoderTime(line.substr(from, comma - from), ms)) state_.DurationMs = ms;
+        if (comma != std::string::npos && ReadEncoderTime(line.substr(from, comma - from), ms)) s.DurationMs = ms;
     }
     // A time-limited conversion ends after its duration: the input's own duration no longer counts.
     const TTimeRange range = ReadTimeRange(EncoderOptions);
-    if (range.LengthMs >= 0 && range.LengthMs + range.StartMs < state_.DurationMs) state_.DurationMs = int32_t(range.LengthMs);
+    if (range.LengthMs >= 0 && range.LengthMs + range.StartMs < s.DurationMs) s.DurationMs = int32_t(range.LengthMs);
     if (Contains(line, " time=")) {
         const std::string time = ExtractBetween(line, " time=", " ");
         int32_t ms = 0;
-        if (time == NoTimeYet) state_.TimeMs = 0;
-        else if (time != NotAvailable && ReadEncoderTime(time, ms)) state_.TimeMs = ms;
+        if (time == NoTimeYet) s.TimeMs = 0;
+        else if (time != NotAvailable && ReadEncoderTime(time, ms)) s.TimeMs = ms;
     }
-    if (Contains(line, " bitrate=")) ReadRoundedNumber(ExtractBetween(line, " bitrate=", "kbits/s"), state_.BitrateKbps);
+    if (Contains(line, " bitrate=")) ReadRoundedNumber(ExtractBetween(line, " bitrate=", "kbits/s"), s.BitrateKbps);
     if (Contains(line, "size=")) {
-        if (!ReadRoundedNumber(ExtractBetween(line, "size=", "kB "), state_.SizeKB))
-            ReadRoundedNumber(ExtractBetween(line, "size=", "KiB"), state_.SizeKB);
+        if (!ReadRoundedNumber(ExtractBetween(line, "size=", "kB "), s.SizeKB))
+            ReadRoundedNumber(ExtractBetween(line, "size=", "KiB"), s.SizeKB);
     }
 }
 
 void TEncoderOutputParser::ReportProgress()
 {
-    TOptions& s = state_;
+    TBatchProgress& s = batch_.Progress;
     const double now = now_();
     TProgressUpdate update;
     update.BatchElapsed = FormatSpan(now - s.BatchStartTime);

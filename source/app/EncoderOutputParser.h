@@ -2,9 +2,9 @@
 //
 // TEncoderOutputParser is fed the raw chunks the process runner reads from the encoder's standard output
 // and standard error (both alike). It joins them into lines, picks the input and output names, the
-// duration and the encoded time out of the lines it knows, keeps them in the run state (TOptions), and
-// after every chunk (and every line handed on its own) reports what the progress window and the tray
-// icon show.
+// duration and the encoded time out of the lines it knows, keeps them in the batch's progress (TBatch),
+// and after every chunk (and every line handed on its own) reports what the progress window and the tray
+// icon show. Lines are read only while the batch's encoder runs.
 //
 // It never throws on encoder output: a value it cannot read ("N/A", an empty value, a unit it does not
 // know) is ignored and the field keeps its previous value. Times are read both as plain seconds
@@ -15,50 +15,21 @@
 #include <optional>
 #include <string>
 
+#include "ConversionBatch.h"
 #include "ConversionFailures.h"
 #include "ConversionTexts.h"
-#include "globals.h"
-
-// What changes on the progress window; fields that are not set stay as they are.
-struct TProgressUpdate {
-    std::optional<std::string> Status;          // lblStatus: "Status= 50%"
-    std::optional<int32_t> FileBar;             // prgStatus
-    std::optional<std::string> FileRemaining;   // lblStatusRemaining
-    std::optional<std::string> Batch;           // lblBatch: "Batch=25%"
-    std::optional<int32_t> BatchBar;            // prgBatch
-    std::optional<std::string> BatchElapsed;    // lblBatchElapsed
-    std::optional<std::string> BatchEstimated;  // lblBatchEstimated
-    std::optional<std::string> BatchRemaining;  // lblBatchRemaining
-    std::optional<std::string> Working;         // lblWorking
-    std::optional<std::string> Output;          // lblOutput
-    std::optional<std::string> Caption;         // the window's caption
-    // Encoder output has arrived: start the animation if it is not running yet and show the header
-    // text IDS_CONVERTING_LABEL_Converting.
-    bool Converting = false;
-
-    // Takes on what a later update sets: applied alone, the result shows what the two applied one
-    // after the other would have shown.
-    void Take(const TProgressUpdate& later);
-    bool Empty() const;
-};
-
-// What an encoder's run said on its way that the judgement of its output needs.
-struct TRunReport {
-    std::string BrokenOutputLine;    // the encoder said the output will be broken
-    bool DurationEstimated = false;  // it knew the source's length only by an estimate
-    int64_t PositionMs = 0;          // its last position in the output (0: none)
-};
 
 class TEncoderOutputParser {
 public:
     using TClock = std::function<double()>;  // now, in days (NowDays)
 
-    TEncoderOutputParser(TOptions& state, const TConversionTexts& texts, TClock now);
+    TEncoderOutputParser(TBatch& batch, const TConversionTexts& texts, TClock now);
 
     // The option string of the file being converted: a time limit (" -t ... -ss ...") is read from it.
     std::string EncoderOptions;
-    // Lines are handled only while a batch runs; otherwise they are read and dropped.
-    bool BatchRunning = false;
+    // The name the encoder writes its output to, and the name the user knows it by: the encoder's
+    // lines name the first, the window shows the second.
+    std::string WorkingOutput, Output;
 
     // The last line of the current run that said why it failed.
     TEncoderErrorWatch Errors;
@@ -86,15 +57,15 @@ public:
     // One line, as Feed hands it on.
     void HandleLine(const std::string& line);
     // The encoder's last reported position in its output (TimeMs; 0: none yet).
-    int32_t PositionMs() const { return state_.TimeMs; }
+    int32_t PositionMs() const { return batch_.Progress.TimeMs; }
 
 private:
-    // Reads a line that is not blank while a batch runs; true when it did.
+    // Reads a line that is not blank while the batch's encoder runs; true when it did.
     bool ReadKnownLine(const std::string& line);
     void ReadLine(const std::string& line);
     void ReportProgress();
 
-    TOptions& state_;
+    TBatch& batch_;
     const TConversionTexts& texts_;
     TClock now_;
 };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "FileUtils.h"
 #include "MultiLanguages.h"
+#include "OrvUtils.h"
 #include "Strings.h"
 
 namespace {
@@ -12,6 +14,20 @@ std::string LowerAnsi(std::string s) {
   if (!s.empty()) CharLowerBuffA(&s[0], DWORD(s.size()));
   return s;
 }
+
+bool IsInUseError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+// The reasons in the order the message names them, each with the heading of its files.
+struct TNotAddedHeading {
+  TNotAddedReason Reason;
+  const std::string* Text;
+};
+const TNotAddedHeading NotAddedHeadings[] = {
+    {TNotAddedReason::Damaged, &IDS_MESSAGEBOX_NotAddedDamaged},
+    {TNotAddedReason::InUse, &IDS_MESSAGEBOX_NotAddedInUse},
+    {TNotAddedReason::DeviceName, &IDS_MESSAGEBOX_NotAddedDeviceName},
+    {TNotAddedReason::UnusableName, &IDS_MESSAGEBOX_NotAddedUnusableName},
+};
 }  // namespace
 
 bool IsSupportedExtension(const std::string& ext, const TStringList& filters) {
@@ -34,23 +50,6 @@ bool IsSupportedExtension(const std::string& ext, const TStringList& filters) {
   return false;
 }
 
-bool SameFilePath(const std::string& a, const std::string& b) {
-  // Compared in place: the list runs this against every entry for each file it adds.
-  return a.size() == b.size() &&
-         CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(), int(a.size()), b.data(), int(b.size())) ==
-             CSTR_EQUAL;
-}
-
-std::string FilePathKey(const std::string& path) {
-  if (path.empty()) return std::string();
-  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-  const int size = LCMapStringA(LOCALE_SYSTEM_DEFAULT, flags, path.data(), int(path.size()), nullptr, 0);
-  if (size <= 0) return std::string();
-  std::string key(size_t(size), '\0');
-  LCMapStringA(LOCALE_SYSTEM_DEFAULT, flags, path.data(), int(path.size()), &key[0], size);
-  return key;
-}
-
 std::string TFileItem::* const FileItemValues[FileItemValueCount] = {
     &TFileItem::CompleteName, &TFileItem::FileSize,     &TFileItem::Format,      &TFileItem::PlayTime,
     &TFileItem::AudioCount,   &TFileItem::VideoCount,   &TFileItem::VideoCodec,  &TFileItem::Width,
@@ -60,8 +59,85 @@ std::string TFileItem::* const FileItemValues[FileItemValueCount] = {
 std::string UnusableFilesMessage(const std::vector<std::string>& files) {
   std::string message = IDS_MESSAGEBOX_UnusableFileNames + "\r\n";
   const size_t listed = std::min(files.size(), MaxListedUnusableFiles);
-  for (size_t i = 0; i < listed; ++i) message += "\r\n" + Shorten(files[i], MaxUnusableFileLength);
+  for (size_t i = 0; i < listed; ++i) message += "\r\n" + ShortenInMiddle(files[i], AtMostCharacters(MaxUnusableFileLength));
   if (files.size() > listed) message += "\r\n" + Format(IDS_MESSAGEBOX_MoreFailedFiles, {int64_t(files.size() - listed)});
+  return message;
+}
+
+bool IsReservedDeviceName(const std::string& name) {
+  // The system looks at the name before its first dot, less the blanks and a colon that end it.
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && (base.back() == ' ' || base.back() == ':')) base.pop_back();
+  base = UpperCase(base);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  const bool numbered = base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0;
+  return numbered && base.size() == 4 && base[3] >= '1' && base[3] <= '9';
+}
+
+std::string FullFilePath(const std::string& path) {
+  // By characters: in a double-byte code page a backslash byte may be half of a character.
+  const std::string name = ExtractFileName(path);
+  if (!IsReservedDeviceName(name)) return ExpandFileName(path);
+  const std::string folder = ExtractFilePath(path);
+  return AddTrailingBackslash(ExpandFileName(folder.empty() ? std::string(".") : folder)) + name;
+}
+
+bool IsDeviceNamedFile(const std::string& path) {
+  if (!IsReservedDeviceName(ExtractFileName(path))) return false;
+  // "\\?\" hands the path to the file system as it is, without looking for device names in it.
+  const std::wstring wide = WideTextOf(path);
+  const std::wstring literal = wide.compare(0, 2, L"\\\\") == 0 ? L"\\\\?\\UNC\\" + wide.substr(2) : L"\\\\?\\" + wide;
+  const DWORD attributes = GetFileAttributesW(literal.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TNotAddedReason UnreadableFileReason(const std::string& path) {
+  // Opened as a reader opens it: sharing reading only, so that a program writing the file keeps it out
+  // as one holding the file for itself does.
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return IsInUseError(GetLastError()) ? TNotAddedReason::InUse : TNotAddedReason::Damaged;
+  // A shared lock over the whole file is refused where another program has locked any part of it.
+  OVERLAPPED whole{};
+  bool locked = false;
+  if (LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+  else
+    locked = IsInUseError(GetLastError());
+  CloseHandle(file);
+  return locked ? TNotAddedReason::InUse : TNotAddedReason::Damaged;
+}
+
+std::string NotAddedMessage(const std::vector<TNotAddedFile>& files) {
+  // One damaged file is told in the words the program has always used for it.
+  if (files.size() == 1 && files[0].Reason == TNotAddedReason::Damaged)
+    return Format(IDS_MESSAGEBOX_FormatError, {files[0].Path});
+  const size_t reasons = sizeof NotAddedHeadings / sizeof NotAddedHeadings[0];
+  std::vector<std::vector<const std::string*>> paths(reasons);
+  for (const TNotAddedFile& f : files)
+    for (size_t r = 0; r < reasons; ++r)
+      if (f.Reason == NotAddedHeadings[r].Reason) paths[r].push_back(&f.Path);
+  // The room is shared out from the reason with the fewest files up: a reason of a few files (often
+  // one the user can mend, as a file in use) is named whole beside one of many.
+  std::vector<size_t> order, listed(reasons, 0);
+  for (size_t r = 0; r < reasons; ++r)
+    if (!paths[r].empty()) order.push_back(r);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return paths[a].size() < paths[b].size(); });
+  size_t room = MaxListedNotAdded;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const size_t share = std::max(room / (order.size() - i), size_t(1));
+    listed[order[i]] = std::min(paths[order[i]].size(), share);
+    room -= std::min(room, listed[order[i]]);
+  }
+  std::string message = IDS_MESSAGEBOX_FilesNotAdded;
+  for (size_t r = 0; r < reasons; ++r) {
+    if (paths[r].empty()) continue;
+    message += "\r\n\r\n" + *NotAddedHeadings[r].Text;
+    for (size_t i = 0; i < listed[r]; ++i) message += "\r\n" + ShortenInMiddle(*paths[r][i], AtMostCharacters(MaxNotAddedPathLength));
+    if (paths[r].size() > listed[r])
+      message += "\r\n" + Format(IDS_MESSAGEBOX_MoreFailedFiles, {int64_t(paths[r].size() - listed[r])});
+  }
   return message;
 }
 

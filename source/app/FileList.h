@@ -1,6 +1,7 @@
-// The file list's rules, apart from its window: which extensions the list accepts, when two paths
-// name the same file, the media values of an entry, the summary line and where deleting and moving
-// leave the selection.
+// The file list's rules, apart from its window: which extensions the list accepts, the media values of
+// an entry, why a file cannot be listed and the message that says so, the summary line and where
+// deleting and moving leave the selection. (When two paths name the same file: SameFilePath and
+// FilePathKey of FileUtils.h.)
 #pragma once
 
 #include <string>
@@ -13,20 +14,52 @@
 // the filter lines (name=pattern, patterns split by ";", such as "*.mp4;*.m4v"). Whole extensions
 // only: ".m" does not pass because of "*.mp4". Wildcards other than the leading "*." match nothing.
 bool IsSupportedExtension(const std::string& ext, const TStringList& filters);
-// Whether two paths name the same file: compared without regard to letter case, as the file system does.
-bool SameFilePath(const std::string& a, const std::string& b);
-// A key for which SameFilePath(a, b) implies FilePathKey(a) == FilePathKey(b): the system's sort key
-// without regard to case. A set of keys answers "not listed yet" at once; a key found there is then
-// confirmed with SameFilePath. Empty when the system gives no key.
-std::string FilePathKey(const std::string& path);
 
 // The sixteen media values in the order of TFileItem and the library parameters that give them.
 constexpr int FileItemValueCount = 16;
 extern std::string TFileItem::* const FileItemValues[FileItemValueCount];
 
-// The one message for the files of a drop or an open dialog that cannot be used under their names
-// (IDS_MESSAGEBOX_UnusableFileNames): the text, then the files, at most MaxListedUnusableFiles of them (a long path
-// loses its middle), and how many more there were.
+// --- files an add could not list ---
+
+// Why a file that the user chose is not in the list after the add. Files of a kind the list does not
+// take, missing files, folders and files listed already are skipped without a word and have none.
+enum class TNotAddedReason {
+  Damaged,       // the media library found nothing it knows in it
+  InUse,         // another program keeps it from being read
+  DeviceName,    // its name is one the system keeps for a device: opened by it, it is the device
+  UnusableName,  // its name holds characters the code page cannot pass on, and it has no short name
+};
+struct TNotAddedFile {
+  std::string Path;
+  TNotAddedReason Reason;
+};
+
+// True for a file name (no folder) that the system keeps for a device: CON, PRN, AUX, NUL, COM1 to
+// COM9 and LPT1 to LPT9, in any letter case and with any extension ("con.mp4", "Aux.x.avi", "nul .wav").
+bool IsReservedDeviceName(const std::string& name);
+// The path made full against the current folder and plain ("." and ".." resolved, "/" made "\"), so
+// that the list compares files and not spellings. A name kept for a device stays as it is, where the
+// system would make the whole path the device's.
+std::string FullFilePath(const std::string& path);
+// True when a full path ends in a name kept for a device and there is a file of that name: asked by
+// the literal path, past the system's device names.
+bool IsDeviceNamedFile(const std::string& path);
+// Why an existing file gave the media library nothing: in use when another program has it open for
+// writing or without sharing it, or has locked a part of it; else damaged or of an unknown format.
+TNotAddedReason UnreadableFileReason(const std::string& path);
+
+// The one message after an add: IDS_MESSAGEBOX_FilesNotAdded, then for each reason its heading and its
+// files in the order they came. At most MaxListedNotAdded files are listed in all, shared out so that
+// each reason gets as many as it has up to an equal part (and at least one); each path is at most
+// MaxNotAddedPathLength long (a longer one loses its middle); "... and N more." counts a reason's rest.
+// A single damaged file gets IDS_MESSAGEBOX_FormatError instead.
+const size_t MaxListedNotAdded = 8;
+const size_t MaxNotAddedPathLength = 70;
+std::string NotAddedMessage(const std::vector<TNotAddedFile>& files);
+
+// The one message for files that cannot be used under their names where no add is under way (a name
+// for saving, say): IDS_MESSAGEBOX_UnusableFileNames, then the files, at most MaxListedUnusableFiles
+// of them (a long path loses its middle), and how many more there were.
 const size_t MaxListedUnusableFiles = 8;
 const size_t MaxUnusableFileLength = 70;
 std::string UnusableFilesMessage(const std::vector<std::string>& files);

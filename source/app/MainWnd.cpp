@@ -112,19 +112,6 @@ int TextWidth(TControl* control) {
   return int(size.cx);
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-std::string NameOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-std::string ExtOf(const std::string& path) {
-  std::string name = NameOf(path);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? "" : name.substr(dot);
-}
 bool IsFile(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
@@ -280,6 +267,8 @@ void TfrmMain::FormCreate(TObject*) {
   FRedirector = new TRedirector();
   FDriver = new TConversionDriver(*this, *FRedirector);
   SetMessageHandler(WM_STARTNEXTFILE, [this](TMessage& m) { WMStartNextFile(m); });
+  SetMessageHandler(WM_ENDSESSION, [this](TMessage& m) { WMEndSession(m); });
+  OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   SetMessageHandler(WM_DROPFILES, [this](TMessage& m) { WMDropFiles(m); });
   SetMessageHandler(WM_UPDATESUMMARY, [this](TMessage& m) { WMUpdateSummary(m); });
   LinkControls();
@@ -494,7 +483,7 @@ void TfrmMain::BuildLanguageMenu() {
     item->SetCaption(FLanguages->GetLanguageName(i));
     item->OnClick = [this](TObject* sender) { LanguageMenuClick(sender); };
     mniLanguages->Add(item);
-    if (SameText(current, FLanguages->GetLanguageName(i) + ".ini")) {
+    if (SameFilePath(current, FLanguages->GetLanguageName(i) + ".ini")) {
       item->SetChecked(true);
       FLanguages->SetItemIndex(i);
     }
@@ -541,12 +530,15 @@ TFileItem* TfrmMain::FileItemOf(int index) const {
 }
 
 void TfrmMain::AddFile(const std::string& path) {
-  RunAddBatch([&] { AddFileInBatch(path, nullptr, 0); });
+  RunAddBatch([&] { AddFileInBatch(FullFilePath(path), nullptr, 0); });
 }
 
 void TfrmMain::AddFiles(const std::vector<std::string>& paths) { AddPaths(paths, false); }
 
-void TfrmMain::AddPaths(const std::vector<std::string>& paths, bool skipFolders) {
+void TfrmMain::AddPaths(const std::vector<std::string>& given, bool skipFolders) {
+  std::vector<std::string> paths;
+  paths.reserve(given.size());
+  for (const std::string& path : given) paths.push_back(FullFilePath(path));
   RunAddBatch([&] {
     TMediaReadAhead readAhead(paths, ReadAheadWanted(paths), [] { Application->ProcessMessages(); });
     for (size_t i = 0; i < paths.size(); ++i)
@@ -556,11 +548,12 @@ void TfrmMain::AddPaths(const std::vector<std::string>& paths, bool skipFolders)
 
 std::vector<bool> TfrmMain::ReadAheadWanted(const std::vector<std::string>& paths) const {
   // The files that would be added if nothing changed meanwhile: supported, not listed yet and not
-  // named earlier in the batch. A guess only: AddFileInBatch decides as before.
+  // named earlier in the batch. A guess only: AddFileInBatch decides as before. A name kept for a
+  // device is never opened.
   std::vector<bool> wanted(paths.size(), false);
   std::unordered_set<std::string> seen;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (!IsSupportedExt(ExtOf(paths[i]))) continue;
+    if (!IsSupportedExt(ExtractFileExt(paths[i])) || IsReservedDeviceName(ExtractFileName(paths[i]))) continue;
     const std::string key = FilePathKey(paths[i]);
     if (key.empty() || !seen.insert(key).second || IsListed(paths[i], key)) continue;
     wanted[i] = true;
@@ -568,7 +561,7 @@ std::vector<bool> TfrmMain::ReadAheadWanted(const std::vector<std::string>& path
   return wanted;
 }
 
-void TfrmMain::RunAddBatch(const std::function<void()>& add) {
+void TfrmMain::RunAddBatch(const std::function<void()>& add, const std::function<void()>& afterwards) {
   BeginAddBatch();
   try {
     add();
@@ -576,28 +569,39 @@ void TfrmMain::RunAddBatch(const std::function<void()>& add) {
     EndAddBatch();
     throw;
   }
-  EndAddBatch();
+  if (!EndAddBatch()) return;  // the outer batch goes on
+  if (afterwards) afterwards();
+  // Said once the list shows what was added.
+  ReportNotAdded();
 }
 
 void TfrmMain::BeginAddBatch() {
   if (FAddBatchDepth++ > 0) return;
   BeginWaitCursor();
+  // The batch lets messages through: a Convert pressed now would start on the files listed so far,
+  // inside the add, and the add would go on filling the list behind it.
+  FConvertEnabledBeforeAdd = actConvert->GetEnabled();
+  actConvert->SetEnabled(false);
   FAddBatchPumped = false;
-  FMediaLibraryReported = false;
+  FMediaLibraryMissing = false;
+  FNotAdded.clear();
+  FNotAddedKeys.clear();
   FListedKeys.clear();
   FListedKeysComplete = true;
   for (int i = 0; i < lsvFileName->Count(); ++i) RememberListed(FilePathKey(lsvFileName->Item(i)->GetCaption()));
   lsvFileName->BeginUpdate();
 }
 
-void TfrmMain::EndAddBatch() {
-  if (FAddBatchDepth == 0 || --FAddBatchDepth > 0) return;
+bool TfrmMain::EndAddBatch() {
+  if (FAddBatchDepth == 0 || --FAddBatchDepth > 0) return false;
   FListedKeys.clear();
   lsvFileName->EndUpdate();
   UpdateSummary();
   ShowMediaInfo();
   lsvFileName->Repaint();
+  actConvert->SetEnabled(FConvertEnabledBeforeAdd);
   EndWaitCursor();
+  return true;
 }
 
 void TfrmMain::RememberListed(const std::string& key) {
@@ -624,28 +628,30 @@ void TfrmMain::AddFileInBatch(const std::string& path, TMediaReadAhead* readAhea
     FAddBatchPumped = true;
     FLastAddBatchPump = GetTickCount();
   }
-  if (!IsFile(path) || !IsSupportedExt(ExtOf(path))) return;
+  if (!IsSupportedExt(ExtractFileExt(path))) return;
+  // Opened by its name, such a file would be the device (the console, the printer port, nothing).
+  if (IsReservedDeviceName(ExtractFileName(path))) {
+    if (IsDeviceNamedFile(path)) NoteNotAdded(path, TNotAddedReason::DeviceName);
+    return;
+  }
+  if (!IsFile(path)) return;
   // One entry per file: the file system ignores letter case, so does the list.
   const std::string key = FilePathKey(path);
   if (IsListed(path, key)) return;
   auto* item = new TFileItem;
-  item->FileName = NameOf(path);
-  item->FilePath = FolderOf(path);
+  item->FileName = ExtractFileName(path);
+  item->FilePath = ExtractFilePath(path);
   TMediaValues values = readAhead ? readAhead->Take(index) : ReadMediaValues(path);
   for (int i = 0; i < FileItemValueCount; ++i) item->*FileItemValues[i] = ValueOrNone(values[size_t(i)]);
   // Current libraries name and size any file they can open, media or not; a file whose container
   // they do not recognise (no Format) is refused as well.
   if (item->CompleteName == IDS_None || item->FileSize == IDS_None || item->Format == IDS_None) {
     delete item;
-    if (!MediaInfoDllLoaded() && !MediaInfoDllFailure().Path.empty()) {
-      // Without the library no file has details: one message says so, not one per file.
-      if (!FMediaLibraryReported)
-        PromptMessageBox(Format(IDS_MESSAGEBOX_MediaLibraryError, {MediaInfoDllFailure().Path, MediaInfoDllFailure().Reason}),
-                         IDS_MESSAGEBOX_Error, MB_ICONERROR | MB_OK);
-      FMediaLibraryReported = true;
-      return;
-    }
-    PromptMessageBox(Format(IDS_MESSAGEBOX_FormatError, {path}), IDS_MESSAGEBOX_Error, MB_ICONINFORMATION | MB_OK);
+    // Without the library no file has details: that is said once, not file by file.
+    if (!MediaInfoDllLoaded() && !MediaInfoDllFailure().Path.empty())
+      FMediaLibraryMissing = true;
+    else
+      NoteNotAdded(path, UnreadableFileReason(path));
     return;
   }
   TListItem* entry = lsvFileName->Add(item->FilePath + item->FileName, 0);
@@ -654,31 +660,53 @@ void TfrmMain::AddFileInBatch(const std::string& path, TMediaReadAhead* readAhea
   RememberListed(key);
 }
 
+void TfrmMain::NoteNotAdded(const std::string& path, TNotAddedReason reason) {
+  const std::string key = FilePathKey(path);
+  if (!key.empty() && !FNotAddedKeys.insert(key).second) return;
+  FNotAdded.push_back({path, reason});
+}
+
+void TfrmMain::NoteUnusableNames(const std::vector<std::string>& files) {
+  // Files of a kind the list does not take would not be added under any name.
+  for (const std::string& file : files)
+    if (IsSupportedExt(ExtractFileExt(file))) NoteNotAdded(file, TNotAddedReason::UnusableName);
+}
+
+void TfrmMain::ReportNotAdded() {
+  if (FMediaLibraryMissing)
+    PromptMessageBox(Format(IDS_MESSAGEBOX_MediaLibraryError, {MediaInfoDllFailure().Path, MediaInfoDllFailure().Reason}),
+                     IDS_MESSAGEBOX_Error, MB_ICONERROR | MB_OK);
+  if (!FNotAdded.empty()) PromptMessageBox(NotAddedMessage(FNotAdded), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
+}
+
 void TfrmMain::OpenFiles(bool clearFirst) {
   dlgOpenDialog->SetInitialDir(Options.LastInputOpenDir);
   const bool chosen = dlgOpenDialog->Execute();
   const std::vector<std::string> unusable = dlgOpenDialog->UnusableFiles();
-  if (chosen) {
-    std::vector<std::string> files = dlgOpenDialog->Files();
-    BeginWaitCursor();
-    try {
-      if (clearFirst) ClearFileList();
-      AddFiles(files);
-      SelectListItem(lsvFileName, lsvFileName->Count());
-      if (!files.empty()) Options.LastInputOpenDir = FolderOf(files[0]);
-      if (files.size() > 1) dlgOpenDialog->SetFileName("");
-    } catch (...) {
-      EndWaitCursor();
-      throw;
-    }
-    EndWaitCursor();
-  }
-  ReportUnusableFiles(unusable);
+  if (!chosen && unusable.empty()) return;
+  const std::vector<std::string> files = dlgOpenDialog->Files();
+  RunAddBatch(
+      [&] {
+        NoteUnusableNames(unusable);
+        if (!chosen) return;
+        if (clearFirst) ClearFileList();
+        AddFiles(files);
+      },
+      [&] {
+        if (!chosen) return;
+        SelectListItem(lsvFileName, lsvFileName->Count());
+        if (!files.empty()) Options.LastInputOpenDir = ExtractFilePath(files[0]);
+        if (files.size() > 1) dlgOpenDialog->SetFileName("");
+      });
 }
 
-void TfrmMain::DropFiles(const std::vector<std::string>& paths) {
-  AddPaths(paths, true);  // folders are skipped, not searched
-  SelectListItem(lsvFileName, lsvFileName->Count());
+void TfrmMain::DropFiles(const std::vector<std::string>& paths, const std::vector<std::string>& unusable) {
+  RunAddBatch(
+      [&] {
+        NoteUnusableNames(unusable);
+        AddPaths(paths, true);  // folders are skipped, not searched
+      },
+      [&] { SelectListItem(lsvFileName, lsvFileName->Count()); });
 }
 
 void TfrmMain::WMDropFiles(TMessage& m) {
@@ -703,17 +731,8 @@ void TfrmMain::WMDropFiles(TMessage& m) {
     }
   }
   DragFinish(drop);
-  DropFiles(paths);
-  ReportUnusableFiles(unusable);
+  DropFiles(paths, unusable);
   m.Result = 0;
-}
-
-void TfrmMain::ReportUnusableFiles(const std::vector<std::string>& files) {
-  // Files of a kind the list does not take would not be added under any name.
-  std::vector<std::string> named;
-  for (const std::string& file : files)
-    if (IsSupportedExt(ExtOf(file))) named.push_back(file);
-  if (!named.empty()) PromptMessageBox(UnusableFilesMessage(named), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
 }
 
 void TfrmMain::RemoveFile(const std::string& path) {
@@ -729,6 +748,8 @@ void TfrmMain::ClearFileList() {
   lsvFileName->BeginUpdate();
   lsvFileName->Clear();
   lsvFileName->EndUpdate();
+  FListedKeys.clear();  // a batch under way starts again from an empty list
+  FListedKeysComplete = true;
   UpdateSummary();
 }
 

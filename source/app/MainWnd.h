@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "FcRadChk.h"
+#include "FileList.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "OrvButton.h"
@@ -72,13 +73,16 @@ public:
   // changes entry by entry, and the list, the summary and the media panel are brought up to date once
   // at the end of the outermost batch, under the wait cursor. Messages are let through before each file
   // and while the list waits for the media library, which reads the batch's files ahead on a worker
-  // thread; the list is still filled one file after the other, in order.
+  // thread; the list is still filled one file after the other, in order. Paths are made full and plain
+  // first. The files a batch could not list are named in one message at its end, each with its reason;
+  // Convert cannot be pressed until then (a batch begun halfway through the add would be the wrong one).
   void AddFile(const std::string& path);
   void AddFiles(const std::vector<std::string>& paths);
   bool IsSupportedExt(const std::string& ext) const;
   std::string ValueOrNone(const std::string& value) const;
   void OpenFiles(bool clearFirst);
-  void DropFiles(const std::vector<std::string>& paths);
+  // unusable: the dropped files that cannot be used under their names, named in the add's message.
+  void DropFiles(const std::vector<std::string>& paths, const std::vector<std::string>& unusable = {});
   void RemoveFile(const std::string& path);
   void ClearFileList();
   void UpdateSummary();
@@ -86,6 +90,8 @@ public:
   void MoveListItem(TListView* list, TListItem* item, bool up);
   void ShowMediaInfo();
   TFileItem* FileItemOf(int index) const;
+  // The files the last add could not list, with their reasons, in the order they came.
+  const std::vector<TNotAddedFile>& NotAdded() const { return FNotAdded; }
 
   // ---- language texts and profile lists ----
   void ApplyLanguage();
@@ -222,8 +228,10 @@ public:
   void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override;
   void UpdateProgress(const TProgressUpdate& update) override;
   int ShowProgressModal() override;
+  void ShowStopWhenDone(bool shown) override;
   void FinishProgress() override;
   void FreeProgress() override;
+  void KeepPainting() override;
   int ShowShutdownCountdown() override;
 
 protected:
@@ -232,13 +240,18 @@ protected:
 private:
   void ShowProfileCombo(TComboBox* front);
   void WMDropFiles(TMessage& m);
-  // One message for the files of a drop or an open that cannot be used under their names (those of a
-  // kind the list takes); none: nothing.
-  void ReportUnusableFiles(const std::vector<std::string>& files);
+  // Files of a drop or an open that cannot be used under their names: noted for the batch's message,
+  // those of a kind the list takes.
+  void NoteUnusableNames(const std::vector<std::string>& files);
+  // A refused file for the message at the end of the batch; a file named twice in it is noted once.
+  void NoteNotAdded(const std::string& path, TNotAddedReason reason);
+  void ReportNotAdded();
   void WMUpdateSummary(TMessage& m);
-  void RunAddBatch(const std::function<void()>& add);
+  // Runs `add` as a batch; once the outermost batch has ended, `afterwards` (the selection) and the
+  // message on the files not added.
+  void RunAddBatch(const std::function<void()>& add, const std::function<void()>& afterwards = nullptr);
   void BeginAddBatch();
-  void EndAddBatch();
+  bool EndAddBatch();  // true when the outermost batch ended
   // The batch's files in order; the media library reads the likely ones ahead on a worker thread.
   void AddPaths(const std::vector<std::string>& paths, bool skipFolders);
   std::vector<bool> ReadAheadWanted(const std::vector<std::string>& paths) const;
@@ -247,6 +260,10 @@ private:
   bool IsListed(const std::string& path, const std::string& key) const;
   void RememberListed(const std::string& key);
   void WMStartNextFile(TMessage& m);
+  // A request to close the program while a batch runs (the WM_CLOSE another program posts) is the
+  // progress window's stop question; the program closes once the batch has stopped as answered.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void WMEndSession(TMessage& m);
   void LinkControls();
   bool HandleShortCut(MSG& msg);
   void ShellOpen(const std::string& verb, const std::string& file);
@@ -261,6 +278,9 @@ private:
   std::unique_ptr<TOrvMultiLanguages> FLanguages;
   TConversionDriver* FDriver = nullptr;
   TTimer* FHeldProgressTimer = nullptr;  // made with the first batch that needs it
+  // A close request during the batch: asked about (FCloseRequested), and answered "Stop now" or "When
+  // done" (FCloseAfterBatch): the program closes once the batch is over.
+  bool FCloseRequested = false, FCloseAfterBatch = false;
   int FAddBatchDepth = 0;
   bool FSummaryPending = false;  // a deletion has asked for the summary and it is not up to date yet
   int FListHeld = 0;             // BeginListUpdate calls not yet ended
@@ -273,7 +293,12 @@ private:
   static constexpr DWORD AddBatchPumpMs = 40;
   bool FAddBatchPumped = false;
   DWORD FLastAddBatchPump = 0;
-  bool FMediaLibraryReported = false;  // this batch has said that the media library is missing
+  // What the batch could not list: the files, their keys, and whether the media library was missing
+  // (which is said instead of naming each file it kept out).
+  std::vector<TNotAddedFile> FNotAdded;
+  std::unordered_set<std::string> FNotAddedKeys;
+  bool FMediaLibraryMissing = false;
+  bool FConvertEnabledBeforeAdd = true;
 };
 
 extern TfrmMain* frmMain;

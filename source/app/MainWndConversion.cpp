@@ -17,7 +17,26 @@ void TfrmMain::actConvertExecute(TObject*) {
   if (Options.OutputFormat < FormatCount && !ProfileTextAccepted(Options.OutputFormat)) return;
   // The texts follow the language chosen last.
   FDriver->Texts = LanguageConversionTexts();
+  FCloseRequested = FCloseAfterBatch = false;
   FDriver->Convert();
+  if (FCloseAfterBatch) {
+    FCloseAfterBatch = false;
+    Close();  // asked for while the batch ran
+  }
+}
+
+void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
+  if (!frmProgress) return;
+  // As the progress window's own close box: it asks, and the batch stops as answered.
+  CanClose = false;
+  FCloseRequested = true;
+  frmProgress->Close();
+}
+
+void TfrmMain::WMEndSession(TMessage& m) {
+  // The system ends the program after this returns: the running file is settled as "Stop now" does.
+  if (m.WParam) FDriver->StopForSessionEnd();
+  m.Result = 0;
 }
 
 void TfrmMain::WMStartNextFile(TMessage& m) {
@@ -152,7 +171,15 @@ void TfrmMain::ShowBalloon(const std::string& title, const std::string& text) {
 
 void TfrmMain::CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) {
   frmProgress = new TfrmProgress(this);
-  frmProgress->OnAskStop = [this] { return !FDriver || FDriver->AskStop(); };
+  frmProgress->OnAskStop = [this] {
+    const bool closes = !FDriver || FDriver->AskStop();
+    const bool stops = closes || (FDriver && FDriver->Batch().StopWhenDone);
+    // A close request of the program waits until the batch has stopped as answered; a later "Cancel"
+    // withdraws it with the stop.
+    FCloseAfterBatch = stops && (FCloseAfterBatch || FCloseRequested);
+    FCloseRequested = false;
+    return closes;
+  };
   frmProgress->OnSendToTray = [this](TObject* sender) { SendToTray(sender); };
   frmProgress->SetCaption(caption);
   frmProgress->lblStopWhenDone->SetCaption(stopWhenDoneText);
@@ -165,6 +192,10 @@ void TfrmMain::UpdateProgress(const TProgressUpdate& update) {
 
 int TfrmMain::ShowProgressModal() { return frmProgress ? frmProgress->ShowModal() : int(mrNone); }
 
+void TfrmMain::ShowStopWhenDone(bool shown) {
+  if (frmProgress) frmProgress->lblStopWhenDone->SetVisible(shown);
+}
+
 void TfrmMain::FinishProgress() {
   if (!frmProgress) return;
   frmProgress->FFinished = true;
@@ -176,6 +207,8 @@ void TfrmMain::FreeProgress() {
   frmProgress = nullptr;
   if (progress) progress->Free();
 }
+
+void TfrmMain::KeepPainting() { Application->ProcessPaintMessages(); }
 
 int TfrmMain::ShowShutdownCountdown() {
   auto* shutdown = new TfrmShutdown(this);

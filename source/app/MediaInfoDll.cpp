@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "Errors.h"
+#include "FileUtils.h"
+#include "Strings.h"
 
 const char* const MediaInfoDllName = "videoinfo.Dll";
 
@@ -25,9 +27,7 @@ bool LoadPending = false;
 std::string ProgramFolder() {
   char Path[MAX_PATH];
   DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
-  std::string Result(Path, Length);
-  size_t Slash = Result.find_last_of("\\/");
-  return Slash == std::string::npos ? std::string() : Result.substr(0, Slash + 1);
+  return ExtractFilePath(std::string(Path, Length));
 }
 
 void BindStubs() {
@@ -78,7 +78,7 @@ TMediaInfoA_Option MediaInfoA_Option = StubOption;
 bool LoadMediaInfoDll(const std::string& Folder) {
   if (Library) return true;
   std::string Dir = Folder.empty() ? ProgramFolder() : Folder;
-  if (!Dir.empty() && Dir.back() != '\\' && Dir.back() != '/') Dir += '\\';
+  if (!Dir.empty() && !EndsWithCharacter(Dir, '\\') && !EndsWithCharacter(Dir, '/')) Dir += '\\';
   std::string Path = Dir + MediaInfoDllName;
 
   // No "cannot find" or "bad image" dialog from the system: the caller reports it.

@@ -11,7 +11,7 @@ TOrvMultiLanguages::TOrvMultiLanguages(const std::string& dir, const std::string
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   FileNames = std::make_unique<TStringList>();
   LanguageNames = std::make_unique<TStringList>();
-  const std::string folder = (!dir.empty() && dir.back() == '\\') ? dir : dir + "\\";
+  const std::string folder = AddTrailingBackslash(dir);
   WIN32_FIND_DATAA data;
   const HANDLE search = FindFirstFileA((folder + "*.ini").c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return;

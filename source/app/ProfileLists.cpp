@@ -51,7 +51,8 @@ std::string ProfileFilePath(TOutputFormat format, const std::string& name)
 
 bool ProfilePathFits(TOutputFormat format, const std::string& name)
 {
-    return ProfileFilePath(format, name).size() < MAX_PATH;
+    const std::string path = ProfileFilePath(format, name);
+    return FullPathLength(path) <= MaxAnsiPathLength && ExtractFileName(path).size() < MAX_PATH;
 }
 
 bool CreateProfileDirs()
@@ -72,8 +73,7 @@ std::vector<std::string> ListProfileNames(const std::string& pattern)
     do {
         const std::string name = data.cFileName;
         if (name == "." || name == "..") continue;
-        const size_t dot = name.rfind('.');
-        names.push_back(dot == std::string::npos ? name : name.substr(0, dot));
+        names.push_back(ChangeFileExt(name, ""));
     } while (FindNextFileA(search, &data));
     FindClose(search);
     return names;
@@ -84,7 +84,7 @@ int ProfileIndexToSelect(const std::vector<std::string>& names, const std::strin
     if (names.empty()) return -1;
     if (select.empty()) return 0;
     for (size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], select)) return int(i);
+        if (SameFilePath(names[i], select)) return int(i);
     return -1;
 }
 

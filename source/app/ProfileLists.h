@@ -31,8 +31,9 @@ std::string ProfileFolderPath(TOutputFormat format);
 std::string ProfilePattern(TOutputFormat format);
 // <folder><name>.<ext>: the file of one profile.
 std::string ProfileFilePath(TOutputFormat format, const std::string& name);
-// True when that file's path is within the system's limit (MAX_PATH characters with the closing zero):
-// a longer one can be neither read nor written.
+// True when the ANSI file calls can take that file: its path within MAX_PATH characters with the closing
+// zero (a longer one can be neither read nor written), and its name within the MAX_PATH bytes of the
+// ANSI find data (in a double-byte code page a character may take two; a longer one is never listed).
 bool ProfilePathFits(TOutputFormat format, const std::string& name);
 
 // Sets the sixteen Options folders from Options.ProfileDir and creates each (with missing parents), in
@@ -42,8 +43,8 @@ bool CreateProfileDirs();
 // The names (without the part from the last dot on) of every entry matching the pattern, in the file
 // system's order; folders whose names match count as well.
 std::vector<std::string> ListProfileNames(const std::string& pattern);
-// The entry to select after a fill: the one equal to `select` ignoring case, the first when `select` is
-// empty, -1 for none.
+// The entry to select after a fill: the one equal to `select` ignoring case as the file system does, the
+// first when `select` is empty, -1 for none.
 int ProfileIndexToSelect(const std::vector<std::string>& names, const std::string& select);
 
 // What the main window's LoadProfileLists does without its combo boxes: creates the folders and calls

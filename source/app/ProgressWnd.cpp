@@ -132,8 +132,7 @@ void TfrmProgress::btnTrayClick(TObject* Sender) {
 void TfrmProgress::FormCloseQuery(TObject*, bool& CanClose) {
   CanClose = true;
   if (FFinished || !OnAskStop) return;
-  CanClose = OnAskStop();
-  lblStopWhenDone->SetVisible(Options.StopWhenDone);
+  CanClose = OnAskStop();  // shows or hides lblStopWhenDone by the answer
   // The batch may have ended while the question was open: the window closes as "stopped".
   if (CanClose) SetModalResult(mrCancel);
 }

@@ -11,9 +11,9 @@
 
 std::string ExtractFileNameOnly(const std::string& path)
 {
-    const size_t slash = path.find_last_of("\\:");
+    const size_t slash = FindLastCharacter(path, "\\:");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
+    const size_t dot = FindLastCharacter(name, ".");
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
@@ -26,7 +26,7 @@ std::string TranslateLineBreaks(const std::string& text, bool decode)
 
 std::string AddTrailingBackslash(const std::string& path)
 {
-    return (!path.empty() && path.back() == '\\') ? path : path + "\\";
+    return EndsWithCharacter(path, '\\') ? path : path + "\\";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "OrvUtils.h"
+#include "Strings.h"
 
 const char* const AppTitle = "Orvane";
 
@@ -47,7 +48,10 @@ void InitGlobals(const std::string& exeDir)
     LangsDir = AddTrailingBackslash(ExeDir + "langs");
     const std::string languageName = config.ReadString("VideoAPP_Form", "LanguageFile", "English.ini");
     LanguageFile = LangsDir + languageName;
-    const size_t keep = LanguageFile.size() >= 4 ? LanguageFile.size() - 4 : 0;
+    // The language file's path less its last four characters (its ".ini").
+    const size_t count = CharacterCount(LanguageFile);
+    size_t keep = 0;
+    for (size_t i = 0; i + 4 < count; ++i) keep = NextCharacter(LanguageFile, keep);
     Options.ProfileDir = AddTrailingBackslash(LanguageFile.substr(0, keep) + "_Profile\\");
     SkinsDir = AddTrailingBackslash(ExeDir + "skins");
     HelpFile = LangsDir + ExtractFileNameOnly(languageName) + "_help.chm";

@@ -28,6 +28,8 @@ extern std::string SkinsDir;
 extern TStringList FilterList;
 extern TStringList AVSExtList;
 
+// The options, the encoder's path and the profile folders. A running batch keeps its own state, in the
+// program's conversion driver.
 struct TOptions {
     TOutputFormat OutputFormat = 0;
     std::string LastInputOpenDir;
@@ -39,30 +41,6 @@ struct TOptions {
     bool ShowWindow = false;
     bool UseDirectShow = false;
     std::string EncoderPath;
-
-    // Run state of a batch.
-    bool CurrentFileFailed = false;
-    double FileStartTime = 0;
-    int32_t FilePercent = 0;
-    std::string PendingOutput;
-    std::string CurrentInputFile;
-    bool ErrorOccurred = false;
-    bool StopWhenDone = false;
-    int32_t FilesFailed = 0;
-    int32_t FilesDone = 0;
-    int32_t TotalFiles = 0;
-    int64_t TotalBytes = 0;
-    int64_t CurrentFileBytes = 0;
-    int64_t BytesDone = 0;
-    int64_t BytesProgress = 0;
-    int32_t BatchPercent = 0;
-    double BatchStartTime = 0;
-    int32_t DurationMs = 0;
-    int32_t TimeMs = 0;
-    std::string SourceName;
-    std::string TargetName;
-    int32_t SizeKB = 0;
-    int32_t BitrateKbps = 0;
 
     std::string ProfileDir;
     std::string AVIProfileDir, MP4ProfileDir, TGPProfileDir, MPEGProfileDir, MovProfileDir, WmvProfileDir,

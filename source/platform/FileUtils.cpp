@@ -6,10 +6,9 @@
 
 namespace {
 
-size_t LastDelimiter(const std::string& path, const char* delimiters)
-{
-    return path.find_last_of(delimiters);
-}
+size_t LastDelimiter(const std::string& path, const char* delimiters) { return FindLastCharacter(path, delimiters); }
+
+bool EndsWithSeparator(const std::string& path) { return EndsWithCharacter(path, '\\') || EndsWithCharacter(path, '/'); }
 
 // The file system's own short name of the folder or file at `path`.
 std::wstring SystemShortName(const std::wstring& path)
@@ -92,7 +91,7 @@ bool DirectoryExists(const std::string& path)
 bool ForceDirectories(const std::string& path)
 {
     std::string dir = path;
-    while (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+    while (dir.size() > 3 && EndsWithSeparator(dir)) dir.pop_back();
     if (dir.empty()) return false;
     if (DirectoryExists(dir)) return true;
     const std::string parent = ExtractFilePath(dir);
@@ -105,7 +104,7 @@ bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) ||
 
 bool RenameFile(const std::string& from, const std::string& to)
 {
-    if (from == to || !SameText(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
+    if (from == to || !SameFilePath(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
     std::string temporary;
     int attempt = 0;
     do {
@@ -174,6 +173,42 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
     return true;
 }
 
+TFileSnapshot FileSnapshotOf(void* handle)
+{
+    TFileSnapshot snapshot;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(HANDLE(handle), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return snapshot;
+    snapshot.Existed = true;
+    snapshot.Identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    snapshot.Size = int64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    snapshot.Written = uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
+    return snapshot;
+}
+
+TFileSnapshot TakeFileSnapshot(const std::string& path)
+{
+    // No access asked for: another program's sharing mode cannot refuse the look.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return TFileSnapshot();
+    const TFileSnapshot snapshot = FileSnapshotOf(h);
+    CloseHandle(h);
+    return snapshot;
+}
+
+std::string FilePathKey(const std::string& path)
+{
+    const std::wstring wide = WideTextOf(path);
+    std::wstring upper(wide.size(), L'\0');
+    if (!wide.empty())
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), int(wide.size()), &upper[0],
+                      int(upper.size()), nullptr, nullptr, 0);
+    return Utf8TextOf(upper);  // which holds every character and keeps different keys apart
+}
+
+bool SameFilePath(const std::string& a, const std::string& b) { return a == b || FilePathKey(a) == FilePathKey(b); }
+
 size_t FullPathLength(const std::string& path)
 {
     const std::wstring wide = WideTextOf(path);
@@ -185,7 +220,7 @@ size_t FullPathLength(const std::string& path)
 unsigned long FolderWriteError(const std::string& folder)
 {
     std::string dir = folder;
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    if (!dir.empty() && !EndsWithSeparator(dir)) dir += '\\';
     // A name no longer than the shortest output name ("x.rm"), so that a folder whose outputs fit the
     // length limit fits it with the probe too.
     DWORD error = ERROR_FILE_EXISTS;
@@ -205,14 +240,32 @@ unsigned long FolderWriteError(const std::string& folder)
     return error;
 }
 
-std::string AnsiTextOf(const std::wstring& text)
+unsigned long FileReadError(const std::string& path)
+{
+    // A folder opens only with backup semantics: opened without, it gives the system's own refusal.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(h);
+    return 0;
+}
+
+namespace {
+
+std::string MultiByteTextOf(UINT codePage, const std::wstring& text)
 {
     if (text.empty()) return std::string();
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string result(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), &result[0], n, nullptr, nullptr);
+    if (n > 0) WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), &result[0], n, nullptr, nullptr);
     return result;
 }
+
+}  // namespace
+
+std::string AnsiTextOf(const std::wstring& text) { return MultiByteTextOf(CP_ACP, text); }
+
+std::string Utf8TextOf(const std::wstring& text) { return MultiByteTextOf(CP_UTF8, text); }
 
 std::wstring WideTextOf(const std::string& text)
 {

@@ -16,6 +16,15 @@ bool FileExists(const std::string& path);       // an existing file, not a folde
 bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);  // creates missing parents; true when it exists after
 bool DeleteFileAt(const std::string& path);  // true when the file is gone
+// --- letter case as the file system folds it ---
+// The file system takes a name in any letter case for the same file, folding case by the system's table
+// for every letter, not only a to z: the capital E with acute accent names the file whose name has the
+// small one. The key of a path or a name is its wide text in upper case by that table (as UTF-8, so
+// that it keys std::string sets); paths with one key name the same file as far as their text tells (a
+// linked folder or a short name is another matter: GetFileIdentity).
+std::string FilePathKey(const std::string& path);
+bool SameFilePath(const std::string& a, const std::string& b);
+
 // Gives a file a new path; false when it cannot (the new path is another existing file, the file is
 // missing, the name is not allowed). A new name that differs only in letter case is really given: the
 // file passes through a free temporary name, because a file system that ignores case may take the same
@@ -41,6 +50,24 @@ struct TFileIdentity {
 // no index for it.
 bool GetFileIdentity(const std::string& path, TFileIdentity& identity);
 
+// A file as it was at one moment: what the system knows it by, its size and its last write. Two
+// snapshots that compare equal are the same file, unchanged as far as the system can tell.
+struct TFileSnapshot {
+    bool Existed = false;  // a file (not a folder) could be looked at
+    TFileIdentity Identity;
+    int64_t Size = 0;
+    uint64_t Written = 0;  // last write, in 100 ns ticks
+    bool operator==(const TFileSnapshot& o) const
+    {
+        return Existed == o.Existed && Identity == o.Identity && Size == o.Size && Written == o.Written;
+    }
+    bool operator!=(const TFileSnapshot& o) const { return !(*this == o); }
+};
+// Not Existed for a missing file, a folder, or one that cannot be opened even without access.
+TFileSnapshot TakeFileSnapshot(const std::string& path);
+// The same of a file open as `handle` (a HANDLE).
+TFileSnapshot FileSnapshotOf(void* handle);
+
 // The longest full path the ANSI file calls take (MAX_PATH less its closing zero).
 constexpr size_t MaxAnsiPathLength = 259;
 // The length in characters of `path` made full against the current folder.
@@ -49,6 +76,8 @@ size_t FullPathLength(const std::string& path);
 // Whether a new file can be made in `folder`: one of a name that no file there has is created and
 // removed at once (an existing file is never opened). 0 when it can, else the system's error code.
 unsigned long FolderWriteError(const std::string& folder);
+// Whether `path` is a file that can be opened for reading: 0 when it is, else the system's error code.
+unsigned long FileReadError(const std::string& path);
 
 // --- names the system gives in wide characters (a drop, the open dialog) ---
 
@@ -61,6 +90,7 @@ std::string AnsiPathOf(const std::wstring& path);
 // name that AnsiPathOf refused).
 std::string AnsiTextOf(const std::wstring& text);
 std::wstring WideTextOf(const std::string& text);  // ANSI text in wide characters
+std::string Utf8TextOf(const std::wstring& text);  // wide text as UTF-8 (as Linux names it)
 
 // How AnsiPathOf finds the short name of the folder or file at a path (empty when there is none): the
 // file system's own by default. Tests put in one that finds none, as on a volume without short names.

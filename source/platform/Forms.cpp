@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FileUtils.h"
 #include "Menus.h"
 #include "Prompter.h"
 
@@ -628,11 +629,7 @@ ORV_DEFINE_CLASS(TApplication, TComponent, nullptr, {})
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   char path[MAX_PATH] = {0};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string p = path;
-  size_t slash = p.find_last_of("\\/");
-  std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-  size_t dot = name.find_last_of('.');
-  FTitle = dot == std::string::npos ? name : name.substr(0, dot);
+  FTitle = ChangeFileExt(ExtractFileName(path), "");
   SetControlExceptionHandler([this](TObject* sender) { HandleException(sender); });
   SetDefaultPromptCaption([this] { return FTitle; });
   SetMenuEnvironment({PopupMenuOwner, [] { return Screen->MenuFont(); }});

@@ -137,7 +137,7 @@ TIniSection::TIniSection(const TIniFile& ini, const std::string& section)
         // The system drops one pair of matching quotes around a value and cuts it to the reader's buffer.
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        if (value.size() > kValueBuffer - 1) value.resize(kValueBuffer - 1);
+        value = CutToBytes(value, kValueBuffer - 1);
         values_.emplace(UpperCase(Trim(line.substr(0, eq))), value);
     }
 }

@@ -1,7 +1,8 @@
 #include "MessageText.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "Strings.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <iterator>
 
 #include "CheckedSize.h"
+#include "FileUtils.h"
 #include "Resources.h"
+#include "Strings.h"
 
 namespace {
 
@@ -27,12 +29,8 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
 }
 
 std::string LowerExt(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  size_t slash = path.find_last_of("\\/");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-  std::string e = path.substr(dot + 1);
-  for (auto& c : e) c = char(tolower((unsigned char)c));
-  return e;
+  const std::string ext = ExtractFileExt(path);
+  return ext.empty() ? ext : LowerCase(ext.substr(1));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Strings.h"
 
+#include <windows.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,13 +10,80 @@
 
 #include "Errors.h"
 
+// <windows.h> maps FindText to the common dialog's FindTextA; here it is the text search declared above.
+#undef FindText
+
 namespace {
 
 char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The first byte of a two-byte character (ASCII bytes never are).
+bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80 && IsDBCSLeadByte(BYTE(c)); }
+
+// The text with `fold` applied to its single-byte characters; the bytes of two-byte ones stay.
+std::string FoldSingleBytes(const std::string& s, char (*fold)(char))
+{
+    std::string r(s);
+    for (size_t i = 0; i < r.size(); i = NextCharacter(r, i)) r[i] = fold(r[i]);
+    return r;
+}
+
+// The first occurrence of `needle` at or after `from` that begins where a character begins (the second
+// byte of a two-byte character begins no match), or npos. `from` is where a character begins.
+size_t FindAtCharacter(const std::string& text, const std::string& needle, size_t from)
+{
+    size_t character = from;
+    for (size_t at = text.find(needle, from); at != std::string::npos; at = text.find(needle, at + 1)) {
+        while (character < at) character = NextCharacter(text, character);
+        if (character == at) return at;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
+
+size_t NextCharacter(const std::string& text, size_t at)
+{
+    if (at >= text.size()) return text.size();
+    return IsLeadByte(text[at]) && at + 1 < text.size() ? at + 2 : at + 1;
+}
+
+size_t CharacterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); i = NextCharacter(text, i)) ++count;
+    return count;
+}
+
+size_t FindFirstCharacter(const std::string& text, const std::string& chars)
+{
+    for (size_t i = 0; i < text.size(); i = NextCharacter(text, i))
+        if (chars.find(text[i]) != std::string::npos && NextCharacter(text, i) == i + 1) return i;
+    return std::string::npos;
+}
+
+size_t FindLastCharacter(const std::string& text, const std::string& chars)
+{
+    size_t last = std::string::npos;
+    for (size_t i = 0; i < text.size(); i = NextCharacter(text, i))
+        if (chars.find(text[i]) != std::string::npos && NextCharacter(text, i) == i + 1) last = i;
+    return last;
+}
+
+bool EndsWithCharacter(const std::string& text, char c)
+{
+    const size_t last = FindLastCharacter(text, std::string(1, c));
+    return last != std::string::npos && last + 1 == text.size();
+}
+
+std::string CutToBytes(const std::string& text, size_t bytes)
+{
+    size_t length = 0;
+    while (length < text.size() && NextCharacter(text, length) <= bytes) length = NextCharacter(text, length);
+    return text.substr(0, length);
+}
 
 std::string TrimLeft(const std::string& s)
 {
@@ -32,28 +101,14 @@ std::string TrimRight(const std::string& s)
 
 std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
 
-std::string UpperCase(const std::string& s)
-{
-    std::string r(s);
-    for (char& c : r) c = UpperChar(c);
-    return r;
-}
+std::string UpperCase(const std::string& s) { return FoldSingleBytes(s, UpperChar); }
 
-std::string LowerCase(const std::string& s)
-{
-    std::string r(s);
-    for (char& c : r) c = LowerChar(c);
-    return r;
-}
+std::string LowerCase(const std::string& s) { return FoldSingleBytes(s, LowerChar); }
 
 int CompareText(const std::string& a, const std::string& b)
 {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = LowerChar(a[i]), y = LowerChar(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    const int order = LowerCase(a).compare(LowerCase(b));
+    return order == 0 ? 0 : (order < 0 ? -1 : 1);
 }
 
 bool SameText(const std::string& a, const std::string& b) { return CompareText(a, b) == 0; }
@@ -69,7 +124,7 @@ std::string StringReplaceAll(const std::string& s, const std::string& from, cons
     std::string r;
     size_t pos = 0;
     for (;;) {
-        const size_t hit = s.find(from, pos);
+        const size_t hit = FindAtCharacter(s, from, pos);
         if (hit == std::string::npos) break;
         r.append(s, pos, hit - pos).append(to);
         pos = hit + from.size();
@@ -79,7 +134,7 @@ std::string StringReplaceAll(const std::string& s, const std::string& from, cons
 
 size_t FindText(const std::string& s, const std::string& needle, size_t from)
 {
-    return LowerCase(s).find(LowerCase(needle), from);
+    return FindAtCharacter(LowerCase(s), LowerCase(needle), from);
 }
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
@@ -229,11 +284,32 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-std::string Shorten(const std::string& text, size_t limit)
+std::string ShortenInMiddle(const std::string& text, const TTextFits& fits)
 {
-    if (text.size() <= limit) return text;
-    const size_t head = (limit - 3) / 3;
-    return text.substr(0, head) + "..." + text.substr(text.size() - (limit - 3 - head));
+    if (text.empty() || fits(text)) return text;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); i = NextCharacter(text, i)) starts.push_back(i);
+    const size_t count = starts.size();
+    auto start = [&](size_t character) { return character < count ? starts[character] : text.size(); };
+    auto keeping = [&](size_t kept) {
+        const size_t head = kept / 2, tail = kept - head;
+        return text.substr(0, start(head)) + "..." + text.substr(start(count - tail));
+    };
+    // The longest shortened text that fits, found by halving: `fits` is monotonic in what is kept.
+    size_t low = 0, high = count - 1;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (fits(keeping(mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return keeping(low);
+}
+
+TTextFits AtMostCharacters(size_t limit)
+{
+    return [limit](const std::string& text) { return CharacterCount(text) <= limit; };
 }
 
 std::vector<std::string> SplitText(const std::string& text, char delimiter)

@@ -1,21 +1,42 @@
-// Text helpers of the ANSI program: trimming, case-insensitive comparison, number text that never
-// depends on the user's locale.
+// Text helpers of the ANSI program: characters of the system's code page, trimming, case-insensitive
+// comparison of ASCII words, number text that never depends on the user's locale.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// --- characters ---
+// The program's text is in the system's ANSI code page. In a double-byte code page (932, 936, 949,
+// 950) a character may take two bytes, and its second byte may be "\", "|", a letter or another
+// ASCII byte: text is searched, folded and cut only where a character starts.
+
+// Where the character after the one that starts at `at` starts (at most text.size()).
+size_t NextCharacter(const std::string& text, size_t at);
+size_t CharacterCount(const std::string& text);
+// The position of the first or the last character that is one of the single-byte `chars`, or npos.
+size_t FindFirstCharacter(const std::string& text, const std::string& chars);
+size_t FindLastCharacter(const std::string& text, const std::string& chars);
+// Whether the text's last character is `c`.
+bool EndsWithCharacter(const std::string& text, char c);
+// The longest start of the text that takes at most `bytes` bytes and ends where a character ends (for a
+// buffer of fixed size).
+std::string CutToBytes(const std::string& text, size_t bytes);
 
 std::string Trim(const std::string& s);       // removes every character up to and including blank
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
-std::string UpperCase(const std::string& s);  // ASCII letters only
+// Letter case of the ASCII letters only, for words that are ASCII by nature (INI sections and keys,
+// class names, option words). Paths and file names are compared as the file system folds them
+// (SameFilePath in FileUtils.h).
+std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b);
 int CompareText(const std::string& a, const std::string& b);
 bool StartsText(const std::string& prefix, const std::string& s);
 // Replaces every occurrence of `from` (left to right, never rescanning replaced text).
 std::string StringReplaceAll(const std::string& s, const std::string& from, const std::string& to);
-// Position of `needle` in `s` ignoring case, or npos.
+// Position of `needle` in `s` ignoring the case of ASCII letters, or npos.
 size_t FindText(const std::string& s, const std::string& needle, size_t from = 0);
 
 std::string IntToStr(int64_t value);
@@ -41,9 +62,13 @@ int64_t RoundHalfEven(double value);
 std::vector<std::string> SplitLines(const std::string& text);  // on CR LF, LF or CR
 // The pieces between the delimiters; a trailing delimiter gives an empty last piece.
 std::vector<std::string> SplitText(const std::string& text, char delimiter);
-// At most `limit` characters: a longer text loses its middle to "...", so that its end (what an error
-// line says last, a name's extension) stays.
-std::string Shorten(const std::string& text, size_t limit);
+// The text when `fits` takes it; else the text with its middle given up to "...": as many of its
+// characters as `fits` takes, the larger half at the end (a path's file name says more than its drive,
+// an error line's end more than its start). `fits` never takes more characters where it refused fewer.
+using TTextFits = std::function<bool(const std::string& text)>;
+std::string ShortenInMiddle(const std::string& text, const TTextFits& fits);
+// Takes a text of at most `limit` characters.
+TTextFits AtMostCharacters(size_t limit);
 
 // One argument of Format: a text or an integer.
 struct TFormatArg {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "FileUtils.h"
+
 namespace {
 
 typedef char*(CDECL* TGetUnixFileName)(LPCWSTR);
@@ -31,11 +33,6 @@ std::string Ansi(const WCHAR* Text) {
   return Result;
 }
 
-bool FileExists(const std::string& Path) {
-  DWORD Attributes = GetFileAttributesA(Path.c_str());
-  return Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 std::string UnixPathOf(const std::string& WindowsPath) {
@@ -51,11 +48,13 @@ std::string UnixPathOf(const std::string& WindowsPath) {
     }
   }
   // Wine maps the drive Z: to the Linux root; this also covers paths whose folder does not exist yet.
+  // The separators are turned in the wide form, where no character's second byte passes for one, and
+  // Linux names are UTF-8.
   if (Path.size() >= 3 && (Path[0] == 'Z' || Path[0] == 'z') && Path[1] == ':' && Path[2] == '\\') {
-    std::string Result = Path.substr(2);
-    for (char& C : Result)
-      if (C == '\\') C = '/';
-    return Result;
+    std::wstring Result = Wide(Path.substr(2));
+    for (wchar_t& C : Result)
+      if (C == L'\\') C = L'/';
+    return Utf8TextOf(Result);
   }
   return std::string();
 }

@@ -359,9 +359,9 @@ void TSkinData::DoSkinChanged() {
 
 void TSkinData::LoadEntryBitmap(TBitmap* bitmap, const std::string& value) {
   EmptyBitmap(bitmap);
-  const size_t cut = value.find_last_of("\\:");
+  const size_t cut = FindLastCharacter(value, "\\:");
   const std::string name = cut == std::string::npos ? value : value.substr(cut + 1);
-  const size_t dot = name.rfind('.');
+  const size_t dot = FindLastCharacter(name, ".");
   if (dot == std::string::npos || name.substr(dot) != ".bmp" || !Reader) return;
   TMemoryStream entry;
   if (!Reader->GetEntry(name, entry) || entry.Size() == 0) return;

@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "Strings.h"
+
 namespace {
 using RI = TFcRegIniFile;
 // Functions, not globals: the controller's class (FcFrameController.cpp) builds this class's description
@@ -51,7 +53,7 @@ std::string TFcRegIniFile::IniFileName() const {
   char folder[MAX_PATH] = "";
   if (FAILED(SHGetFolderPathA(nullptr, Folders[FSpecialFolder], nullptr, 0, folder))) return FPath;
   std::string name = folder;
-  if (!name.empty() && name.back() != '\\') name += '\\';
+  if (!name.empty() && !EndsWithCharacter(name, '\\')) name += '\\';
   return name + FPath;
 }
 

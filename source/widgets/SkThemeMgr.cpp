@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include "Controls.h"
+#include "FileUtils.h"
 #include "Forms.h"
 #include "SkUtils.h"
+#include "Strings.h"
 
 bool TskFileThemeMgr::LoadThemeFile(const std::string& path) {
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
@@ -35,19 +37,18 @@ bool FileExists(const std::string& path) {
 }
 
 std::string WithBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  if (!folder.empty() && !EndsWithCharacter(folder, '\\')) folder += '\\';
   return folder;
 }
 
 std::string FindThemeFile(const std::string& path) {
   if (FileExists(path)) return path;
-  size_t slash = path.find_last_of("\\/");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = ExtractFileName(path);
   char buf[MAX_PATH];
   std::vector<std::string> folders;
   DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
   std::string exe(buf, n);
-  folders.push_back(exe.substr(0, exe.find_last_of('\\') + 1));
+  folders.push_back(ExtractFilePath(exe));
   n = GetWindowsDirectoryA(buf, MAX_PATH);
   folders.push_back(WithBackslash(std::string(buf, n)));
   n = GetSystemDirectoryA(buf, MAX_PATH);

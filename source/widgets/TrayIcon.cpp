@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Strings.h"
 #include "Timer.h"
 
 LRESULT CALLBACK TrayIconHandlerProc(HWND h, UINT msg, WPARAM w, LPARAM l);
@@ -36,9 +37,11 @@ TIconRegistry& Registry() {
   return r;
 }
 
+// As much of the text as the buffer holds with its closing zero, whole characters only.
 void CopyCut(char* dest, size_t capacity, const std::string& text) {
   std::memset(dest, 0, capacity);
-  std::memcpy(dest, text.data(), std::min(text.size(), capacity - 1));
+  const std::string cut = CutToBytes(text, capacity - 1);
+  std::memcpy(dest, cut.data(), cut.size());
 }
 
 TShiftState AsyncShiftState(TShiftState button) {

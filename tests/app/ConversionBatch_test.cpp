@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ConversionCore.h"
+#include "ConversionFiles.h"
 #include "ConversionFixture.h"
 #include "MediaInfoDll.h"
 #include "TimeText.h"
@@ -24,10 +25,12 @@ protected:
         InstallEncoder();
     }
 
+    // The encoder writes the output under its working name; the whole file is moved to `output`.
     std::string ExpectedLine(const std::string& input, const std::string& output,
                              const std::string& options = DefaultAviOptions) const
     {
-        return "\"" + programDir + "avcore.dll\" -p 4730615 -i \"" + input + "\" " + options + " \"" + output + "\"";
+        return "\"" + programDir + "avcore.dll\" -p 4730615 -i \"" + input + "\" " + options + " \"" +
+               WorkingNameOf(output) + "\"";
     }
 
     bool SawWorkingOn(int file) const
@@ -72,9 +75,9 @@ TEST_F(ConversionBatch, ThreeFilesRunInListOrder)
         EXPECT_TRUE(FileExists(s)) << s;  // "delete source" is off
         EXPECT_FALSE(OutputFileMissingOrEmpty(OutputOf(s))) << s;
     }
-    EXPECT_EQ(3, Options.FilesDone);
-    EXPECT_EQ(0, Options.FilesFailed);
-    EXPECT_EQ(3, Options.TotalFiles);
+    EXPECT_EQ(3, driver.Batch().Progress.FilesDone);
+    EXPECT_EQ(0, driver.Batch().Progress.FilesFailed);
+    EXPECT_EQ(3, driver.Batch().Progress.TotalFiles);
     EXPECT_EQ(3, ToInitialPriority(Options.Priority));
     EXPECT_EQ(3, runner.InitialPriority());
     EXPECT_EQ(Trim(outDir), Options.LastOutputOpenDir);
@@ -218,10 +221,13 @@ TEST_F(ConversionBatch, StopNowDuringTheSecondFile)
     EXPECT_EQ("Do you want to stop encoding now or stop encoding when the currently processed file is done?",
               host.Questions[0].Text);
     EXPECT_EQ("Question [Stop now|When done|Cancel]", host.Questions[0].Caption);
-    // "Stop now" ends like every other batch without an error: with the completion balloon.
+    // "Stop now" ends without an error message, with a balloon that says the conversion was stopped
+    // (the hanging encoder wrote nothing, so no output is partial).
     ASSERT_EQ(1u, host.Balloons.size());
     EXPECT_EQ(std::string(AppTitle) + " Information", host.Balloons[0].first);
-    EXPECT_EQ("Conversion complete!", host.Balloons[0].second);
+    EXPECT_EQ("Conversion stopped.", host.Balloons[0].second);
+    EXPECT_FALSE(FileExists(OutputOf(b)));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(b))));
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(0, host.Countdowns);
     EXPECT_TRUE(powerCalls.empty());
@@ -259,7 +265,7 @@ TEST_F(ConversionBatch, WhenDoneEndsAfterTheCurrentFileAndCountsDown)
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();
     EXPECT_FALSE(host.CloseRequested);  // "When done" does not close the window
-    EXPECT_TRUE(Options.StopWhenDone);
+    EXPECT_TRUE(driver.Batch().StopWhenDone);
     EXPECT_EQ(1, host.Finished);
     EXPECT_EQ((std::vector<std::string>{b, c}), host.Captions());
     EXPECT_EQ(1u, LoggedCommandLines().size());
@@ -283,7 +289,7 @@ TEST_F(ConversionBatch, CancelWithdrawsAnEarlierWhenDone)
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();
     EXPECT_EQ(2u, host.Questions.size());
-    EXPECT_FALSE(Options.StopWhenDone);
+    EXPECT_FALSE(driver.Batch().StopWhenDone);
     EXPECT_TRUE(host.Files.empty());  // the batch ran to its end
     EXPECT_EQ(2u, LoggedCommandLines().size());
     EXPECT_EQ(1u, host.Balloons.size());
@@ -363,9 +369,9 @@ TEST_P(ConversionFailure, KeepsTheSourceAndGoesOn)
     ASSERT_EQ(1u, host.Files.size());
     EXPECT_EQ(a, host.Files[0].Caption);
     EXPECT_TRUE(host.Files[0].Failed);
-    EXPECT_TRUE(Options.ErrorOccurred);
-    EXPECT_EQ(1, Options.FilesFailed);
-    EXPECT_EQ(1, Options.FilesDone);
+    EXPECT_TRUE(driver.Batch().ErrorOccurred());
+    EXPECT_EQ(1, driver.Batch().Progress.FilesFailed);
+    EXPECT_EQ(1, driver.Batch().Progress.FilesDone);
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\na.mpg: " + std::string(k.reason),
               Messages()[0].Text);
@@ -451,7 +457,7 @@ TEST_P(WrittenOutput, FailsExactlyWhenTheLibrarySeesNoStreamInIt)
     ExpectBatchOver();
 
     EXPECT_EQ(1u, LoggedCommandLines().size());
-    EXPECT_EQ(k.Failed, Options.ErrorOccurred);
+    EXPECT_EQ(k.Failed, driver.Batch().ErrorOccurred());
     if (k.Failed) {
         EXPECT_TRUE(FileExists(a));
         EXPECT_FALSE(FileExists(OutputOf(a))) << "an output without a stream stays as if it were the result";
@@ -554,7 +560,8 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
             {"EnableTimeControl", "1"}, {"StartTime", MillisecondsToTimeText(k.StartMs)}, {"Duration", MillisecondsToTimeText(k.LengthMs)}};
         for (const auto& key : range) fields.SetText(fields.IndexOf(key.first), key.second);
         ForceDirectories(Options.AVIProfileDir);
-        fields.Save(Options.AVIProfileDir + "Default.avo");
+        fields.Save(Options.AVIProfileDir + "Range.avo");
+        host.Profiles[ofAVI] = "Range";
     }
     Options.DeleteFileAfterProcessing = true;
     std::string source;
@@ -574,7 +581,7 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
     const std::string reason = k.Reason(outputMs);
     const std::string output = OutputOf(source);
     if (reason.empty()) {
-        EXPECT_FALSE(Options.ErrorOccurred);
+        EXPECT_FALSE(driver.Batch().ErrorOccurred());
         EXPECT_FALSE(FileExists(source));  // converted, and "delete source" is on
         EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "the output is what the encoder wrote";
         EXPECT_TRUE(host.Files.empty());
@@ -667,7 +674,7 @@ TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOw
     // The file the driver runs when each entry is settled.
     std::map<std::string, std::string> runningWhenSettled;
     host.OnRemove = host.OnFailed = [&](const FakeConversionHost::Entry& e) {
-        runningWhenSettled[e.Caption] = Options.CurrentInputFile;
+        runningWhenSettled[e.Caption] = driver.Batch().Progress.CurrentInputFile;
     };
     SetTestEncoderSettings("outputfrom=" + written + ";log=" + log);
     EXPECT_TRUE(driver.Convert());
@@ -690,8 +697,8 @@ TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOw
     EXPECT_EQ(driver.FailedFiles()[0].Reason, reason);
     EXPECT_EQ(driver.FailedFiles()[1].File, "d.mpg");
     EXPECT_EQ(driver.FailedFiles()[1].Reason, reason);
-    EXPECT_EQ(Options.FilesDone, 2);
-    EXPECT_EQ(Options.FilesFailed, 2);
+    EXPECT_EQ(driver.Batch().Progress.FilesDone, 2);
+    EXPECT_EQ(driver.Batch().Progress.FilesFailed, 2);
 }
 
 // "When done" or "Stop now" between a file's end and the next one's start: the ended file, whose
@@ -728,16 +735,16 @@ TEST_F(MadeOutputs, TheStopBetweenTwoFilesSettlesTheEndedOne)
             EXPECT_FALSE(FileExists(OutputOf(b)));
         }
         EXPECT_EQ(host.Captions(), std::vector<std::string>{b});
-        EXPECT_EQ(Options.FilesDone, 1);
+        EXPECT_EQ(driver.Batch().Progress.FilesDone, 1);
         EXPECT_TRUE(Messages().empty());
         DeleteFileA(OutputOf(a).c_str());
         DeleteFileA(OutputOf(b).c_str());
     }
 }
 
-// An output that was there before (the user chose to overwrite it): a failed run that rewrote it leaves
-// nothing under its name; one that failed before it touched the file leaves the file as it was.
-TEST_F(ConversionBatch, AnOverwrittenOutputGoesOnlyWhenTheFailedRunRewroteIt)
+// An output that was there before (the user chose to overwrite it): a failed run leaves it as it was,
+// whether it failed before it wrote or while it wrote (under the output's working name).
+TEST_F(ConversionBatch, AFailedRunLeavesTheOutputItWasToOverwrite)
 {
     const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
     const std::string earlier = "an earlier result of a";
@@ -752,9 +759,10 @@ TEST_F(ConversionBatch, AnOverwrittenOutputGoesOnlyWhenTheFailedRunRewroteIt)
     ExpectBatchOver();
     EXPECT_EQ(2u, LoggedCommandLines().size());
     EXPECT_EQ(earlier, Read(OutputOf(a)));
-    EXPECT_FALSE(FileExists(OutputOf(b)));
+    EXPECT_EQ("an earlier result of b", Read(OutputOf(b)));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(b))));
     EXPECT_TRUE(FileExists(a) && FileExists(b));
-    EXPECT_EQ(2, Options.FilesFailed);
+    EXPECT_EQ(2, driver.Batch().Progress.FilesFailed);
     ASSERT_EQ(2u, Messages().size());  // "Are you sure you want to overwrite all existing files?", then the failures
     const std::string& text = Messages()[1].Text;
     EXPECT_NE(std::string::npos, text.find("\r\na.mpg: Error while encoding: test failure\r\n")) << text;
@@ -803,6 +811,7 @@ TEST_F(ConversionBatch, ANearlyFullDiskLeavesNoFileUnderTheOutputName)
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();
     EXPECT_FALSE(FileExists(OutputOf(a)));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
     EXPECT_TRUE(FileExists(a));
     EXPECT_FALSE(OutputFileMissingOrEmpty(OutputOf(b)));  // a small output still fits
     ASSERT_EQ(1u, Messages().size());
@@ -841,14 +850,15 @@ TEST_F(ConversionBatch, ConvertSaysSoWhenThePreviousEncoderHasNotEnded)
     EXPECT_EQ(1u, Messages().size());
 }
 
-// "Stop now" is no failure: the stopped file's partial output stays, as it always has.
-TEST_F(ConversionBatch, StopNowKeepsThePartialOutput)
+// "Stop now" is no failure: the stopped file's partial output stays under the output's name, as the
+// user chose, and the balloon says that it is partial.
+TEST_F(ConversionBatch, StopNowKeepsThePartialOutputAndSaysSo)
 {
     const std::string a = AddSource("a.mpg");
     // It writes 5000 bytes of output, then the tail's lines, and hangs: the lines come after the output.
     SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
     host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (u.Working && !host.CloseRequested && Read(OutputOf(a)).size() == 5000) {
+        if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
             host.QuestionAnswers.push_back(mrYes);  // "Stop now"
             host.RequestClose();
         }
@@ -857,7 +867,10 @@ TEST_F(ConversionBatch, StopNowKeepsThePartialOutput)
     EXPECT_FALSE(runner.Active());
     EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
     EXPECT_EQ(5000u, Read(OutputOf(a)).size());
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
     EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(1u, host.Balloons.size());
+    EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
 }
 
 TEST_F(ConversionBatch, AFileThatCannotStartCountsAsFailed)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ConversionFiles.h"
 #include "ConversionFixture.h"
 #include "Errors.h"
 #include "UnixShell.h"
@@ -78,6 +79,9 @@ TEST_F(ConversionChecks, OutputMayNotBeAFileOfTheList)
         {"OwnSourceDotted", {"in\\clip.avi"}, d + "out\\..\\in\\.", d + "out\\..\\in\\.\\clip.avi", false},
         {"AnotherEntrysSource", {"in\\a.mpg", "out\\A.avi"}, d + "out", d + "out\\a.avi", false},
         {"SameOutputTwice", {"in\\a.mpg", "in\\sub\\A.mov"}, d + "out", d + "out\\A.avi", true},
+        // Code page 1252: e acute and its capital, one letter to the file system.
+        {"SameOutputTwiceAccented", {"in\\a\\\xE9t\xE9.wav", "in\\b\\\xC9T\xC9.wav"}, d + "out", d + "out\\\xC9T\xC9.avi",
+         true},
         {"Distinct", {"in\\a.mpg", "in\\b.mpg", "out\\c.mov"}, d + "out", "", false},
     };
     for (const Case& c : cases) {
@@ -363,10 +367,14 @@ TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
         size_t sourceLength;  // of the source path; 0: the source is in the input folder
         bool accepted;
     };
+    // An output is written under its working name first: its own path has that much less room.
+    const size_t outputLimit = 259 - WorkingNameExtraLength;
     const Case cases[] = {
-        {"output of 259 characters", 259, 0, true},
-        {"output of 260 characters", 260, 0, false},
+        {"output at the limit", outputLimit, 0, true},
+        {"output one beyond", outputLimit + 1, 0, false},
+        {"output of 259 characters", 259, 0, false},
         {"output of 300 characters", 300, 0, false},
+        {"source of 259 characters", 0, 259, true},
         {"source of 260 characters", 0, 260, false},
     };
     for (const Case& c : cases) {
@@ -387,8 +395,8 @@ TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
         EXPECT_EQ(c.accepted, driver.Convert());
         if (c.accepted) {
             EXPECT_TRUE(Messages().empty());
-            EXPECT_EQ(1, Options.FilesDone) << "converted, and the output found";
-            EXPECT_FALSE(Options.ErrorOccurred);
+            EXPECT_EQ(1, driver.Batch().Progress.FilesDone) << "converted, and the output found";
+            EXPECT_FALSE(driver.Batch().ErrorOccurred());
             EXPECT_TRUE(FileExists(outputPath));
             DeleteFileA(outputPath.c_str());
             continue;
@@ -396,8 +404,8 @@ TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
         ASSERT_EQ(1u, Messages().size());
         const std::string expected =
             c.outputLength ? "The output of \"a.mpg\" would have a path of " + IntToStr(int64_t(c.outputLength)) +
-                                 " characters; this system can use at most 259.\r\n\r\nPlease choose a shorter "
-                                 "output folder."
+                                 " characters; this system can use at most " + IntToStr(int64_t(outputLimit)) +
+                                 ".\r\n\r\nPlease choose a shorter output folder."
                            : "The file \"a.mpg\" has a path of " + IntToStr(int64_t(c.sourceLength)) +
                                  " characters; this system can use at most 259.\r\n\r\nPlease move it to a "
                                  "shorter path or give it a shorter name.";

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "AppTestKit.h"
+#include "ConversionDriver.h"
 #include "ConversionCore.h"
+#include "ConversionFiles.h"
+#include "FakeConversionHost.h"
 #include "FileUtils.h"
 #include "LoopAction.h"
 #include "MainWnd.h"
@@ -32,7 +35,9 @@ namespace {
 using apptest::Exists;
 
 // Sources made once for the whole file: clip.avi (320x240 test picture with a sine tone, MPEG-4 video
-// and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each; and
+// and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each;
+// long.avi, a small picture for twenty minutes, whose conversion lasts long enough to act while it
+// runs; and
 // two damaged downloads whose headers claim 8 seconds (make-damaged-sources.sh): overwritten.avi, whose
 // tail is zeros, and cut.mp4, cut in its first picture. Empty when ffmpeg failed.
 const std::string& MediaFolder() {
@@ -48,7 +53,8 @@ const std::string& MediaFolder() {
           "cd " + ShellQuote(unixFolder) + " && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 " + tone +
           "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen + tone +
           "-c:a pcm_s16le -ac 1 tone.wav && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 " +
-          "-c:v mpeg4 -b:v 300k silent.avi && sh " +
+          "-c:v mpeg4 -b:v 300k silent.avi && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
+          "-c:v mpeg4 -b:v 50k long.avi && sh " +
           ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) + " .");
       return run.Finished && run.ExitCode == 0;
     }();
@@ -197,8 +203,8 @@ TEST_F(ConversionEndToEnd, VideoAndAudioConvertThroughTheBridgeIntoWhatTheProfil
     ASSERT_TRUE(ConvertListWith(c));
 
     EXPECT_EQ(frmProgress, nullptr);
-    EXPECT_FALSE(Options.ErrorOccurred);
-    EXPECT_EQ(Options.FilesDone, 1);
+    EXPECT_FALSE(form->Driver()->Batch().ErrorOccurred());
+    EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 1);
     for (const TPrompt& p : prompter.Prompts)
       EXPECT_EQ(p.Text, IDS_MESSAGEBOX_SureToCreateDir) << "nothing else is asked";
     EXPECT_EQ(Captions(), std::vector<std::string>{});
@@ -219,9 +225,9 @@ TEST_F(ConversionEndToEnd, VideoAndAudioConvertThroughTheBridgeIntoWhatTheProfil
     EXPECT_NEAR(Milliseconds(says[4]), expectedMs, DurationToleranceMs) << says[4];
     // The encoder's own lines reached the parser: the duration it read (cut to the profile's limit)
     // and a last position at the end of the file.
-    EXPECT_NEAR(Options.DurationMs, expectedMs, DurationToleranceMs);
-    EXPECT_NEAR(Options.TimeMs, expectedMs, DurationToleranceMs);
-    EXPECT_GE(Options.FilePercent, 90);
+    EXPECT_NEAR(form->Driver()->Batch().Progress.DurationMs, expectedMs, DurationToleranceMs);
+    EXPECT_NEAR(form->Driver()->Batch().Progress.TimeMs, expectedMs, DurationToleranceMs);
+    EXPECT_GE(form->Driver()->Batch().Progress.FilePercent, 90);
   }
   EXPECT_EQ(prompter.Prompts.size(), 0u) << "the output folder exists for the second batch";
 }
@@ -251,7 +257,7 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
     ASSERT_TRUE(ConvertListWith(*c));
     const std::string output = outDir + ChangeFileExt("silent.avi", c->Ext);
     if (*c->Container) {
-      EXPECT_FALSE(Options.ErrorOccurred);
+      EXPECT_FALSE(form->Driver()->Batch().ErrorOccurred());
       EXPECT_TRUE(prompter.Prompts.empty());
       EXPECT_EQ(Captions(), std::vector<std::string>{});
       const std::vector<std::string> says = MediainfoSays({{output, "General;%Format%"},
@@ -261,7 +267,7 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
       EXPECT_EQ(says[1], c->Streams);
       EXPECT_EQ(says[2], c->FrameSize);
     } else {
-      EXPECT_TRUE(Options.ErrorOccurred);
+      EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
       EXPECT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
       EXPECT_FALSE(Exists(output));
       ASSERT_EQ(prompter.Prompts.size(), 1u);
@@ -297,8 +303,8 @@ TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
     ASSERT_TRUE(ConvertListWith(empty));
 
-    EXPECT_TRUE(Options.ErrorOccurred);
-    EXPECT_EQ(Options.FilesDone, 0);
+    EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
+    EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 0);
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
     EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
     const std::string output = outDir + ChangeFileExt(empty.Source, empty.Ext);
@@ -338,8 +344,8 @@ TEST_F(ConversionEndToEnd, ADamagedDownloadIsAFailedConversionAndItsSourceStays)
   EXPECT_NEAR(claimedMs, 8000, 100);
   ASSERT_TRUE(ConvertListWith(plainMp4));
 
-  EXPECT_TRUE(Options.ErrorOccurred);
-  EXPECT_EQ(Options.FilesDone, 0);
+  EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
+  EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 0);
   EXPECT_EQ(Captions(), sources) << "the failed files stay in the list";
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(sources[size_t(i)]);
@@ -385,7 +391,7 @@ TEST_F(ConversionEndToEnd, ATimeRangePastTheEndFailsBeforeTheEncoderStarts) {
     prompter.Prompts.clear();
     ASSERT_TRUE(ConvertListWith(c));
 
-    EXPECT_TRUE(Options.ErrorOccurred);
+    EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the failed file stays in the list";
     EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
     EXPECT_TRUE(Exists(source));
@@ -395,4 +401,156 @@ TEST_F(ConversionEndToEnd, ATimeRangePastTheEndFailsBeforeTheEncoderStarts) {
                                             "\r\nclip.avi: The profile's time range starts at 0:00:10.000, but the "
                                             "source lasts only " + MillisecondsToTimeText(clipMs) + ".");
   }
+}
+
+// The world changes while the real encoder converts a file, with "delete the source" on: the source
+// grows (a recording another program still writes), is replaced by a newer version, or the encoder is
+// ended from outside. Each is a failed file named with what happened; its source stays as it is now,
+// and no output is taken for a result.
+TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const TEndToEndCase plainAvi = {"", ofAVI, ".avi", "Plain", {}, "", "", "", 0};
+  SaveProfile(plainAvi);
+  const std::string outDir = dir / "out\\";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  const std::string source = dir / "film.avi", output = outDir + "film.avi";
+  HANDLE writer = INVALID_HANDLE_VALUE;
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;  // while the encoder runs
+    std::string Reason;            // the failure's reason begins so
+  };
+  const TCase cases[] = {
+      {"a recording still written",
+       [&] {
+         writer = CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+         SetFilePointer(writer, 0, nullptr, FILE_END);
+         const std::string more(1 << 20, 'r');
+         DWORD written = 0;
+         WriteFile(writer, more.data(), DWORD(more.size()), &written, nullptr);
+       },
+       IDS_MESSAGEBOX_SourceChanged},
+      {"a newer version renamed over it",
+       [&] {
+         CopyFileA((MediaFolder() + "clip.avi").c_str(), (dir / "newer.avi").c_str(), FALSE);
+         MoveFileExA((dir / "newer.avi").c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING);
+       },
+       IDS_MESSAGEBOX_SourceChanged},
+      {"the encoder ended from outside",
+       [&] {
+         // The pattern names this test's output but does not match the shell that runs pkill.
+         const std::string pattern = StringReplaceAll(UnixPathOf(WorkingNameOf(output)), ".orvane-", "[.]orvane-");
+         RunUnixCommand("pkill -KILL -f " + ShellQuote(pattern));
+       },
+       FormatText(IDS_MESSAGEBOX_EncoderEndedEarly, {""}).substr(0, 40)},
+  };
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(outDir);
+  Options.DeleteFileAfterProcessing = true;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(CopyFileA((MediaFolder() + "long.avi").c_str(), source.c_str(), FALSE));
+    form->AddFiles({source});
+    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
+    prompter.Prompts.clear();
+    TLoopAction change([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 0; }, c.Change, [] {
+      if (frmProgress) frmProgress->btnCancel->Click();
+    }, 120000);
+    ASSERT_TRUE(ConvertListWith(plainAvi));
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    writer = INVALID_HANDLE_VALUE;
+
+    ASSERT_TRUE(change.Acted()) << "the conversion ended before anything changed";
+    EXPECT_TRUE(Exists(source)) << "the source is kept";
+    EXPECT_FALSE(Exists(output)) << "no output is taken for a result";
+    EXPECT_FALSE(Exists(WorkingNameOf(output)));
+    ASSERT_EQ(Captions(), std::vector<std::string>{source});
+    EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+    ASSERT_EQ(prompter.Prompts.size(), 1u);
+    const std::string named = "\r\nfilm.avi: " + c.Reason;
+    EXPECT_NE(prompter.Prompts[0].Text.find(named), std::string::npos) << prompter.Prompts[0].Text;
+    form->ClearFileList();
+  }
+}
+
+// Run by AProgramKilledMidFileLeavesNoFileUnderTheOutputsName in a process of its own, which that test
+// kills: a batch of one long file through the real bridge, in the folder ORV_KILLED_BATCH names.
+// Without it, nothing to do.
+TEST(KilledProgram, ConvertsUntilKilled) {
+  char folder[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableA("ORV_KILLED_BATCH", folder, sizeof folder);
+  if (n == 0 || n >= sizeof folder) GTEST_SKIP() << "run by AProgramKilledMidFileLeavesNoFileUnderTheOutputsName";
+  const std::string dir = folder;
+  ExeDir = dir;
+  Options = TOptions();
+  Options.EncoderPath = "avcore.dll";
+  Options.Priority = 1;
+  Options.OutputFormat = ofAVI;
+  Options.ProfileDir = dir + "profiles\\";
+  Options.AVIProfileDir = Options.ProfileDir + "avi\\";
+  TRedirector runner;
+  FakeConversionHost host;
+  TConversionDriver driver(host, runner);
+  host.Driver = &driver;
+  host.OutputFolder = dir + "out\\";
+  host.Files.push_back({dir + "in\\film.avi", "1000", false, std::string()});
+  driver.Convert();
+  ADD_FAILURE() << "the batch ended before the program was killed";
+}
+
+// The program is killed while the encoder writes (a crash, the task manager): no file is left under the
+// output's name that could be taken for a result, and the next conversion of that output finds what the
+// killed one left under its working name and replaces it.
+TEST_F(ConversionEndToEnd, AProgramKilledMidFileLeavesNoFileUnderTheOutputsName) {
+  const std::string in = dir / "in\\", out = dir / "out\\";
+  ASSERT_TRUE(ForceDirectories(in) && ForceDirectories(out) && ForceDirectories(dir / "profiles\\avi"));
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "long.avi").c_str(), (in + "film.avi").c_str(), FALSE));
+  const std::string output = out + "film.avi", working = WorkingNameOf(output);
+
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  std::string commandLine = "\"" + std::string(self) + "\" --gtest_filter=KilledProgram.ConvertsUntilKilled";
+  SetEnvironmentVariableA("ORV_KILLED_BATCH", dir.Path().c_str());
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program = {};
+  const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                      &startup, &program) != FALSE;
+  SetEnvironmentVariableA("ORV_KILLED_BATCH", nullptr);
+  ASSERT_TRUE(started);
+  const auto size = [](const std::string& path) {
+    const TFileSnapshot file = TakeFileSnapshot(path);
+    return file.Existed ? file.Size : -1;
+  };
+  const DWORD start = GetTickCount();
+  while (size(working) < 64 * 1024 && WaitForSingleObject(program.hProcess, 50) == WAIT_TIMEOUT &&
+         GetTickCount() - start < 120000) {
+  }
+  ASSERT_GE(size(working), 64 * 1024) << "the encoder never wrote";
+  TerminateProcess(program.hProcess, 1);
+  WaitForSingleObject(program.hProcess, INFINITE);
+  CloseHandle(program.hThread);
+  CloseHandle(program.hProcess);
+  EXPECT_FALSE(Exists(output)) << "a cut-short file under the output's name";
+
+  // The next conversion of that output, of a short clip under the same name.
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), (in + "film.avi").c_str(), FALSE));
+  ExeDir = dir.Path();
+  Options.EncoderPath = "avcore.dll";
+  Options.Priority = 1;
+  Options.ProfileDir = dir / "profiles\\";
+  Options.AVIProfileDir = Options.ProfileDir + "avi\\";
+  Options.OutputFormat = ofAVI;
+  Options.DeleteFileAfterProcessing = false;
+  TRedirector runner;
+  FakeConversionHost host;
+  TConversionDriver driver(host, runner);
+  host.Driver = &driver;
+  host.OutputFolder = out;
+  host.Files.push_back({in + "film.avi", "1000", false, std::string()});
+  EXPECT_TRUE(driver.Convert()) << (host.Messages.empty() ? "" : host.Messages[0].Text);
+  EXPECT_TRUE(driver.FailedFiles().empty()) << driver.FailedFiles()[0].Reason;
+  EXPECT_TRUE(Exists(output));
+  EXPECT_FALSE(Exists(working));
 }

@@ -14,6 +14,7 @@
 
 #include "AppTestKit.h"
 #include "ConversionDriver.h"
+#include "ConversionFiles.h"
 #include "FileUtils.h"
 #include "Graphics.h"
 #include "IniFile.h"
@@ -145,8 +146,8 @@ TEST_F(ConversionWindows, ThreeFilesConvertInListOrderAndLeaveTheListEmpty) {
     EXPECT_TRUE(Exists(s)) << "sources are kept unless the option says otherwise";
   }
   EXPECT_EQ(frmProgress, nullptr);
-  EXPECT_EQ(Options.FilesDone, 3);
-  EXPECT_FALSE(Options.ErrorOccurred);
+  EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 3);
+  EXPECT_FALSE(form->Driver()->Batch().ErrorOccurred());
   // Nothing to ask, nothing went wrong, no countdown.
   EXPECT_TRUE(prompter.Prompts.empty());
   EXPECT_TRUE(powerCalls.empty());
@@ -468,7 +469,7 @@ TEST_F(ConversionWindows, TheStopQuestionIsTheRealDialogAndWhenDoneEndsAfterTheF
   std::vector<std::string> captions;
   std::vector<TMsgDlgBtn> kinds;
   std::string text, caption;
-  TLoopAction ask([&] { return frmProgress && frmProgress->GetVisible() && !Options.StopWhenDone; },
+  TLoopAction ask([&] { return frmProgress && frmProgress->GetVisible() && !form->Driver()->Batch().StopWhenDone; },
                   [&] { frmProgress->btnCancel->Click(); },  // returns once the question is answered
                   [] {
                     if (frmProgress) frmProgress->btnCancel->Click();
@@ -722,7 +723,7 @@ TEST_F(ConversionWindows, TheMediaPanelFollowsTheListWhenTheBatchTakesTheShownEn
     form->SelectListItem(form->lsvFileName, c.Selected);
     ASSERT_EQ(form->lblCompleteNameText->GetCaption(), sources[size_t(c.Selected)]);
     prompter.Answers = {mrNo};  // "When done"
-    TLoopAction stop([] { return frmProgress && frmProgress->GetVisible() && !Options.StopWhenDone; },
+    TLoopAction stop([this] { return frmProgress && frmProgress->GetVisible() && !form->Driver()->Batch().StopWhenDone; },
                      [] { frmProgress->btnCancel->Click(); },
                      [] {
                        if (frmProgress) frmProgress->btnCancel->Click();
@@ -761,8 +762,8 @@ TEST_F(ConversionWindows, AFailedEntryThatWasShownKeepsItsDetails) {
     std::vector<std::string> summaries;
     TLoopAction watch(
         [&] {
-          if (Options.FilesFailed > 0) summaries.push_back(form->lblStatus->GetCaption());
-          return Options.FilesFailed >= int(count);
+          if (form->Driver()->Batch().Progress.FilesFailed > 0) summaries.push_back(form->lblStatus->GetCaption());
+          return form->Driver()->Batch().Progress.FilesFailed >= int(count);
         },
         [] {}, [] {});
     form->actConvert->Execute();
@@ -847,4 +848,67 @@ TEST_F(ConversionWindows, WhileConvertWaitsForTheLastEncoderTheWindowKeepsPainti
   EXPECT_EQ(EncodedSources(sources), sources);
   EXPECT_TRUE(Captions().empty());
   EXPECT_TRUE(prompter.Prompts.empty());
+}
+
+// A request to close the program while a batch runs (the WM_CLOSE that "taskkill" posts to its window)
+// is the progress window's stop question, the real dialog. "Cancel" lets the batch run to its end and
+// the program stay; "Stop now" stops the batch, keeps the stopped file's partial output under its name,
+// says so in the balloon, and then closes the program as it was asked (here, where the window is not the
+// program's main form, closing hides it).
+TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
+  const auto fileSize = [](const std::string& path) {
+    const TFileSnapshot file = TakeFileSnapshot(path);
+    return file.Existed ? file.Size : -1;
+  };
+  struct TCase {
+    const char* Name;
+    TMsgDlgBtn Answer;
+    const char* Settings;  // the test encoder's
+  };
+  const TCase cases[] = {{"Cancel", mbCancel, "pace=100;frames=20"}, {"Stop now", mbYes, "mode=hang;outputsize=5000"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewForm();
+    SetTestEncoderSettings(std::string(c.Settings) + ";log=" + log);
+    const std::vector<std::string> sources = ListSources({"long.avi", "next.avi"});
+    const std::string working = WorkingNameOf(OutputOf(sources[0]));
+    SetPrompter(nullptr);
+    std::string question;
+    TLoopAction close(
+        [&] { return frmProgress && frmProgress->GetVisible() && (c.Answer != mbYes || fileSize(working) == 5000); },
+        [&] { PostMessageA(form->Handle(), WM_CLOSE, 0, 0); },
+        [] {
+          if (frmProgress) frmProgress->btnCancel->Click();
+        });
+    TLoopAction answer(
+        [] { return ShownMessageForm() != nullptr; },
+        [&] {
+          TMessageForm* f = ShownMessageForm();
+          question = f->lblMessage->GetCaption();
+          DialogButton(f, c.Answer)->Click();
+        },
+        CloseActiveQuestion);
+    form->actConvert->Execute();
+    SetPrompter(&prompter);
+
+    ASSERT_TRUE(answer.Acted()) << "the close request asked nothing";
+    EXPECT_EQ(question, IDS_CONVERTING_StopEncoding);
+    EXPECT_EQ(frmProgress, nullptr);
+    const std::string balloon = Trim(form->TrayIcon->NotifyData().szInfo);  // without the blanks that pad its lines
+    if (c.Answer == mbCancel) {
+      EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the program stays";
+      EXPECT_TRUE(Captions().empty()) << "the batch ran to its end";
+      EXPECT_EQ(balloon, IDS_MESSAGEBOX_TrayConvertComplete);
+    } else {
+      EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the program closes, as it was asked, once the batch has stopped";
+      EXPECT_EQ(Captions(), sources);
+      EXPECT_EQ(fileSize(OutputOf(sources[0])), 5000) << "the partial output, under its name";
+      EXPECT_FALSE(Exists(working));
+      EXPECT_EQ(balloon, FormatText(IDS_MESSAGEBOX_TrayPartialOutput, {"long.avi"}));
+    }
+    form->Free();
+    form = nullptr;
+    Application->ClearTerminated();
+    for (const std::string& s : sources) DeleteFileA(OutputOf(s).c_str());
+  }
 }

@@ -20,17 +20,18 @@ protected:
         state.SourceName = state.CurrentInputFile;  // as the driver starts each file
         state.BatchStartTime = 1000.0;
         state.FileStartTime = 1000.0;
-        parser.BatchRunning = true;
+        batch.Phase = TBatchPhase::Encoding;
         parser.OnProgress = [this](const TProgressUpdate& u) { updates.push_back(u); };
         parser.OnTrayHint = [this](const std::string& h) { hints.push_back(h); };
     }
 
     void Feed(const std::string& text, bool exited = false) { parser.Feed(text.data(), text.size(), exited); }
 
-    TOptions state;
+    TBatch batch;
+    TBatchProgress& state = batch.Progress;
     TConversionTexts texts;
     double now = 1000.0;
-    TEncoderOutputParser parser{state, texts, [this] { return now; }};
+    TEncoderOutputParser parser{batch, texts, [this] { return now; }};
     std::vector<TProgressUpdate> updates;
     std::vector<std::string> hints;
 };
@@ -197,6 +198,19 @@ TEST_F(ParserTest, HeaderLines)
     EXPECT_EQ("Working on file 1 of 3: real.mkv", *updates.back().Working);
 }
 
+// The encoder writes under the output's working name; the window names the output the user knows.
+TEST_F(ParserTest, TheWorkingNameOfTheOutputShowsAsTheOutput)
+{
+    parser.WorkingOutput = "D:\\out\\movie.orvane-unfinished.mp4";
+    parser.Output = "D:\\out\\movie.mp4";
+    Feed("Output #0, mp4, to 'D:\\out\\movie.orvane-unfinished.mp4':\r\n");
+    EXPECT_EQ("D:\\out\\movie.mp4", state.TargetName);
+    EXPECT_EQ("Output file: movie.mp4", *updates.back().Output);
+    // Another name is shown as the encoder gives it.
+    Feed("Output #0, mp4, to 'D:\\elsewhere\\other.mp4':\r\n");
+    EXPECT_EQ("Output file: other.mp4", *updates.back().Output);
+}
+
 TEST_F(ParserTest, HeaderValuesThatCannotBeReadKeepThePreviousOnes)
 {
     state.SourceName = "src";
@@ -319,15 +333,20 @@ TEST_F(ParserTest, NoFilePercentWithoutDurationAndTime)
     EXPECT_FALSE(updates.back().Status);
 }
 
-TEST_F(ParserTest, NothingIsHandledWithoutABatch)
+// Lines are read only while the batch's encoder runs: not before a batch, not between two files and
+// not after the batch (the last words of an encoder stopped with it).
+TEST_F(ParserTest, NothingIsHandledWhileNoEncoderOfTheBatchRuns)
 {
-    parser.BatchRunning = false;
-    state.DurationMs = 8000;
-    Feed(std::string(ProgressLine) + "  Duration: 00:01:30.50, start: 0\n");
-    EXPECT_TRUE(updates.empty());
-    EXPECT_TRUE(hints.empty());
-    EXPECT_EQ(0, state.TimeMs);
-    EXPECT_EQ(8000, state.DurationMs);
+    for (TBatchPhase phase : {TBatchPhase::Idle, TBatchPhase::Between, TBatchPhase::Finished}) {
+        SCOPED_TRACE(int(phase));
+        batch.Phase = phase;
+        state.DurationMs = 8000;
+        Feed(std::string(ProgressLine) + "  Duration: 00:01:30.50, start: 0\n");
+        EXPECT_TRUE(updates.empty());
+        EXPECT_TRUE(hints.empty());
+        EXPECT_EQ(0, state.TimeMs);
+        EXPECT_EQ(8000, state.DurationMs);
+    }
 }
 
 TEST_F(ParserTest, GarbageNeverThrows)

@@ -44,7 +44,7 @@ public:
     // --- state the tests set up and inspect
     std::vector<Entry> Files;
     std::string OutputFolder;
-    std::map<TOutputFormat, std::string> Profiles;  // missing: "Default"
+    std::map<TOutputFormat, std::string> Profiles;  // missing: "" (no profile yet: the defaults)
     std::deque<int> QuestionAnswers;                // AskQuestion's answers; empty: mrCancel
     int MessageAnswer = IDYES;                      // ShowMessage's answer
     std::vector<Message> Messages, Questions;
@@ -55,6 +55,8 @@ public:
     int ProgressCreated = 0, ProgressFreed = 0, ModalShown = 0, Finished = 0, Countdowns = 0;
     std::string ProgressCaption, StopWhenDoneText;
     bool CloseRequested = false;
+    bool StopWhenDoneShown = false;  // lblStopWhenDone
+    int PaintPumps = 0;
     int ListUpdates = 0;  // BeginListUpdate calls not yet ended
     std::vector<UINT> HeldProgressWaits;  // ScheduleHeldProgress's waits, in order
 
@@ -108,7 +110,7 @@ public:
     std::string ProfileName(TOutputFormat format) const override
     {
         auto it = Profiles.find(format);
-        return it == Profiles.end() ? "Default" : it->second;
+        return it == Profiles.end() ? std::string() : it->second;
     }
     void PostStartNextFile() override
     {
@@ -147,6 +149,7 @@ public:
     void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override
     {
         ++ProgressCreated;
+        finishedBefore_ = Finished;
         ProgressCaption = caption;
         StopWhenDoneText = stopWhenDoneText;
     }
@@ -160,12 +163,14 @@ public:
     {
         ++ModalShown;
         CloseRequested = false;
-        const bool ended = PumpMessagesUntil([this] { return Finished > 0 || CloseRequested; });
+        const bool ended = PumpMessagesUntil([this] { return Finished > finishedBefore_ || CloseRequested; });
         if (!ended) return -1;  // the batch hung: the test sees a result no window gives
         // Closed by the user (also when the batch ended while the stop question was open): 2.
         return CloseRequested ? mrCancel : mrOk;
     }
+    void ShowStopWhenDone(bool shown) override { StopWhenDoneShown = shown; }
     void FinishProgress() override { ++Finished; }
+    void KeepPainting() override { ++PaintPumps; }
     void FreeProgress() override { ++ProgressFreed; }
     int ShowShutdownCountdown() override
     {
@@ -197,4 +202,5 @@ private:
 
     static constexpr UINT_PTR HeldProgressTimer = 1;
     HWND window_ = nullptr;
+    int finishedBefore_ = 0;  // FinishProgress calls of earlier batches
 };

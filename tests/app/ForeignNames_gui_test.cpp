@@ -5,7 +5,6 @@
 // an output named from it; where it keeps none, one message names the files that could not be added.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -13,11 +12,13 @@
 
 #include "AppUtils.h"
 #include "FileList.h"
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "ProgramWindowTest.h"
 #include "ProgressWnd.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "ShownDialogs.h"
 #include "UnixShell.h"
@@ -51,23 +52,6 @@ std::string PrintfEscaped(const std::wstring& name) {
     escaped += octal;
   }
   return escaped;
-}
-
-// A drop as the shell hands it over: the wide form of the file names.
-HGLOBAL WideDrop(const std::vector<std::wstring>& files) {
-  size_t chars = 1;
-  for (const std::wstring& f : files) chars += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const std::wstring& f : files) {
-    f.copy(names, f.size());
-    names += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return memory;
 }
 
 enum class TWay { OpenDialog, Drop };
@@ -129,12 +113,6 @@ protected:
     return files;
   }
 
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> c;
-    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
-    return c;
-  }
-
   // The Add button and the open dialog, in which a person's hand types the three names, each in
   // quotes, as one choice from the files' folder, and presses Open.
   void AddThroughTheOpenDialog() {
@@ -180,8 +158,8 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
     EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
     ASSERT_EQ(prompter.Prompts.size(), 1u) << "one message for the whole choice";
     const TPrompt& p = prompter.Prompts[0];
-    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_UnusableFileNames + "\r\n\r\n" + media + ForeignFiles[0].Shown + "\r\n" + media +
-                          ForeignFiles[1].Shown);
+    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedUnusableName + "\r\n" + media +
+                          ForeignFiles[0].Shown + "\r\n" + media + ForeignFiles[1].Shown);
     EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
     EXPECT_EQ(p.Type, mtWarning);
   }
@@ -208,16 +186,10 @@ TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
   const std::string out = dir / "out\\";
   CreateDirectoryA(out.c_str(), nullptr);
   main->txtOutputDir->SetText(out);
-  TLoopAction guard([] { return false; }, [] {},
-                    [] {
-                      if (frmProgress) frmProgress->btnCancel->Click();
-                    },
-                    300000);
-  main->actConvert->Execute();
-  ASSERT_FALSE(guard.TimedOut()) << "the batch did not end";
+  ASSERT_TRUE(ConvertTheList(300000)) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
-  EXPECT_EQ(Options.FilesDone, 1);
-  EXPECT_FALSE(Options.ErrorOccurred);
+  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 1);
+  EXPECT_FALSE(main->Driver()->Batch().ErrorOccurred());
   EXPECT_TRUE(Captions().empty());
   const std::string output = out + ChangeFileExt(shortName, ".avi");
   EXPECT_GT(GetFileSize64(output), 1000) << output;

@@ -103,20 +103,32 @@ protected:
     return c;
   }
 
-  // What the list shows after adding files: entries, their details and images, the summary, the media
-  // panel and the messages given (in order).
+  // What the list shows after adding files: entries, their details and images, the summary and the
+  // media panel (compared), the messages given and the files refused (noted by NoteRefused) in order.
   struct TShown {
     std::vector<std::string> Captions;
     std::vector<std::vector<std::string>> Details;
     std::vector<int> Images;
     std::string Summary, PanelName;
-    std::vector<std::string> Prompts;
+    std::vector<std::string> Prompts, Refused;
     size_t PromptCount() const { return Prompts.size(); }
     bool operator==(const TShown& o) const {
       return Captions == o.Captions && Details == o.Details && Images == o.Images && Summary == o.Summary &&
-             PanelName == o.PanelName && Prompts == o.Prompts;
+             PanelName == o.PanelName;
     }
   };
+  // The files the last add refused, with their reasons, after those noted before.
+  std::vector<std::string> refused;
+  void NoteRefused() {
+    for (const TNotAddedFile& f : form->NotAdded()) refused.push_back(f.Path + "|" + std::to_string(int(f.Reason)));
+  }
+  // Each path's first refusal: an add names a file once, however often it was given.
+  static std::vector<std::string> FirstRefusals(const std::vector<std::string>& all) {
+    std::vector<std::string> first;
+    for (const std::string& r : all)
+      if (std::find(first.begin(), first.end(), r) == first.end()) first.push_back(r);
+    return first;
+  }
   TShown Shown() const {
     TShown s;
     s.Captions = Captions();
@@ -127,6 +139,7 @@ protected:
     s.Summary = form->lblStatus->GetCaption();
     s.PanelName = form->lblCompleteNameText->GetCaption();
     for (const auto& p : prompter.Prompts) s.Prompts.push_back(p.Caption + "|" + p.Text);
+    s.Refused = refused;
     return s;
   }
 
@@ -510,6 +523,59 @@ TEST_F(MainWindow, DuplicatesMissingFilesFoldersAndOtherExtensionsAreSkippedSile
   EXPECT_EQ(form->lsvFileName->Selected(), form->lsvFileName->Item(0));
 }
 
+// After a drop, the last entry is selected and in view by the time the message names the files the
+// drop could not list; an open does the same.
+TEST_F(MainWindow, AfterAnAddTheLastEntryIsShownBeforeTheMessage) {
+  ASSERT_FALSE(MediaFolder().empty());
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(dir / ("clip" + std::to_string(i) + ".mp3"));
+    ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.mp3").c_str(), files.back().c_str(), FALSE));
+  }
+  ASSERT_TRUE(WriteWholeFile(dir / "empty.mp3", ""));
+  files.push_back(dir / "empty.mp3");
+  NewForm();
+  // What the list shows while the message is up.
+  struct TLookingPrompter : TRecordingPrompter {
+    std::function<void()> Look;
+    int Ask(const TPrompt& prompt) override {
+      Look();
+      return TRecordingPrompter::Ask(prompt);
+    }
+  } looking;
+  int selected = -1;
+  bool inView = false;
+  looking.Look = [&] {
+    const HWND list = form->lsvFileName->Handle();
+    const int top = int(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+    const int rows = int(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    TListItem* sel = form->lsvFileName->Selected();
+    selected = sel ? sel->Index() : -1;
+    inView = selected >= top && selected < top + rows;
+  };
+  SetPrompter(&looking);
+  for (const std::string way : {"drop", "open"}) {
+    SCOPED_TRACE(way);
+    form->ClearFileList();
+    looking.Prompts.clear();
+    selected = -1;
+    if (way == "drop") {
+      form->DropFiles(files);
+    } else {
+      const auto old = TOpenDialog::SetChooser([&](TOpenDialog*, std::vector<std::string>& chosen) {
+        chosen = files;
+        return true;
+      });
+      form->actAdd->Execute();
+      TOpenDialog::SetChooser(old);
+    }
+    ASSERT_EQ(looking.Prompts.size(), 1u);
+    EXPECT_EQ(selected, 39);
+    EXPECT_TRUE(inView);
+  }
+  SetPrompter(&prompter);
+}
+
 // A batch brings the list up to date once at its end; what it lists must be what adding the same
 // files one by one lists: the same entries in the same order with the same details, refusals and summary.
 TEST_F(MainWindow, BatchAddListsWhatAddingOneByOneLists) {
@@ -521,16 +587,24 @@ TEST_F(MainWindow, BatchAddListsWhatAddingOneByOneLists) {
   files.insert(files.end(), {upper, media + "random.avi", dir / "missing.mp3", media + "clip.mp4", files[0]});
   NewForm();
   form->AddFiles(files);
+  NoteRefused();
   const TShown batch = Shown();
   form->AddFiles(files);  // a second batch finds every file listed already
   EXPECT_TRUE(Shown().Captions == batch.Captions);
   form->ClearFileList();
   prompter.Prompts.clear();
-  for (const std::string& f : files) form->AddFile(f);
+  refused.clear();
+  for (const std::string& f : files) {
+    form->AddFile(f);
+    NoteRefused();
+  }
   const TShown single = Shown();
   EXPECT_TRUE(batch == single);
   EXPECT_EQ(batch.Captions, (std::vector<std::string>{files[0], media + "clip.avi", files[2], files[3], media + "clip.mp4"}));
   EXPECT_EQ(batch.Summary, "Summary: 5 files");
+  EXPECT_EQ(batch.Refused, single.Refused);
+  EXPECT_EQ(batch.Refused, std::vector<std::string>{media + "random.avi|" + std::to_string(int(TNotAddedReason::Damaged))});
+  EXPECT_EQ(batch.Prompts, single.Prompts);
   EXPECT_EQ(batch.PromptCount(), 1u);
   EXPECT_EQ(WaitCursorDepth(), 0);
 }
@@ -562,23 +636,36 @@ TEST_F(MainWindow, ReadAheadOfAMixListsWhatAddingOneByOneLists) {
   }
   NewForm();
   form->AddFiles(files);
+  NoteRefused();
   const TShown batch = Shown();
   form->ClearFileList();
   prompter.Prompts.clear();
+  refused.clear();
   form->DropFiles(files);
+  NoteRefused();
   const TShown dropped = Shown();
   form->ClearFileList();
   prompter.Prompts.clear();
-  for (const std::string& f : files) form->AddFile(f);
+  refused.clear();
+  for (const std::string& f : files) {
+    form->AddFile(f);
+    NoteRefused();
+  }
   const TShown single = Shown();
   EXPECT_TRUE(batch == single);
   EXPECT_EQ(dropped.Captions, single.Captions);
   EXPECT_EQ(dropped.Details, single.Details);
-  EXPECT_EQ(dropped.Prompts, single.Prompts);
+  EXPECT_EQ(batch.Refused, FirstRefusals(single.Refused));
+  EXPECT_EQ(dropped.Refused, batch.Refused);
   // The mix lists each round's two copies and the three good clips once, and refuses both random
-  // files of every round (a refused file is refused again each time it comes).
+  // files of every round (a refused file is refused again each time it comes, but named once in an
+  // add); a batch says them all in one message.
   EXPECT_GE(single.Captions.size(), 6u * 2 + 3);
-  EXPECT_GE(single.PromptCount(), 6u * 2);
+  EXPECT_GE(single.Refused.size(), 6u * 2);
+  EXPECT_EQ(single.PromptCount(), single.Refused.size());
+  ASSERT_EQ(batch.PromptCount(), 1u);
+  EXPECT_EQ(batch.Prompts, dropped.Prompts);
+  EXPECT_EQ(batch.Prompts[0].rfind("Error|" + IDS_MESSAGEBOX_FilesNotAdded, 0), 0u) << batch.Prompts[0];
   EXPECT_EQ(WaitCursorDepth(), 0);
 }
 

@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 312u);
+    ASSERT_EQ(catalogue.size(), 326u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 310);
+    EXPECT_EQ(written, 324);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -195,6 +195,12 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_LanguageFileNoAVSExt", {"C:\\langs\\a.ini", "VideoAPP_AVSExt"}},
         {"IDS_MESSAGEBOX_LanguageFileNoFilters", {"C:\\langs\\a.ini", "VideoAPP_Filters"}},
         {"IDS_MESSAGEBOX_DeleteProfileFailed", {"Fast"}},
+        {"IDS_MESSAGEBOX_ProfileUnreadable", {"Fast", "File not found. (2)"}},
+        {"IDS_MESSAGEBOX_OutputFolderGone", {"C:\\out"}},
+        {"IDS_MESSAGEBOX_OutputIsListed", {"C:\\out\\a.avi"}},
+        {"IDS_MESSAGEBOX_OutputAppeared", {"C:\\out\\a.avi"}},
+        {"IDS_MESSAGEBOX_EncoderEndedEarly", {"137"}},
+        {"IDS_MESSAGEBOX_TrayPartialOutput", {"a.avi"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;
@@ -366,7 +372,9 @@ TEST_F(LanguageFileTest, MessagesOfMendsAreWrittenBackAndTranslated)
         "IDS_MESSAGEBOX_DuplicateOutput",       "IDS_MESSAGEBOX_SourcePathTooLong",
         "IDS_MESSAGEBOX_OutputPathTooLong",     "IDS_MESSAGEBOX_OutputFolderNotWritable",
         "IDS_MESSAGEBOX_OutputTooShort",        "IDS_MESSAGEBOX_RangeStartsAfterEnd",
-        "IDS_MESSAGEBOX_UnusableFileNames",     "IDS_MESSAGEBOX_LanguageFileMissing",
+        "IDS_MESSAGEBOX_FilesNotAdded",         "IDS_MESSAGEBOX_NotAddedDamaged",
+        "IDS_MESSAGEBOX_NotAddedInUse",         "IDS_MESSAGEBOX_NotAddedDeviceName",
+        "IDS_MESSAGEBOX_NotAddedUnusableName",  "IDS_MESSAGEBOX_LanguageFileMissing",
         "IDS_MESSAGEBOX_LanguageFileNoAVSExt",  "IDS_MESSAGEBOX_LanguageFileNoFilters",
         "IDS_MESSAGEBOX_DeleteProfileFailed",   "IDS_MESSAGEBOX_NoStreamInOutput",
         "IDS_MESSAGEBOX_EncoderStillRunning",

@@ -134,50 +134,59 @@ TEST_F(ProfileActions, RenameToAnExistingNameFailsAndKeepsBothFiles) {
 }
 
 // A new name that differs from the old one only in letter case is a rename like any other, though the
-// file system takes it for the same name: through F2 and the real name window, the file on disk carries
-// the new name afterwards and the list shows it selected.
+// file system takes it for the same name (an accented capital as well: code page 1252): through F2 and
+// the real name window, the file on disk carries the new name afterwards and the list shows it selected.
 TEST_F(ProfileActions, ARenameThatChangesOnlyTheLetterCaseRenamesTheFile) {
-  WriteProfile(ofAVI, "odd", "odd settings");
+  ASSERT_EQ(GetACP(), 1252u);
+  const struct {
+    std::string From, To;
+  } renames[] = {{"odd", "Odd"}, {"\xC9t\xE9", "\xE9t\xE9"}};
+  for (const auto& r : renames) WriteProfile(ofAVI, r.From, r.From + " settings");
   WriteProfile(ofAVI, "Small", "small");
   NewForm();
   form->AskProfileName = nullptr;
   form->Show();
-  Select(ofAVI, "odd");
-  SetForegroundWindow(form->Handle());
-  form->ProfileCombo(ofAVI)->SetFocus();
-  PumpMessagesUntil([] { return true; });
-  std::string offered;
-  bool accepted = false;
-  etk::TModalScript script({[&] {
-    auto* name = dynamic_cast<TfrmName*>(Screen->ActiveForm());
-    if (!name) return;
-    offered = name->txtFileName->GetText();
-    // Typed over the offered name, as a person types it.
-    SendMessageA(name->txtFileName->Handle(), EM_SETSEL, 0, -1);
-    for (char c : std::string("Odd")) SendMessageA(name->txtFileName->Handle(), WM_CHAR, WPARAM(c), 1);
-    name->btnOK->Click();
-    accepted = true;
-  }});
-  ASSERT_TRUE(SendKeys({{VK_F2, true}, {VK_F2, false}}));
-  // The program's own loop, through which F2 reaches the action; the rename is over once the name
-  // window has been answered and its modal loop has returned.
-  const DWORD start = GetTickCount();
-  while (!(accepted && !dynamic_cast<TfrmName*>(Screen->ActiveForm())) && GetTickCount() - start < 30000) {
+  for (const auto& r : renames) {
+    SCOPED_TRACE(r.To);
+    Select(ofAVI, r.From);
+    SetForegroundWindow(form->Handle());
+    form->ProfileCombo(ofAVI)->SetFocus();
+    PumpMessagesUntil([] { return true; });
+    std::string offered;
+    bool accepted = false;
+    etk::TModalScript script({[&] {
+      auto* name = dynamic_cast<TfrmName*>(Screen->ActiveForm());
+      if (!name) return;
+      offered = name->txtFileName->GetText();
+      // Typed over the offered name, as a person types it.
+      SendMessageA(name->txtFileName->Handle(), EM_SETSEL, 0, -1);
+      for (char c : r.To) SendMessageA(name->txtFileName->Handle(), WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
+      name->btnOK->Click();
+      accepted = true;
+    }});
+    ASSERT_TRUE(SendKeys({{VK_F2, true}, {VK_F2, false}}));
+    // The program's own loop, through which F2 reaches the action; the rename is over once the name
+    // window has been answered and its modal loop has returned.
+    const DWORD start = GetTickCount();
+    while (!(accepted && !dynamic_cast<TfrmName*>(Screen->ActiveForm())) && GetTickCount() - start < 30000) {
+      Application->ProcessMessages();
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
     Application->ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    ASSERT_TRUE(accepted) << "F2 opened no name window";
+    EXPECT_EQ(offered, r.From);
+    EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+    EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, r.To)), r.From + " settings");
+    EXPECT_EQ(form->ProfileCombo(ofAVI)->GetText(), r.To);
+    const int selected = form->ProfileCombo(ofAVI)->GetItemIndex();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(form->ProfileCombo(ofAVI)->GetItems().at(size_t(selected)), r.To);
   }
-  Application->ProcessMessages();
-  ASSERT_TRUE(accepted) << "F2 opened no name window";
-  EXPECT_EQ(offered, "odd");
-  EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
   // The names as the file system gives them back.
-  EXPECT_EQ(Items(ofAVI), (std::vector<std::string>{"Odd", "Small"}));
+  EXPECT_EQ(Items(ofAVI), (std::vector<std::string>{"Odd", "Small", "\xE9t\xE9"}));
   std::vector<std::string> onDisk = FindFiles(ProfilePattern(ofAVI));
   std::sort(onDisk.begin(), onDisk.end());
-  EXPECT_EQ(onDisk, (std::vector<std::string>{"Odd.avo", "Small.avo"}));
-  EXPECT_EQ(ReadWholeFile(ProfileFilePath(ofAVI, "Odd")), "odd settings");
-  EXPECT_EQ(form->ProfileCombo(ofAVI)->GetText(), "Odd");
-  EXPECT_EQ(form->ProfileCombo(ofAVI)->GetItemIndex(), 0);
+  EXPECT_EQ(onDisk, (std::vector<std::string>{"Odd.avo", "Small.avo", "\xE9t\xE9.avo"}));
 }
 
 TEST_F(ProfileActions, CancellingTheNameWindowChangesNothing) {

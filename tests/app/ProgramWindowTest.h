@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include "AppTestKit.h"
+#include "LoopAction.h"
 #include "MainWnd.h"
 #include "MediaInfoDll.h"
+#include "ProgressWnd.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
 #include "SkinManage.h"
@@ -53,6 +55,23 @@ protected:
     SetForegroundWindow(f->Handle());
     ASSERT_TRUE(PumpMessagesUntil([&] { return SkinnedAndFinished(f->Handle()); }));
     RedrawWhole(f->Handle());
+  }
+  // The list's entries as the window shows them.
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> c;
+    for (int i = 0; i < main->lsvFileName->Count(); ++i) c.push_back(main->lsvFileName->Item(i)->GetCaption());
+    return c;
+  }
+  // Convert, as its button runs it: the batch runs inside the progress window's modal loop, and one that
+  // has not ended within `limitMs` is stopped there. False then.
+  bool ConvertTheList(DWORD limitMs) {
+    TLoopAction guard([] { return false; }, [] {},
+                      [] {
+                        if (frmProgress) frmProgress->btnCancel->Click();
+                      },
+                      limitMs);
+    main->actConvert->Execute();
+    return !guard.TimedOut();
   }
   void TearDown() override {
     if (main) main->Free();

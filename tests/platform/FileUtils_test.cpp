@@ -4,9 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-
-#include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -75,6 +72,9 @@ TEST(Folders, RenameFileGivesTheNewNameOrLeavesEverythingAsItWas)
         {"letter case only", {{"odd.avo", "o"}}, "odd.avo", "Odd.avo", true, {"Odd.avo"}, "o"},
         {"letter case of a longer name", {{"My Profile.avo", "m"}, {"other.avo", "x"}}, "My Profile.avo",
          "MY profile.avo", true, {"MY profile.avo", "other.avo"}, "m"},
+        // (code page 1252: the capital and the small e with acute accent)
+        {"letter case of an accented letter", {{"\xC9t\xE9.avo", "e"}}, "\xC9t\xE9.avo", "\xE9t\xE9.avo", true,
+         {"\xE9t\xE9.avo"}, "e"},
         {"letter case, a temporary-looking file beside it", {{"odd.avo", "o"}, {"odd.avo.~1", "t"}}, "odd.avo",
          "ODD.avo", true, {"ODD.avo", "odd.avo.~1"}, "o"},
         {"another file's name", {{"odd.avo", "o"}, {"even.avo", "e"}}, "odd.avo", "even.avo", false,
@@ -97,6 +97,51 @@ TEST(Folders, RenameFileGivesTheNewNameOrLeavesEverythingAsItWas)
             if (std::string(f.first) != c.From) EXPECT_EQ(ContentOf(dir / f.first), f.second) << f.first;
         }
     }
+}
+
+// Letter case as the file system folds it, checked against the file system itself: each name is made
+// as a file, and the other names find it exactly when the comparison calls them the same. Accented
+// letters fold with their capitals; letters that a language's sorting only likens (sharp s and "ss",
+// ligatures, a soft hyphen that sorting ignores, a caret and the circumflex) are other files.
+TEST(LetterCase, PathsAreOneFileExactlyWhenTheFileSystemTakesThemForOne)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the names are written in code page 1252";
+    const std::vector<std::vector<std::string>> groups = {
+        {"Clip.avi", "clip.AVI", "CLIP.AVI"},
+        {"Clip2.avi"},
+        {"Clip.av"},
+        {"\xE9t\xE9.mp3", "\xC9T\xC9.MP3", "\xC9t\xE9.mp3"},  // e acute
+        {"ete.mp3"},
+        {"Stra\xDF" "e.mp3"},  // sharp s
+        {"Strasse.mp3", "STRASSE.mp3"},
+        {"\xE6.mp3", "\xC6.mp3"},  // ae ligature
+        {"ae.mp3"},
+        {"\x9C.mp3", "\x8C.mp3"},  // oe ligature
+        {"oe.mp3"},
+        {"cl\xADip.mp3"},  // soft hyphen
+        {"clip.mp3"},
+        {"a-b.mp3"},
+        {"ab.mp3"},
+        {"a'b.mp3"},
+        {"up^.mp3"},     // caret
+        {"up\x88.mp3"},  // modifier letter circumflex
+    };
+    TempDir dir;
+    for (size_t g = 0; g < groups.size(); ++g)
+        ASSERT_TRUE(WriteFileText(dir / groups[g][0], std::to_string(g))) << groups[g][0];
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const std::string& a : groups[g]) {
+            EXPECT_EQ(ContentOf(dir / a), std::to_string(g)) << a << ": the file system takes it for another file";
+            for (size_t h = 0; h < groups.size(); ++h)
+                for (const std::string& b : groups[h]) {
+                    EXPECT_EQ(SameFilePath(dir / a, dir / b), g == h) << a << " | " << b;
+                    EXPECT_EQ(FilePathKey(dir / a) == FilePathKey(dir / b), g == h) << a << " | " << b;
+                }
+        }
+    EXPECT_TRUE(SameFilePath("C:\\Media\\Clip.avi", "c:\\media\\clip.AVI"));
+    EXPECT_FALSE(SameFilePath("C:\\A\\x.mp3", "C:\\B\\x.mp3"));
+    EXPECT_TRUE(SameFilePath("", ""));
+    EXPECT_NE(FilePathKey("C:\\a.avi"), FilePathKey("C:\\a.avi "));
 }
 
 TEST(StringList, NameValueLookupIgnoresCase)

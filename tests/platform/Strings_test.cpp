@@ -77,3 +77,32 @@ TEST(SplitText, KeepsEmptyPieces)
     };
     for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, c.delimiter), c.pieces) << c.text;
 }
+
+// A text shortened in its middle keeps as many characters as the limit takes, the larger half at its
+// end; a text that fits stays whole. The limit is any measure that grows with what is kept (characters
+// here; the message windows measure pixels).
+TEST(ShortenInMiddle, KeepsAsMuchOfBothEndsAsTheLimitTakes)
+{
+    const std::string path = "C:\\Users\\someone\\Videos\\holiday\\" + std::string(40, 'x') + "\\clip.avi";
+    struct Case {
+        std::string Text;
+        size_t Limit;
+        std::string Shortened;
+    };
+    const Case cases[] = {
+        {"short", 5, "short"},
+        {"shorter", 6, "s...er"},
+        {path, 20, path.substr(0, 8) + "..." + path.substr(path.size() - 9)},
+        {path, path.size(), path},
+        {"abcdef", 3, "..."},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShortenInMiddle(c.Text, AtMostCharacters(c.Limit)), c.Shortened) << c.Text;
+}
+
+TEST(CutToBytes, KeepsTheLongestStartThatFits)
+{
+    EXPECT_EQ(CutToBytes("abcdef", 4), "abcd");
+    EXPECT_EQ(CutToBytes("abc", 4), "abc");
+    EXPECT_EQ(CutToBytes("abc", 0), "");
+}

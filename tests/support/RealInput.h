@@ -1,9 +1,11 @@
 // Input as a person gives it: mouse clicks and key presses through the system's input queue, so that
 // they reach the window under the pointer or with the focus the way a person's do. The program's message
 // loop translates them, and the window with the focus receives WM_KEYDOWN, WM_CHAR and WM_KEYUP in the
-// order the keyboard gives them; that window must be the foreground window and hold the focus.
+// order the keyboard gives them; that window must be the foreground window and hold the focus. Files
+// dropped arrive as the shell hands them over.
 #pragma once
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <utility>
@@ -36,6 +38,25 @@ inline bool SendKeys(const std::vector<std::pair<WORD, bool>>& keys)
         input.push_back(i);
     }
     return SendInput(UINT(input.size()), input.data(), sizeof(INPUT)) == input.size();
+}
+
+// A drop as the shell hands it over: the wide form of the file names, for WM_DROPFILES (whose handler
+// frees it).
+inline HGLOBAL WideDrop(const std::vector<std::wstring>& files)
+{
+    size_t chars = 1;
+    for (const std::wstring& f : files) chars += f.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& f : files) {
+        f.copy(names, f.size());
+        names += f.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return memory;
 }
 
 namespace kbd {

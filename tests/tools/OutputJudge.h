@@ -31,10 +31,10 @@ public:
   std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
                     const std::string& Options, const std::string& Log) {
     const TAskedOutput Asked = {Source, ListedDurationMs(ReadMediaValues(Source)[PlayTimeValue]), ReadTimeRange(Options)};
-    TOptions State;
+    TBatch Batch;
+    Batch.Phase = TBatchPhase::Encoding;
     const TConversionTexts Texts;
-    TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
-    Parser.BatchRunning = true;
+    TEncoderOutputParser Parser(Batch, Texts, [] { return 0.0; });
     Parser.Feed(Log.data(), Log.size(), true);
     if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
     return JudgeMadeOutput(Output, Asked, Parser, Texts);

@@ -26,10 +26,10 @@ protected:
 
   // The line the conversion driver keeps from a run's console output as the reason it failed.
   static std::string ReasonIn(const std::string& Log) {
-    TOptions State;
+    TBatch Batch;
+    Batch.Phase = TBatchPhase::Encoding;
     TConversionTexts Texts;
-    TEncoderOutputParser Parser(State, Texts, [] { return 0.0; });
-    Parser.BatchRunning = true;
+    TEncoderOutputParser Parser(Batch, Texts, [] { return 0.0; });
     Parser.Feed(Log.data(), Log.size(), false);
     Parser.Flush();
     return Parser.Errors.LastErrorLine();

@@ -1,5 +1,6 @@
 #include "BridgeCommand.h"
 
+#include "Strings.h"
 #include "UnixShell.h"
 
 #include <windows.h>
@@ -22,7 +23,12 @@ TArgs SplitCommandLine(const std::string& Line) {
     std::string Arg;
     bool Quoted = false;
     while (I < N && (Quoted || (Line[I] != ' ' && Line[I] != '\t'))) {
-      if (Line[I] == '\\') {
+      if (NextCharacter(Line, I) == I + 2) {
+        // A two-byte character of the code page: its second byte may be that of a backslash, which
+        // escapes nothing here.
+        Arg.append(Line, I, 2);
+        I += 2;
+      } else if (Line[I] == '\\') {
         size_t Slashes = 0;
         while (I < N && Line[I] == '\\') ++Slashes, ++I;
         if (I < N && Line[I] == '"') {

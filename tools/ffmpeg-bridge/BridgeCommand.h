@@ -10,7 +10,8 @@
 typedef std::vector<std::string> TArgs;
 
 // Splits a command line the way the C runtime does (blanks separate, double quotes group,
-// backslashes escape only before a double quote).
+// backslashes escape only before a double quote, the two bytes of a character of a double-byte code
+// page stay together).
 TArgs SplitCommandLine(const std::string& Line);
 
 // One line of the translation table. Value null: any value; Value "" : the option takes no value.

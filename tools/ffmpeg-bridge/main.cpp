@@ -5,6 +5,8 @@
 // and exit code come through files, and a fifo that this process holds open tells the script's
 // watchdog when this process is gone (also when it is terminated), which then stops ffmpeg.
 #include "BridgeCommand.h"
+#include "FileUtils.h"
+#include "Strings.h"
 #include "UnixShell.h"
 
 #include <windows.h>
@@ -25,12 +27,11 @@ bool FileExists(const std::string& Path) { return GetFileAttributesA(Path.c_str(
 std::string ModuleFolder() {
   char Path[MAX_PATH];
   DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
-  std::string Result(Path, Length);
-  return Result.substr(0, Result.find_last_of('\\') + 1);
+  return ExtractFilePath(std::string(Path, Length));
 }
 
 bool LooksLikeWindowsPath(const std::string& Arg) {
-  return (Arg.size() >= 2 && Arg[1] == ':') || Arg.find('\\') != std::string::npos;
+  return (Arg.size() >= 2 && Arg[1] == ':') || FindFirstCharacter(Arg, "\\") != std::string::npos;
 }
 
 // Reads what was appended to a file since Offset.

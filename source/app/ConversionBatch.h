@@ -1,0 +1,123 @@
+// The state of one batch, in one place: its phase, its files, its counts and the progress of the file
+// being converted, the file whose output waits for its judgement, and what the windows have not been
+// told yet. The conversion driver (ConversionDriver.h) owns one TBatch and begins it afresh for every
+// batch; the output parser (EncoderOutputParser.h) reads and writes its progress.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ConversionCore.h"      // TAskedOutput
+#include "ConversionFailures.h"  // TFailedFile
+#include "FileUtils.h"           // TFileSnapshot
+
+// What changes on the progress window; fields that are not set stay as they are.
+struct TProgressUpdate {
+    std::optional<std::string> Status;          // lblStatus: "Status= 50%"
+    std::optional<int32_t> FileBar;             // prgStatus
+    std::optional<std::string> FileRemaining;   // lblStatusRemaining
+    std::optional<std::string> Batch;           // lblBatch: "Batch=25%"
+    std::optional<int32_t> BatchBar;            // prgBatch
+    std::optional<std::string> BatchElapsed;    // lblBatchElapsed
+    std::optional<std::string> BatchEstimated;  // lblBatchEstimated
+    std::optional<std::string> BatchRemaining;  // lblBatchRemaining
+    std::optional<std::string> Working;         // lblWorking
+    std::optional<std::string> Output;          // lblOutput
+    std::optional<std::string> Caption;         // the window's caption
+    // Encoder output has arrived: start the animation if it is not running yet and show the header
+    // text IDS_CONVERTING_LABEL_Converting.
+    bool Converting = false;
+
+    // Takes on what a later update sets: applied alone, the result shows what the two applied one
+    // after the other would have shown.
+    void Take(const TProgressUpdate& later);
+    bool Empty() const;
+};
+
+// What an encoder's run said on its way that the judgement of its output needs.
+struct TRunReport {
+    std::string BrokenOutputLine;    // the encoder said the output will be broken
+    bool DurationEstimated = false;  // it knew the source's length only by an estimate
+    int64_t PositionMs = 0;          // its last position in the output (0: none)
+};
+
+// The batch's counts and the progress of the file being converted: what the progress window shows.
+struct TBatchProgress {
+    int32_t TotalFiles = 0, FilesDone = 0, FilesFailed = 0;
+    int64_t TotalBytes = 0;
+    int64_t BytesDone = 0;      // of the files settled
+    int64_t BytesProgress = 0;  // BytesDone and the converted share of the current file
+    int32_t BatchPercent = 0;
+    double BatchStartTime = 0;  // days (NowDays)
+
+    // The file being converted.
+    std::string CurrentInputFile;
+    int64_t CurrentFileBytes = 0;
+    double FileStartTime = 0;
+    int32_t FilePercent = 0;
+    // What its encoder has said: the text after its last line break, the input's length and the
+    // position reached, the names it reports, its output's size and bit rate.
+    std::string PendingOutput;
+    int32_t DurationMs = 0, TimeMs = 0;
+    std::string SourceName, TargetName;
+    int32_t SizeKB = 0, BitrateKbps = 0;
+};
+
+// One file's conversion: from the start of its encoder to its settling.
+struct TFileRun {
+    size_t Index = size_t(-1);  // its place in the batch's files
+    std::string Input;          // the source
+    std::string Output;         // its final name
+    std::string WorkingOutput;  // the name its encoder writes to (ConversionFiles.h)
+    TFileSnapshot SourceBefore;  // the source as its encoder started
+    TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
+    TAskedOutput Asked;          // what the output should hold
+    TRunReport Run;              // what the encoder said, once it has ended
+    int64_t Bytes = 0;
+    bool EncoderStarted = false;  // its encoder was started: the working output is its own
+};
+
+enum class TBatchPhase {
+    Idle,      // no batch
+    Encoding,  // the current file's encoder runs; its lines are read
+    Between,   // no encoder runs: the next file's start is on its way
+    Finished,  // the batch has ended; late events of its encoder are ignored
+};
+
+// What the progress window, the tray and the file list are not told while no encoder runs: from an
+// encoder's exit to the next one's start the updates are gathered and shown as one.
+struct THeldDisplay {
+    bool Holding = false;
+    // The next encoder has been started with the last file's end still held: it shows with that
+    // encoder's first output or its end, or when the host's wait runs out, whichever is first.
+    bool ShowWithOutput = false;
+    bool ListHeld = false;  // the file list is kept from painting
+    TProgressUpdate Progress;
+    std::string TrayHint;
+};
+
+struct TBatch {
+    TBatchPhase Phase = TBatchPhase::Idle;
+    bool StopWhenDone = false;  // end the batch after the current file ("When done")
+    bool Stopped = false;       // the session's end stopped it
+    std::string OutputExt;
+    // The sources of the batch in list order, and what has become of each.
+    enum TFileState { ToDo, Started, Settled };
+    struct TFile {
+        std::string Source;
+        TFileState State = ToDo;
+    };
+    std::vector<TFile> Files;
+    TBatchProgress Progress;
+    TFileRun Current;
+    // A file whose encoder ended well and whose output is judged once the next file's encoder has been
+    // started: the one read of its output then overlaps that encoder's start-up instead of delaying it.
+    std::optional<TFileRun> Unjudged;
+    std::vector<TFailedFile> Failed;  // in the order they failed, with their reasons
+    THeldDisplay Held;
+    std::string StoppedOutput;  // "Stop now" left this output partial
+
+    bool Running() const { return Phase == TBatchPhase::Encoding || Phase == TBatchPhase::Between; }
+    bool ErrorOccurred() const { return !Failed.empty(); }
+};

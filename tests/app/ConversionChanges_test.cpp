@@ -1,0 +1,363 @@
+// Batches that the file system changes under: sources that grow or are replaced while they are
+// converted, files that appear under an output's name, output folders that go or lead elsewhere, and
+// the ways a batch is stopped. The real process runner and the test encoder, driven without windows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "ConversionFiles.h"
+#include "ConversionFixture.h"
+#include "Settings.h"
+#include "UnixShell.h"
+
+namespace {
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+class ConversionChanges : public ConversionFixture {
+protected:
+    void SetUp() override
+    {
+        ConversionFixture::SetUp();
+        InstallEncoder();
+    }
+    void TearDown() override
+    {
+        if (writer_ != INVALID_HANDLE_VALUE) CloseHandle(writer_);
+        ConversionFixture::TearDown();
+    }
+
+    std::string Read(const std::string& path) const
+    {
+        std::string text;
+        ReadFileText(path, text);
+        return text;
+    }
+    // Runs `action` once, at the first progress of the file `number` of the batch (its encoder runs).
+    void WhileFileRuns(int number, std::function<void()> action)
+    {
+        host.OnUpdate = [this, number, action, done = false](const TProgressUpdate& u) mutable {
+            if (done || !u.Working || !StartsWith(*u.Working, "Working on file " + IntToStr(number) + " of ")) return;
+            done = true;
+            action();
+        };
+    }
+    // Converts the list; the batch runs (no check refuses it).
+    void ConvertAll()
+    {
+        host.Messages.clear();
+        const bool ran = driver.Convert();
+        EXPECT_TRUE(ran) << (Messages().empty() ? "no message" : Messages()[0].Text);
+    }
+    // The reasons of the batch's failed files, by file name.
+    std::map<std::string, std::string> Reasons() const
+    {
+        std::map<std::string, std::string> reasons;
+        for (const TFailedFile& f : driver.FailedFiles()) reasons[f.File] = f.Reason;
+        return reasons;
+    }
+    // A program that keeps the file open for writing, as a download or a recording does.
+    void HoldOpenForWriting(const std::string& path)
+    {
+        writer_ = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, writer_);
+    }
+    void Append(const std::string& text)
+    {
+        SetFilePointer(writer_, 0, nullptr, FILE_END);
+        DWORD written = 0;
+        WriteFile(writer_, text.data(), DWORD(text.size()), &written, nullptr);
+    }
+    void ExpectFailedAndKept(const std::string& source, const std::string& content, const std::string& reason)
+    {
+        EXPECT_EQ(content, Read(source)) << "the source stays as it is";
+        EXPECT_EQ(reason, Reasons()[ExtractFileName(source)]);
+        EXPECT_FALSE(FileExists(OutputOf(source))) << "no output is taken for a result";
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(source))));
+        bool listed = false;
+        for (const auto& e : host.Files) listed |= e.Caption == source && e.Failed;
+        EXPECT_TRUE(listed) << "its entry stays, marked";
+    }
+
+    HANDLE writer_ = INVALID_HANDLE_VALUE;
+};
+
+// --- the source --------------------------------------------------------------------------------------
+
+TEST_F(ConversionChanges, ASourceReplacedWhileItIsConvertedIsKeptAndNoOutputIsTaken)
+{
+    Options.DeleteFileAfterProcessing = true;
+    SetTestEncoderSettings("pace=100;log=" + log);
+    const std::string newer = "a newer version, never converted";
+    const struct {
+        const char* name;
+        std::function<void(const std::string& source)> replace;
+    } cases[] = {
+        {"renamed over it",
+         [&](const std::string& source) {
+             WriteFileText(inDir + "newer.tmp", newer);
+             ASSERT_TRUE(MoveFileExA((inDir + "newer.tmp").c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING));
+         }},
+        {"copied over it",
+         [&](const std::string& source) {
+             WriteFileText(inDir + "newer.tmp", newer);
+             ASSERT_TRUE(CopyFileA((inDir + "newer.tmp").c_str(), source.c_str(), FALSE));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
+        WhileFileRuns(1, [&] { c.replace(a); });
+        ConvertAll();
+        ExpectFailedAndKept(a, newer, "The source changed while it was converted; it was kept, and the output was not.");
+        EXPECT_FALSE(FileExists(b)) << "the file after it converted and was deleted as asked";
+        EXPECT_TRUE(FileExists(OutputOf(b)));
+        DeleteFileA(OutputOf(b).c_str());
+    }
+}
+
+TEST_F(ConversionChanges, ASourceStillBeingWrittenIsNeverDeleted)
+{
+    Options.DeleteFileAfterProcessing = true;
+    SetTestEncoderSettings("pace=100;log=" + log);
+    const struct {
+        const char* name;
+        bool grows;
+        const char* reason;
+    } cases[] = {
+        {"a recording that grows", true, "The source changed while it was converted; it was kept, and the output was not."},
+        {"a download that has paused", false,
+         "The source is still being written by another program; it was kept, and the output was not."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("recording.mpg");
+        HoldOpenForWriting(a);
+        std::string content = Read(a);
+        host.OnUpdate = [&](const TProgressUpdate&) {
+            if (!c.grows) return;
+            Append("more of the recording");
+            content += "more of the recording";
+        };
+        ConvertAll();
+        Append("the end");
+        content += "the end";
+        CloseHandle(writer_);
+        writer_ = INVALID_HANDLE_VALUE;
+        ExpectFailedAndKept(a, content, c.reason);
+    }
+}
+
+// --- the output's name and folder, checked again as each file starts ---------------------------------
+
+TEST_F(ConversionChanges, AFileThatAppearsUnderALaterOutputsNameIsNotOverwritten)
+{
+    const struct {
+        const char* name;
+        bool earlierOutput;  // b's output was there at Convert and the user agreed to overwrite it
+    } cases[] = {{"a new file", false}, {"the agreed file replaced by another", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
+        DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA(OutputOf(b).c_str());
+        if (c.earlierOutput) WriteFileText(OutputOf(b), "an earlier result the user agreed to lose");
+        host.QuestionAnswers = {mrYes};
+        SetTestEncoderSettings("pace=100;log=" + log);
+        WhileFileRuns(1, [&] {
+            DeleteFileA(OutputOf(b).c_str());
+            WriteFileText(OutputOf(b), "a user's own file");
+        });
+        ConvertAll();
+        EXPECT_EQ("a user's own file", Read(OutputOf(b)));
+        EXPECT_EQ(Read(b).empty(), false);
+        EXPECT_EQ("A file \"b.avi\" has appeared under its output's name since the conversion started; it was "
+                  "left as it is.",
+                  Reasons()["b.mpg"]);
+        EXPECT_TRUE(FileExists(OutputOf(a)));
+        EXPECT_EQ(1u, LoggedCommandLines().size()) << "no encoder ran for b";
+        DeleteFileA(log.c_str());
+    }
+}
+
+TEST_F(ConversionChanges, AnOutputFolderThatNowLeadsToTheSourcesIsRefusedForEachFile)
+{
+    // The sources are AVI files: converted to AVI, each output has its source's name.
+    const std::string a = AddSource("a.avi"), b = AddSource("b.avi");
+    const std::string contentB = Read(b);
+    SetTestEncoderSettings("a.avi:mode=fail;a.avi:output=none;log=" + log);
+    bool linked = false;
+    host.OnPostStartNextFile = [&] {
+        if (linked) return;
+        linked = true;
+        ASSERT_TRUE(RemoveDirectoryA(outDir.c_str()));
+        const TUnixCommandResult ln = RunUnixCommand("ln -s " + ShellQuote(UnixPathOf(inDir)) + " " +
+                                                     ShellQuote(UnixPathOf(outDir.substr(0, outDir.size() - 1))));
+        ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+    };
+    ConvertAll();
+    EXPECT_EQ(contentB, Read(b)) << "the source was never written to";
+    EXPECT_EQ("Its output \"b.avi\" would overwrite a file of the list.", Reasons()["b.avi"]);
+    EXPECT_EQ(1u, LoggedCommandLines().size()) << "no encoder ran for b";
+    RunUnixCommand("rm " + ShellQuote(UnixPathOf(outDir.substr(0, outDir.size() - 1))));  // the link, not the sources
+}
+
+TEST_F(ConversionChanges, AnOutputFolderThatIsGoneIsNamed)
+{
+    const std::string folderName = outDir.substr(0, outDir.size() - 1);
+    const struct {
+        const char* name;
+        bool beforeItsStart;  // else while its encoder runs
+    } cases[] = {{"before the file starts", true}, {"while its encoder runs", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        ForceDirectories(outDir);
+        AddSource("a.mpg");
+        const std::string b = AddSource("b.mpg");
+        if (c.beforeItsStart) {
+            SetTestEncoderSettings("a.mpg:mode=fail;a.mpg:output=none;log=" + log);
+            host.OnPostStartNextFile = [&] { RemoveDirectoryA(outDir.c_str()); };
+        } else {
+            SetTestEncoderSettings("pace=100;log=" + log);
+            host.OnPostStartNextFile = nullptr;
+            WhileFileRuns(2, [&] { TempDir::RemoveTree(outDir); });
+        }
+        ConvertAll();
+        EXPECT_FALSE(DirectoryExists(outDir));
+        EXPECT_EQ("The output folder \"" + folderName + "\" is no longer there.", Reasons()["b.mpg"]);
+        EXPECT_TRUE(FileExists(b));
+        DeleteFileA(log.c_str());
+    }
+}
+
+// --- the working name --------------------------------------------------------------------------------
+
+TEST_F(ConversionChanges, TheEncoderWritesUnderTheWorkingNameAndTheWholeOutputMovesInPlace)
+{
+    const std::string a = AddSource("a.mpg");
+    std::string seenWhileRunning = "-";
+    SetTestEncoderSettings("pace=100;log=" + log);
+    WhileFileRuns(1, [&] { seenWhileRunning = FileExists(OutputOf(a)) ? "final name" : "none"; });
+    ConvertAll();
+    ASSERT_EQ(1u, LoggedCommandLines().size());
+    const std::string line = LoggedCommandLines()[0];
+    EXPECT_EQ("\"" + WorkingNameOf(OutputOf(a)) + "\"", line.substr(line.size() - WorkingNameOf(OutputOf(a)).size() - 2));
+    EXPECT_EQ("none", seenWhileRunning);
+    EXPECT_TRUE(FileExists(OutputOf(a)));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+    // The window names the output, never the working name.
+    for (const TProgressUpdate& u : host.Updates) {
+        if (u.Output) {
+            EXPECT_EQ("Output file: a.avi", *u.Output);
+        }
+    }
+}
+
+TEST_F(ConversionChanges, AFailedRunLeavesTheFileItWasToOverwriteAndNoWorkingFile)
+{
+    const std::string a = AddSource("a.mpg");
+    WriteFileText(OutputOf(a), "an earlier result");
+    // What a program killed mid-file left: found again and removed by this run of that output.
+    WriteFileText(WorkingNameOf(OutputOf(a)), "a truncated output of an earlier run");
+    host.QuestionAnswers = {mrYes};
+    SetTestEncoderSettings("outputsize=30000;room=9000;log=" + log);  // the disk fills while it writes
+    ConvertAll();
+    EXPECT_EQ("an earlier result", Read(OutputOf(a)));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+    // The reason names the output, not its working name.
+    const std::string reason = Reasons()["a.mpg"];
+    EXPECT_EQ(std::string::npos, reason.find("unfinished")) << reason;
+    EXPECT_NE(std::string::npos, reason.find("a.avi")) << reason;
+}
+
+// --- stops -------------------------------------------------------------------------------------------
+
+TEST_F(ConversionChanges, AnEncoderEndedFromOutsideSaysSo)
+{
+    const struct {
+        DWORD exitCode;
+        const char* reason;
+    } cases[] = {
+        {255, "The encoder was ended before it finished (exit code 255)."},  // ffmpeg stopped by a signal
+        {137, "The encoder was ended before it finished (exit code 137)."},  // killed (128 + 9)
+        {143, "The encoder was ended before it finished (exit code 143)."},  // terminated (128 + 15)
+        {1, "Error while encoding: test failure"},                            // its own failure
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        host.Files.clear();
+        AddSource("a.mpg");
+        SetTestEncoderSettings("mode=fail;exitcode=" + IntToStr(int64_t(c.exitCode)) + ";log=" + log);
+        ConvertAll();
+        EXPECT_EQ(c.reason, Reasons()["a.mpg"]);
+    }
+}
+
+TEST_F(ConversionChanges, TheSessionsEndSettlesTheRunningFileAsStopNowWithoutAWord)
+{
+    Options.DeleteFileAfterProcessing = true;
+    Options.ShutdownWindowsWhenDone = true;
+    const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
+    const std::string content = Read(a);
+    SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    host.OnUpdate = [&](const TProgressUpdate& u) {
+        if (u.Working && driver.BatchRunning() && Read(WorkingNameOf(OutputOf(a))).size() == 5000)
+            driver.StopForSessionEnd();
+    };
+    ConvertAll();
+    EXPECT_FALSE(runner.Active()) << "the encoder was ended";
+    EXPECT_EQ(5000u, Read(OutputOf(a)).size()) << "the partial output, under its name";
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+    EXPECT_EQ(content, Read(a)) << "a stopped file's source stays";
+    EXPECT_EQ((std::vector<std::string>{a, b}), host.Captions());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(host.Balloons.empty());
+    EXPECT_EQ(0, host.Countdowns);
+    EXPECT_EQ(1u, LoggedCommandLines().size());
+}
+
+// --- the profile -------------------------------------------------------------------------------------
+
+TEST_F(ConversionChanges, AProfileThatCannotBeReadIsNamedAndNothingStarts)
+{
+    ForceDirectories(Options.AVIProfileDir);
+    ASSERT_TRUE(CreateDirectoryA((Options.AVIProfileDir + "A folder.avo").c_str(), nullptr));
+    ResetAVISettings();  // the defaults, and one second of each source
+    AVISettings.EnableTimeControl = true;
+    AVISettings.StartTime = "0:00:00.000";
+    AVISettings.Duration = "0:00:01.000";
+    SaveAVIProfile(Options.AVIProfileDir + "One second.avo");
+    const struct {
+        const char* profile;
+        bool runs;
+    } cases[] = {{"Gone since it was chosen", false}, {"A folder", false}, {"One second", true}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        host.Files.clear();
+        host.Messages.clear();
+        DeleteFileA(log.c_str());
+        const std::string a = AddSource("a.mpg");
+        DeleteFileA(OutputOf(a).c_str());
+        host.Profiles[ofAVI] = c.profile;
+        EXPECT_EQ(c.runs, driver.Convert());
+        if (c.runs) {
+            ASSERT_EQ(1u, LoggedCommandLines().size());
+            const bool limited = LoggedCommandLines()[0].find(" -t 0:00:01.000 ") != std::string::npos;
+            EXPECT_EQ(std::string(c.profile) == "One second", limited) << LoggedCommandLines()[0];
+        } else {
+            EXPECT_TRUE(LoggedCommandLines().empty());
+            EXPECT_EQ(0, host.ProgressCreated);
+            ASSERT_EQ(1u, Messages().size());
+            EXPECT_EQ(0u, Messages()[0].Text.find("The profile \"" + std::string(c.profile) + "\" cannot be read:\r\n"))
+                << Messages()[0].Text;
+        }
+        host.ProgressCreated = 0;
+    }
+}
+
+}  // namespace
