@@ -159,6 +159,7 @@ void TListView::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   TListItem* item = FItems[size_t(index)];
   FItems.erase(FItems.begin() + index);
+  if (item == FGatheredChange) FGatheredChange = nullptr;
   if (HandleAllocated()) {
     FQuiet = true;
     ListView_DeleteItem(FHandle, index);
@@ -171,6 +172,7 @@ void TListView::Delete(int index) {
 void TListView::Clear() {
   std::vector<TListItem*> entries;
   entries.swap(FItems);
+  FGatheredChange = nullptr;
   if (HandleAllocated()) {
     FQuiet = true;
     ListView_DeleteAllItems(FHandle);
@@ -267,15 +269,28 @@ void TListView::SelectEvery(bool selected) {
   }
   // The control reports each entry it changes; the handler hears of them once, at the end. The
   // rows are drawn anew once, not one by one.
+  ChangesGathered([&] {
+    BeginUpdate();
+    ListView_SetItemState(FHandle, -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    EndUpdate();
+  });
+}
+
+void TListView::ChangesGathered(const std::function<void()>& change) {
+  if (FGathering) return change();  // the outer gathering reports
   FGathering = true;
+  FGatheredAny = false;
   FGatheredChange = nullptr;
-  BeginUpdate();
-  ListView_SetItemState(FHandle, -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
-  EndUpdate();
+  try {
+    change();
+  } catch (...) {
+    FGathering = false;
+    throw;
+  }
   FGathering = false;
-  TListItem* changed = FGatheredChange;
+  TListItem* changed = FGatheredChange ? FGatheredChange : FItems.empty() ? nullptr : FItems.front();
   FGatheredChange = nullptr;
-  if (changed && OnChange && !IsDestroying()) OnChange(this, changed, ctState);
+  if (FGatheredAny && changed && OnChange && !IsDestroying()) OnChange(this, changed, FGatheredKind);
 }
 
 void TListView::SelectAll() {
@@ -336,12 +351,15 @@ void TListView::WndProc(TMessage& m) {
     if (!hdr) return TWinControl::WndProc(m);
     if (hdr->code == LVN_ITEMCHANGED && !FQuiet && !IsDestroying()) {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(m.LParam);
+      const TItemChange change = (nm->uChanged & LVIF_STATE) ? ctState : (nm->uChanged & LVIF_IMAGE) ? ctImage : ctText;
       if (FGathering) {
         // Some systems report a change of every entry as one change of entry -1.
-        if (!FGatheredChange && Count() > 0)
+        if (!FGatheredAny && Count() > 0) {
+          FGatheredAny = true;
           FGatheredChange = FItems[size_t(std::max(0, std::min(nm->iItem, Count() - 1)))];
+          FGatheredKind = change;
+        }
       } else if (nm->iItem >= 0 && nm->iItem < Count() && OnChange) {
-        TItemChange change = (nm->uChanged & LVIF_STATE) ? ctState : (nm->uChanged & LVIF_IMAGE) ? ctImage : ctText;
         OnChange(this, FItems[size_t(nm->iItem)], change);
       }
     } else if (hdr->code == LVN_DELETEALLITEMS) {
@@ -360,6 +378,14 @@ void TListView::WndProc(TMessage& m) {
     return;
   }
   TWinControl::WndProc(m);
+}
+
+void TListView::DefaultHandler(TMessage& m) {
+  // The control changes the entries the user's key or click reaches one by one and reports each.
+  if (HandleAllocated() && (IsMouseMessage(m.Msg) || m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR))
+    ChangesGathered([&] { TWinControl::DefaultHandler(m); });
+  else
+    TWinControl::DefaultHandler(m);
 }
 
 // ---- track bar ----

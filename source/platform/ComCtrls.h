@@ -100,10 +100,14 @@ public:
   TImageList* GetSmallImages() const { return FSmallImages; }
   void SetSmallImages(TImageList* v);
 
+  // OnChange runs for each entry that changes, but a step that changes many runs it once, when the
+  // control is done, with the first entry that changed: SelectAll, ClearSelection, and what the user
+  // does with one key or one click (Shift+End or a Shift+click over thousands of entries).
   TLVChangeEvent OnChange;
   TLVDeletedEvent OnDeletion;
 
   void WndProc(TMessage& m) override;
+  void DefaultHandler(TMessage& m) override;
   void Notification(TComponent* c, TOperation op) override;
 
 protected:
@@ -117,15 +121,19 @@ private:
   void UpdateNative(int index);
   void SetStateQuietly(int index, UINT state, UINT mask);  // without a change event
   void SelectEvery(bool selected);
+  // Runs `change` with the changes the control reports meanwhile gathered into one OnChange at the
+  // end: with the first entry that changed, or the first entry when that one went meanwhile.
+  void ChangesGathered(const std::function<void()>& change);
   std::vector<TListItem*> FItems;
   bool FMultiSelect = false, FShowColumnHeaders = true, FHideSelection = true, FRowSelect = false;
   int FColumnWidth = 200;
   TImageList* FSmallImages = nullptr;
   int FUpdateCount = 0;
   bool FQuiet = false;  // the control follows this object (a new window, a deletion): no change events
-  // While one call changes many entries' states: the first entry the control reported changed.
-  bool FGathering = false;
+  // While ChangesGathered runs: whether the control reported a change, and the first one.
+  bool FGathering = false, FGatheredAny = false;
   TListItem* FGatheredChange = nullptr;
+  TItemChange FGatheredKind = ctState;
 };
 
 // ---- track bar ----

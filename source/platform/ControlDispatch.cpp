@@ -7,10 +7,15 @@
 #include <windowsx.h>
 
 #include "Forms.h"
+#include "WindowMap.h"
 
 namespace {
 
-const char* const kControlProp = "OrvControl";
+// A function: windows may be made during static initialisation.
+TWindowMap<TWinControl>& ControlWindows() {
+  static TWindowMap<TWinControl> windows;
+  return windows;
+}
 thread_local TWinControl* gCreatingControl = nullptr;
 TControl* gMouseControl = nullptr;
 TControl* gCaptureControl = nullptr;  // a graphic control that has the mouse (through its parent)
@@ -115,13 +120,13 @@ WNDPROC RegisterControlClass(const std::string& className, const std::string& sy
 }
 
 LRESULT CALLBACK ControlWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  auto* c = static_cast<TWinControl*>(GetPropA(h, kControlProp));
+  auto* c = ControlWindows().Find(h);
   if (!c) {
     c = gCreatingControl;
     if (!c) return DefWindowProcA(h, msg, w, l);
     gCreatingControl = nullptr;
     c->FHandle = h;
-    SetPropA(h, kControlProp, c);
+    ControlWindows().Set(h, c);
   }
   TMessage m{msg, w, l, 0};
   if (IsMouseMessage(msg)) UndoDoubleClick(c, m);
@@ -136,7 +141,7 @@ LRESULT CALLBACK ControlWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     HandleControlException(c);
   }
   if (msg == WM_NCDESTROY) {
-    RemovePropA(h, kControlProp);
+    ControlWindows().Remove(h, c);
     if (c->FHandle == h) c->FHandle = nullptr;
   }
   return m.Result;
@@ -151,11 +156,20 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
   gCreatingControl = saved;
   if (h && !FHandle) {
     FHandle = h;
-    SetPropA(h, kControlProp, this);
+    ControlWindows().Set(h, this);
   }
 }
 
-TWinControl* FindControl(HWND h) { return h ? static_cast<TWinControl*>(GetPropA(h, kControlProp)) : nullptr; }
+void TWinControl::DestroyWindowHandle() {
+  const HWND h = FHandle;
+  DestroyWindow(h);
+  // A hook in front of the window procedure that kept WM_NCDESTROY from it leaves no entry behind
+  // that would name this control once the handle is used again.
+  ControlWindows().Remove(h, this);
+  FHandle = nullptr;
+}
+
+TWinControl* FindControl(HWND h) { return h ? ControlWindows().Find(h) : nullptr; }
 
 TWinControl* FindVclWindow(HWND h) {
   while (h) {

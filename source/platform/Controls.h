@@ -420,6 +420,7 @@ protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
   virtual void CreateWindowHandle(const TCreateParams& params);
+  void DestroyWindowHandle();
   virtual void DestroyWnd();
   virtual void PaintWindow(HDC dc);
   virtual void AlignControls(TControl* control, RECT& rect);

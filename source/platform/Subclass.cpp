@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "WindowMap.h"
+
 // ---- TWindowSubclass ----
 
-// One per subclassed window, in the property below: the window's own procedure and the installed
+// One per subclassed window, in the map below: the window's own procedure and the installed
 // objects, oldest first. The chain's procedure stays on the window until the last object goes and
 // nobody has put a procedure in front of it since.
 struct TSubclassChain {
@@ -16,9 +18,13 @@ struct TSubclassChain {
 
 namespace {
 
-const char* const kChainProp = "OrvSubclassChain";
+// A function: windows may be subclassed during static initialisation.
+TWindowMap<TSubclassChain>& Chains() {
+  static TWindowMap<TSubclassChain> chains;
+  return chains;
+}
 
-TSubclassChain* ChainOf(HWND h) { return static_cast<TSubclassChain*>(GetPropA(h, kChainProp)); }
+TSubclassChain* ChainOf(HWND h) { return Chains().Find(h); }
 
 LONG_PTR GetProc(HWND h, bool unicode) {
   return unicode ? GetWindowLongPtrW(h, GWLP_WNDPROC) : GetWindowLongPtrA(h, GWLP_WNDPROC);
@@ -39,7 +45,7 @@ LRESULT CallOriginal(WNDPROC proc, bool unicode, HWND h, UINT msg, WPARAM w, LPA
 
 LRESULT CALLBACK SubclassChainProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   TSubclassChain* chain = ChainOf(h);
-  if (!chain) return DefWindowProcA(h, msg, w, l);  // cannot happen: the property goes with the procedure
+  if (!chain) return DefWindowProcA(h, msg, w, l);  // cannot happen: the entry goes with the procedure
   LRESULT r;
   if (chain->Hooks.empty())
     r = CallOriginal(chain->Original, chain->Unicode, h, msg, w, l);
@@ -49,7 +55,7 @@ LRESULT CALLBACK SubclassChainProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     // The window is gone: every object still installed is released, the chain freed.
     std::vector<TWindowSubclass*> left = chain->Hooks;
     if (GetProc(h, chain->Unicode) == LONG_PTR(&SubclassChainProc)) SetProc(h, chain->Unicode, LONG_PTR(chain->Original));
-    RemovePropA(h, kChainProp);
+    Chains().Remove(h, chain);
     delete chain;
     for (TWindowSubclass* s : left) {
       s->FWindow = nullptr;
@@ -68,7 +74,7 @@ bool TWindowSubclass::Install(HWND window) {
     chain = new TSubclassChain;
     chain->Unicode = IsWindowUnicode(window) != FALSE;
     chain->Original = WNDPROC(GetProc(window, chain->Unicode));
-    SetPropA(window, kChainProp, chain);
+    Chains().Set(window, chain);
     SetProc(window, chain->Unicode, LONG_PTR(&SubclassChainProc));
   }
   chain->Hooks.push_back(this);
@@ -85,10 +91,14 @@ void TWindowSubclass::Remove() {
   TSubclassChain* chain = ChainOf(h);
   if (!chain) return;
   chain->Hooks.erase(std::remove(chain->Hooks.begin(), chain->Hooks.end(), this), chain->Hooks.end());
+  if (!chain->Hooks.empty()) return;
   // Somebody else's procedure in front of the chain still calls it: then the chain stays, passing on.
-  if (chain->Hooks.empty() && GetProc(h, chain->Unicode) == LONG_PTR(&SubclassChainProc)) {
-    SetProc(h, chain->Unicode, LONG_PTR(chain->Original));
-    RemovePropA(h, kChainProp);
+  // A window destroyed without its WM_NCDESTROY reaching the chain (kept by a procedure in front)
+  // calls nothing any more: its chain goes, so that no later window of that handle finds it.
+  const bool inFront = GetProc(h, chain->Unicode) == LONG_PTR(&SubclassChainProc);
+  if (inFront || !IsWindow(h)) {
+    if (inFront) SetProc(h, chain->Unicode, LONG_PTR(chain->Original));
+    Chains().Remove(h, chain);
     delete chain;
   }
 }

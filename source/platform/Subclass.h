@@ -1,10 +1,11 @@
 // Hooking the messages of windows and controls that belong to someone else.
 //
 // TWindowSubclass puts a procedure in front of any window's own (a window of this program, a system
-// dialog, a control of another module). All subclasses of one window share one chain kept in a window
-// property, so they can be removed in any order without cutting out one installed later, and the object
-// behind a window is found from the window. The window is driven in its own character set: the wide
-// calls for a Unicode window, the ANSI ones otherwise.
+// dialog, a control of another module). All subclasses of one window share one chain, kept in the
+// program's memory by the window's handle (WindowMap.h), so they can be removed in any order without
+// cutting out one installed later, and the object behind a window is found from the window. The
+// window is driven in its own character set: the wide calls for a Unicode window, the ANSI ones
+// otherwise.
 //
 // TWindowProcHook does the same for a control's WindowProc (the class library's message entry, which
 // also sees the messages sent with Perform).

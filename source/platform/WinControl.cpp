@@ -112,8 +112,7 @@ void TWinControl::DestroyWnd() {
   GetWindowTextA(FHandle, &t[0], n + 1);
   t.resize(size_t(n));
   FText = t;
-  DestroyWindow(FHandle);
-  FHandle = nullptr;
+  DestroyWindowHandle();
 }
 
 void TWinControl::DestroyHandle() {

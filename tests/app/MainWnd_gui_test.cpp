@@ -810,6 +810,45 @@ TEST_F(MainWindow, ManyEntriesAreSelectedDeletedAndClearedWithoutWorkPerEntry) {
   hook.Remove();
 }
 
+// A range the user selects with one key (Shift+End from the first entry, then Shift+Home from the
+// last) brings the summary and the media panel up to date once, not once per entry; the panel shows
+// the first selected entry.
+TEST_F(MainWindow, ARangeSelectedByHandRefreshesTheSummaryAndThePanelOnce) {
+  constexpr int Entries = 300;
+  NewForm();
+  TListView* list = form->lsvFileName;
+  FillList(form, Entries);
+  SetForegroundWindow(form->Handle());
+  list->SetFocus();
+  // Home on an entry other than the first moves the focus there and anchors a range at it.
+  ASSERT_TRUE(kbd::PressKeys({VK_DOWN, VK_HOME}));
+  ASSERT_EQ(list->SelectedIndexes(), std::vector<int>{0});
+  int refreshes = 0;
+  const TActionEvent update = form->aclAction->OnUpdate;
+  form->aclAction->OnUpdate = [&](TBasicAction* a, bool& handled) {
+    ++refreshes;
+    if (update) update(a, handled);
+  };
+
+  ASSERT_TRUE(kbd::PressKeys({VK_END}, {true}));
+  EXPECT_EQ(list->SelCount(), Entries);
+  EXPECT_EQ(refreshes, 1) << "the summary followed each entry";
+  EXPECT_EQ(form->lblStatus->GetCaption(), SummaryText(Entries));
+  EXPECT_EQ(form->lblCompleteNameText->GetCaption(), form->FileItemOf(0)->CompleteName);
+
+  // Home, then End alone anchors the range at the last entry; Shift+Home selects from the first down
+  // to it.
+  ASSERT_TRUE(kbd::PressKeys({VK_HOME, VK_END}));
+  ASSERT_EQ(list->SelectedIndexes(), std::vector<int>{Entries - 1});
+  EXPECT_EQ(form->lblCompleteNameText->GetCaption(), form->FileItemOf(Entries - 1)->CompleteName);
+  refreshes = 0;
+  ASSERT_TRUE(kbd::PressKeys({VK_HOME}, {true}));
+  EXPECT_EQ(list->SelCount(), Entries);
+  EXPECT_EQ(refreshes, 1) << "the summary followed each entry";
+  EXPECT_EQ(form->lblCompleteNameText->GetCaption(), form->FileItemOf(0)->CompleteName);
+  form->aclAction->OnUpdate = update;
+}
+
 TEST_F(MainWindow, MoveTable) {
   ASSERT_FALSE(MediaFolder().empty());
   struct {

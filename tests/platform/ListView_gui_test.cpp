@@ -1,6 +1,8 @@
 // The list view with many entries: clearing, deleting the selected entries and selecting all of them
 // take the entries away (the rows first, then OnDeletion, the last entry first) or change them in one
-// step: the view is not scrolled nor repainted per entry, and OnChange runs once, not per entry.
+// step: the view is not scrolled nor repainted per entry, and OnChange runs once, not per entry, also
+// for a range the user selects with one key. The control's reports reach the list through the form
+// without asking the system for window properties.
 #include "ComCtrls.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +13,56 @@
 #include <vector>
 
 #include "Forms.h"
+#include "ImportPatch.h"
+#include "RealInput.h"
 #include "Subclass.h"
 
 namespace {
+
+// Counts this program's window-property look-ups (GetPropA, GetPropW) while it lives.
+class TPropertyLookups {
+public:
+  TPropertyLookups() {
+    Count() = 0;
+    A() = &FA;
+    W() = &FW;
+  }
+  ~TPropertyLookups() { A() = W() = nullptr; }
+  static int& Count() {
+    static int count = 0;
+    return count;
+  }
+
+private:
+  static TImportPatch*& A() {
+    static TImportPatch* patch = nullptr;
+    return patch;
+  }
+  static TImportPatch*& W() {
+    static TImportPatch* patch = nullptr;
+    return patch;
+  }
+  static HANDLE WINAPI CountedA(HWND h, LPCSTR name) {
+    ++Count();
+    return reinterpret_cast<decltype(&GetPropA)>(A()->Original())(h, name);
+  }
+  static HANDLE WINAPI CountedW(HWND h, LPCWSTR name) {
+    ++Count();
+    return reinterpret_cast<decltype(&GetPropW)>(W()->Original())(h, name);
+  }
+  TImportPatch FA{"user32.dll", "GetPropA", reinterpret_cast<void*>(&CountedA)};
+  TImportPatch FW{"user32.dll", "GetPropW", reinterpret_cast<void*>(&CountedW)};
+};
+
+// Passes every message on, as the skin engine's subclasses of a form and of a list's header do; counts
+// the notices the window receives.
+struct TPassingOn : TWindowSubclass {
+  int Notices = 0;
+  LRESULT SubclassProc(UINT msg, WPARAM w, LPARAM l) override {
+    if (msg == WM_NOTIFY) ++Notices;
+    return CallPrevious(msg, w, l);
+  }
+};
 
 constexpr int Entries = 80;  // some ten rows show
 
@@ -179,6 +228,58 @@ TEST_F(ListView, SelectingAndUnselectingEveryEntryReportsOneChange) {
   Pump();
   list->SelectAll();
   EXPECT_EQ(list->SelCount(), 0);
+}
+
+// Every message of a control's window or of a subclassed window finds its object in the program's own
+// memory. Selecting every entry, which some systems report to the form entry by entry (asking the
+// list's header about each as well), asks the system for no window property: each look-up is a round
+// trip to the window server under Wine.
+TEST_F(ListView, SelectingEveryEntryAsksTheSystemForNoWindowProperty) {
+  AtTheLastEntry();
+  TPassingOn formSubclass, headerSubclass;
+  ASSERT_TRUE(formSubclass.Install(form->Handle()));
+  if (HWND header = ListView_GetHeader(list->Handle())) {
+    ASSERT_TRUE(headerSubclass.Install(header));
+  }
+  TPropertyLookups lookups;
+  ASSERT_EQ(GetPropA(form->Handle(), "the test's own look-up"), nullptr);
+  ASSERT_EQ(TPropertyLookups::Count(), 1) << "the program's look-ups are not counted";
+  TPropertyLookups::Count() = 0;
+
+  list->SelectAll();
+  EXPECT_EQ(list->SelCount(), Entries);
+  EXPECT_GE(formSubclass.Notices, 1) << "the selection was not reported through the subclassed form";
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(FindControl(list->Handle()), list);
+  EXPECT_EQ(FindVclWindow(ListView_GetHeader(list->Handle())), list);
+  EXPECT_EQ(TPropertyLookups::Count(), 0) << formSubclass.Notices << " notices to the form";
+}
+
+// What the user selects with one key is reported once, with the first entry that changed; a key that
+// moves the selection by one entry too.
+TEST_F(ListView, ARangeSelectedWithOneKeyReportsOneChange) {
+  SetForegroundWindow(form->Handle());
+  list->SetFocus();
+  // Home on an entry other than the first moves the focus there and anchors a range at it.
+  ASSERT_TRUE(kbd::PressKeys({VK_DOWN, VK_DOWN, VK_HOME}));
+  ASSERT_EQ(list->SelectedIndexes(), std::vector<int>{0});
+  log.clear();
+
+  ASSERT_TRUE(kbd::PressKeys({VK_END}, {true}));
+  EXPECT_EQ(list->SelCount(), Entries);
+  EXPECT_EQ(list->ItemFocused(), list->Item(Entries - 1));
+  ASSERT_EQ(log.size(), 1u) << "one change for the range, not one per entry";
+  log.clear();
+
+  ASSERT_TRUE(kbd::PressKey(VK_HOME));
+  EXPECT_EQ(list->SelectedIndexes(), std::vector<int>{0});
+  EXPECT_EQ(log.size(), 1u);
+  log.clear();
+
+  // Changes made from code are reported entry by entry, as before.
+  list->Item(3)->SetSelected(true);
+  list->Item(5)->SetSelected(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"change entry 3", "change entry 5"}));
 }
 
 }  // namespace
