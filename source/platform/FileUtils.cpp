@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 
 #include <windows.h>
+#include <cstdio>
 
 #include "Strings.h"
 
@@ -226,7 +227,7 @@ unsigned long FolderWriteError(const std::string& folder)
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned n = GetTickCount() & 0xFFF, tries = 0; tries < 64 && error == ERROR_FILE_EXISTS; ++n, ++tries) {
         char name[8];
-        wsprintfA(name, "~%03x", n & 0xFFF);
+        std::snprintf(name, sizeof name, "~%03x", n & 0xFFF);
         const std::string probe = dir + name;
         HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 class Avcore : public ::testing::Test {
@@ -43,6 +50,52 @@ std::string WaitForProcesses(const std::string& Marker, const std::string& Wante
 void StopProcesses(const std::string& Marker) {
   RunUnixCommand("for p in /proc/[0-9]*; do grep -qs " + ShellQuote(UnmatchedBySelf(Marker)) +
                  " $p/cmdline && kill -9 ${p#/proc/}; done; true");
+}
+
+// The libraries a program file imports, as its import table names them, in upper case; empty when the
+// file cannot be read as one.
+std::vector<std::string> ImportedLibraries(const std::string& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  const std::vector<char> Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+  auto At = [&](size_t Offset, size_t Size) -> const char* {
+    return Offset <= Bytes.size() && Size <= Bytes.size() - Offset ? Bytes.data() + Offset : nullptr;
+  };
+  const auto* Dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(At(0, sizeof(IMAGE_DOS_HEADER)));
+  if (!Dos) return {};
+  const auto* Nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(At(size_t(Dos->e_lfanew), sizeof(IMAGE_NT_HEADERS32)));
+  if (!Nt) return {};
+  const size_t SectionsAt = size_t(Dos->e_lfanew) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + Nt->FileHeader.SizeOfOptionalHeader;
+  const auto* Sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+      At(SectionsAt, sizeof(IMAGE_SECTION_HEADER) * Nt->FileHeader.NumberOfSections));
+  if (!Sections) return {};
+  auto OffsetOf = [&](DWORD Rva) -> size_t {
+    for (WORD I = 0; I < Nt->FileHeader.NumberOfSections; ++I) {
+      const IMAGE_SECTION_HEADER& S = Sections[I];
+      if (Rva >= S.VirtualAddress && Rva - S.VirtualAddress < std::max(S.Misc.VirtualSize, S.SizeOfRawData))
+        return Rva - S.VirtualAddress + S.PointerToRawData;
+    }
+    return Bytes.size();
+  };
+  std::vector<std::string> Names;
+  size_t Entry = OffsetOf(Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
+  for (const IMAGE_IMPORT_DESCRIPTOR* D; (D = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(At(Entry, sizeof *D))) && D->Name;
+       Entry += sizeof *D) {
+    const size_t NameAt = OffsetOf(D->Name);
+    std::string Name;
+    for (const char* C; (C = At(NameAt + Name.size(), 1)) && *C;) Name += char(std::toupper(static_cast<unsigned char>(*C)));
+    Names.push_back(Name);
+  }
+  return Names;
+}
+
+// The bridge starts once for every file of a batch. Under Wine the window library's start-up is as
+// long again as the rest of the bridge's (it sets up the program's link to the window server), and
+// the bridge opens no window: it leaves it out.
+TEST_F(Avcore, StartsWithoutTheWindowLibrary) {
+  const std::vector<std::string> Libraries = ImportedLibraries(std::string(ORV_PROGRAM_DIR) + "avcore.dll");
+  ASSERT_NE(std::find(Libraries.begin(), Libraries.end(), "KERNEL32.DLL"), Libraries.end()) << "the import table was not read";
+  for (const char* Window : {"USER32.DLL", "GDI32.DLL", "COMCTL32.DLL", "SHELL32.DLL"})
+    EXPECT_EQ(std::find(Libraries.begin(), Libraries.end(), Window), Libraries.end()) << Window;
 }
 
 TEST_F(Avcore, ConvertsAndRelaysProgressInTheProgramsShape) {

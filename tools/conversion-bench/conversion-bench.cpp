@@ -167,6 +167,7 @@ public:
 
   void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override {
     Timed("CreateProgress", [&] { TfrmMain::CreateProgress(caption, stopWhenDoneText); });
+    InBatch = true;
     // The moment the modal loop has seen the end and starts to close the window.
     frmProgress->OnClose = [this](TObject*, TCloseAction&) { Timed("ProgressClosing", [] {}); };
     // The driver has set the runner's events by now; watch them without changing what they do.
@@ -183,13 +184,15 @@ public:
       if (end) Timed("EncoderTerminated", [&] { end(sender, code); });
     };
   }
-  // The driver asks for the profile right before it builds a file's command line and starts the
-  // encoder: the moment a file's start begins.
+  // During a batch the driver asks for the profile right before it builds a file's command line and
+  // starts the encoder: the moment a file's start begins. (It also asks once before the batch, to
+  // check that the profile can be read.)
   std::string ProfileName(TOutputFormat format) const override {
-    if (format == Options.OutputFormat) StartCalls.push_back(SystemMs());
+    if (InBatch && format == Options.OutputFormat) StartCalls.push_back(SystemMs());
     return TfrmMain::ProfileName(format);
   }
   mutable std::vector<double> StartCalls;
+  bool InBatch = false;  // from CreateProgress to FreeProgress
 
   void UpdateProgress(const TProgressUpdate& update) override {
     Timed("UpdateProgress", [&] { TfrmMain::UpdateProgress(update); });
@@ -208,6 +211,7 @@ public:
   }
   void FreeProgress() override {
     Timed("FreeProgress", [&] { TfrmMain::FreeProgress(); });
+    InBatch = false;
   }
   int ShowProgressModal() override {
     int result = 0;
