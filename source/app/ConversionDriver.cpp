@@ -93,22 +93,31 @@ namespace {
 // as the file system folds it (FilePathKey), and what the system knows the file by (TFileIdentity), so
 // that no linked folder, short name or second drive letter passes it off as another file. A file not made
 // yet is known by its folder's identity and its name; where not even the folder can be opened, the path
-// alone stands.
-std::vector<std::string> FileKeys(const std::string& path)
+// alone stands. FileKeysOf makes them from what is known of the file already (null: its identity, or its
+// folder's, is not known).
+std::vector<std::string> FileKeysOf(const std::string& path, const TFileIdentity* file, const TFileIdentity* folder)
 {
-    std::vector<std::string> keys{"path " + FilePathKey(ExpandFileName(path))};
     const auto text = [](const TFileIdentity& id) {
         return IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow);
     };
-    TFileIdentity id;
-    if (GetFileIdentity(path, id))
-        keys.push_back("file " + text(id));
-    else if (GetFileIdentity(ExtractFilePath(ExpandFileName(path)), id))
-        keys.push_back("in " + text(id) + "\\" + FilePathKey(ExtractFileName(path)));
+    std::vector<std::string> keys{"path " + FilePathKey(ExpandFileName(path))};
+    if (file)
+        keys.push_back("file " + text(*file));
+    else if (folder)
+        keys.push_back("in " + text(*folder) + "\\" + FilePathKey(ExtractFileName(path)));
     return keys;
 }
 
-bool AnyIn(const std::set<std::string>& set, const std::vector<std::string>& keys)
+std::vector<std::string> FileKeys(const std::string& path)
+{
+    TFileIdentity id;
+    if (GetFileIdentity(path, id)) return FileKeysOf(path, &id, nullptr);
+    const bool folderKnown = GetFileIdentity(ExtractFilePath(ExpandFileName(path)), id);
+    return FileKeysOf(path, nullptr, folderKnown ? &id : nullptr);
+}
+
+template <class Set>
+bool AnyIn(const Set& set, const std::vector<std::string>& keys)
 {
     for (const std::string& k : keys)
         if (set.count(k)) return true;
@@ -407,22 +416,26 @@ std::string FolderOfOutput(const std::string& output)
 
 std::string TConversionDriver::FileStartFailure(const TFileRun& file) const
 {
-    if (!DirectoryExists(ExtractFilePath(file.Output)))
+    // One look at the output's folder and at each name the encoder may write: the folder may be gone,
+    // or lead elsewhere by now (a link to the sources' folder), and a file may have appeared under the
+    // output's name.
+    const std::string folderPath = ExtractFilePath(ExpandFileName(file.Output));
+    TFileIdentity folder;
+    const bool folderKnown = GetFileIdentity(folderPath, folder);
+    if (!folderKnown && !DirectoryExists(folderPath))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
-    // The output folder may lead elsewhere by now (a link to the sources' folder).
-    if (IsListedFile(file.Output) || IsListedFile(file.WorkingOutput))
+    const TFileSnapshot there = TakeFileSnapshot(file.Output), working = TakeFileSnapshot(file.WorkingOutput);
+    const auto keys = [&](const std::string& path, const TFileSnapshot& found) {
+        const bool identified = found.Existed && (found.Identity.IndexHigh != 0 || found.Identity.IndexLow != 0);
+        return FileKeysOf(path, identified ? &found.Identity : nullptr, folderKnown ? &folder : nullptr);
+    };
+    if (IsListed(keys(file.Output, there)) || IsListed(keys(file.WorkingOutput, working)))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputIsListed, {file.Output});
-    const TFileSnapshot there = TakeFileSnapshot(file.Output);
     if (there.Existed && there != file.AgreedOutput) return FormatText(Texts.IDS_MESSAGEBOX_OutputAppeared, {file.Output});
     return std::string();
 }
 
-bool TConversionDriver::IsListedFile(const std::string& path) const
-{
-    for (const std::string& key : FileKeys(path))
-        if (listedKeys_.count(key)) return true;
-    return false;
-}
+bool TConversionDriver::IsListed(const std::vector<std::string>& keys) const { return AnyIn(listedKeys_, keys); }
 
 void TConversionDriver::ForgetListedFile(const std::string& source)
 {

@@ -172,8 +172,8 @@ private:
     void ReleaseList();
     int EntryOf(const std::string& source) const;
     bool WaitForRunnerEnd();
-    // Whether a path names a file of the list as the Convert checks saw it.
-    bool IsListedFile(const std::string& path) const;
+    // Whether a file known by these keys (FileKeys) is a file of the list as the Convert checks saw it.
+    bool IsListed(const std::vector<std::string>& fileKeys) const;
     // A source that was deleted is no longer a file of the list.
     void ForgetListedFile(const std::string& source);
 
