@@ -51,9 +51,7 @@ struct TBatchProgress {
     int32_t BatchPercent = 0;
     double BatchStartTime = 0;  // days (NowDays)
 
-    // The file being converted.
-    std::string CurrentInputFile;
-    int64_t CurrentFileBytes = 0;
+    // The file being converted (TBatch::Current).
     double FileStartTime = 0;
     int32_t FilePercent = 0;
     // What its encoder has said: the text after its last line break, the input's length and the

@@ -350,8 +350,6 @@ bool TConversionDriver::StartNextFile()
     if (agreed != agreedOutputs_.end()) file.AgreedOutput = agreed->second;
 
     TBatchProgress& p = batch_.Progress;
-    p.CurrentInputFile = file.Input;
-    p.CurrentFileBytes = file.Bytes;
     p.FileStartTime = Now();
     p.FilePercent = 0;
     p.PendingOutput.clear();
@@ -361,8 +359,6 @@ bool TConversionDriver::StartNextFile()
     p.SourceName = file.Input;
     p.TargetName = file.Output;
     parser_.StartRun();
-    parser_.WorkingOutput = file.WorkingOutput;
-    parser_.Output = file.Output;
     currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");

@@ -134,12 +134,12 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         const std::string name = ExtractBetween(line, "from '", "':");
         if (!name.empty() && name != NotAvailable) {
             // The DirectShow script stands for the real source.
-            s.SourceName = ExtractFileExt(name) == ".avs" ? s.CurrentInputFile : name;
+            s.SourceName = ExtractFileExt(name) == ".avs" ? batch_.Current.Input : name;
         }
     }
     if (Contains(line, "Output #0, ")) {
         const std::string name = ExtractBetween(line, "to '", "':");
-        if (!name.empty() && name != NotAvailable) s.TargetName = name == WorkingOutput ? Output : name;
+        if (!name.empty() && name != NotAvailable) s.TargetName = name == batch_.Current.WorkingOutput ? batch_.Current.Output : name;
     }
     if (Contains(line, DurationEstimate)) DurationEstimated = true;
     if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);
@@ -178,7 +178,7 @@ void TEncoderOutputParser::ReportProgress()
         const double fileElapsed = now - s.FileStartTime;
         const double fileEstimate = double(s.DurationMs) * fileElapsed / s.TimeMs;
         update.FileRemaining = FormatSpan(fileEstimate - fileElapsed);
-        s.BytesProgress = s.BytesDone + s.CurrentFileBytes * s.FilePercent / 100;
+        s.BytesProgress = s.BytesDone + batch_.Current.Bytes * s.FilePercent / 100;
         if (s.BytesProgress != 0 && s.TotalBytes != 0) {
             s.BatchPercent = Percent(s.BytesProgress, s.TotalBytes);
             update.Batch = texts_.IDS_ID_BATCH + IntToStr(s.BatchPercent) + "%";

@@ -27,9 +27,6 @@ public:
 
     // The option string of the file being converted: a time limit (" -t ... -ss ...") is read from it.
     std::string EncoderOptions;
-    // The name the encoder writes its output to, and the name the user knows it by: the encoder's
-    // lines name the first, the window shows the second.
-    std::string WorkingOutput, Output;
 
     // The last line of the current run that said why it failed.
     TEncoderErrorWatch Errors;

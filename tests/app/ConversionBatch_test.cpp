@@ -674,7 +674,7 @@ TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOw
     // The file the driver runs when each entry is settled.
     std::map<std::string, std::string> runningWhenSettled;
     host.OnRemove = host.OnFailed = [&](const FakeConversionHost::Entry& e) {
-        runningWhenSettled[e.Caption] = driver.Batch().Progress.CurrentInputFile;
+        runningWhenSettled[e.Caption] = driver.Batch().Current.Input;
     };
     SetTestEncoderSettings("outputfrom=" + written + ";log=" + log);
     EXPECT_TRUE(driver.Convert());

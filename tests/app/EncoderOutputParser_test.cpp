@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         state.TotalFiles = 3;
-        state.CurrentInputFile = "C:\\in\\movie.mpg";
-        state.SourceName = state.CurrentInputFile;  // as the driver starts each file
+        batch.Current.Input = "C:\\in\\movie.mpg";
+        state.SourceName = batch.Current.Input;  // as the driver starts each file
         state.BatchStartTime = 1000.0;
         state.FileStartTime = 1000.0;
         batch.Phase = TBatchPhase::Encoding;
@@ -181,7 +181,7 @@ TEST_F(ParserTest, ALastLineWithoutItsBreak)
 
 TEST_F(ParserTest, HeaderLines)
 {
-    state.CurrentInputFile = "C:\\films\\real.mkv";
+    batch.Current.Input = "C:\\films\\real.mkv";
     Feed("Input #0, avi, from 'C:\\in\\movie.avi':\r\n"
          "  Duration: 00:01:30.50, start: 0.000000, bitrate: 1024 kb/s\r\n"
          "Output #0, mp4, to 'D:\\out\\movie.mp4':\r\n");
@@ -201,8 +201,8 @@ TEST_F(ParserTest, HeaderLines)
 // The encoder writes under the output's working name; the window names the output the user knows.
 TEST_F(ParserTest, TheWorkingNameOfTheOutputShowsAsTheOutput)
 {
-    parser.WorkingOutput = "D:\\out\\movie.orvane-unfinished.mp4";
-    parser.Output = "D:\\out\\movie.mp4";
+    batch.Current.WorkingOutput = "D:\\out\\movie.orvane-unfinished.mp4";
+    batch.Current.Output = "D:\\out\\movie.mp4";
     Feed("Output #0, mp4, to 'D:\\out\\movie.orvane-unfinished.mp4':\r\n");
     EXPECT_EQ("D:\\out\\movie.mp4", state.TargetName);
     EXPECT_EQ("Output file: movie.mp4", *updates.back().Output);
@@ -289,7 +289,7 @@ TEST_F(ParserTest, BatchPercentIsRoundedHalfToEven)
     state.DurationMs = 8000;  // the file is at 50 %
     for (const auto& c : cases) {
         state.BytesDone = c.bytesDone;
-        state.CurrentFileBytes = c.currentBytes;
+        batch.Current.Bytes = c.currentBytes;
         state.TotalBytes = c.totalBytes;
         parser.HandleLine("frame=1");
         EXPECT_EQ(c.bytesDone + c.currentBytes / 2, state.BytesProgress);
@@ -306,7 +306,7 @@ TEST_F(ParserTest, TimesComeFromTheClock)
     now = 1000.0 + 30 * Second;
     state.TimeMs = 4000;
     state.DurationMs = 8000;  // half of the file took 10 s
-    state.CurrentFileBytes = 100;
+    batch.Current.Bytes = 100;
     state.BytesDone = 0;
     state.TotalBytes = 400;  // 50 of 400 bytes took 30 s
     Feed("frame=1\n");
