@@ -10,6 +10,7 @@
 
 #include "ConversionCore.h"      // TAskedOutput
 #include "ConversionFailures.h"  // TFailedFile
+#include "ConversionFiles.h"     // TWorkingFile
 #include "FileUtils.h"           // TFileSnapshot
 
 // What changes on the progress window; fields that are not set stay as they are.
@@ -68,6 +69,10 @@ struct TFileRun {
     std::string Input;          // the source
     std::string Output;         // its final name
     std::string WorkingOutput;  // the name its encoder writes to (ConversionFiles.h)
+    TWorkingFile Working;       // the file made under that name
+    TFileIdentity OutputFolder;  // the output's folder as the file started (zero: not known)
+    // The working file stays where it went (a moved output folder took it along) and its reason names it.
+    bool WorkingFileLeft = false;
     TFileSnapshot SourceBefore;  // the source as its encoder started
     TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
     TAskedOutput Asked;          // what the output should hold

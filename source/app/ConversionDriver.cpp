@@ -153,7 +153,9 @@ bool TConversionDriver::CheckPathLengths(const std::string& ext)
 
 bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 {
-    std::set<std::string> sources, outputs;
+    std::set<std::string> sources;
+    std::set<std::string>& outputs = outputKeys_;
+    outputs.clear();
     sourceKeys_.clear();
     listedKeys_.clear();
     for (int i = 0; i < host_.FileCount(); ++i) {
@@ -369,12 +371,12 @@ bool TConversionDriver::StartNextFile()
         // the world may have changed since Convert.
         std::string failure = RangeAfterEndFailure(file.Asked.SourceMs, file.Asked.Range, Texts);
         if (failure.empty()) failure = FileStartFailure(file);
+        if (failure.empty()) failure = MakeWorkingFile(file);
         if (!failure.empty()) {
             SettleUnjudged();
             FileEnded(true, failure);
             return true;
         }
-        DeleteFileA(file.WorkingOutput.c_str());  // left by a conversion that was killed mid-file
         std::string input = file.Input;
         if (NeedsDirectShow(input)) {
             WriteDirectShowScript(input);
@@ -410,25 +412,71 @@ std::string FolderOfOutput(const std::string& output)
 
 }  // namespace
 
-std::string TConversionDriver::FileStartFailure(const TFileRun& file) const
+std::string TConversionDriver::FileStartFailure(TFileRun& file) const
 {
-    // One look at the output's folder and at each name the encoder may write: the folder may be gone,
-    // or lead elsewhere by now (a link to the sources' folder), and a file may have appeared under the
-    // output's name.
+    // One look at the output's folder and at its name: the folder may be gone, or lead elsewhere by now
+    // (a link to the sources' folder), and a file may have appeared under the output's name.
     const std::string folderPath = ExtractFilePath(ExpandFileName(file.Output));
-    TFileIdentity folder;
-    const bool folderKnown = GetFileIdentity(folderPath, folder);
+    const bool folderKnown = GetFileIdentity(folderPath, file.OutputFolder);
     if (!folderKnown && !DirectoryExists(folderPath))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
-    const TFileSnapshot there = TakeFileSnapshot(file.Output), working = TakeFileSnapshot(file.WorkingOutput);
-    const auto keys = [&](const std::string& path, const TFileSnapshot& found) {
-        const bool identified = found.Existed && (found.Identity.IndexHigh != 0 || found.Identity.IndexLow != 0);
-        return FileKeysOf(path, identified ? &found.Identity : nullptr, folderKnown ? &folder : nullptr);
-    };
-    if (IsListed(keys(file.Output, there)) || IsListed(keys(file.WorkingOutput, working)))
+    const TFileSnapshot there = TakeFileSnapshot(file.Output);
+    if (IsListed(NameKeys(file.Output, there, file.OutputFolder)))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputIsListed, {file.Output});
-    if (there.Existed && there != file.AgreedOutput) return FormatText(Texts.IDS_MESSAGEBOX_OutputAppeared, {file.Output});
+    if (there.Existed && there != file.AgreedOutput)
+        return OutputNameTakenReason(file.AgreedOutput.Existed ? TPlaceResult::Replaced : TPlaceResult::Appeared,
+                                     file.Output);
     return std::string();
+}
+
+std::vector<std::string> TConversionDriver::NameKeys(const std::string& path, const TFileSnapshot& there,
+                                                     const TFileIdentity& folder) const
+{
+    const auto known = [](const TFileIdentity& id) { return id.IndexHigh != 0 || id.IndexLow != 0; };
+    return FileKeysOf(path, there.Existed && known(there.Identity) ? &there.Identity : nullptr,
+                      known(folder) ? &folder : nullptr);
+}
+
+bool TConversionDriver::NameTaken(const std::string& path, const TFileSnapshot& there, const TFileIdentity& folder) const
+{
+    const std::vector<std::string> keys = NameKeys(path, there, folder);
+    return IsListed(keys) || AnyIn(outputKeys_, keys);
+}
+
+std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
+{
+    // The encoder's file is made here, new, under a name that no file of the batch has or will have:
+    // whatever was under a working name before stays, unless a killed run of this program made it.
+    unsigned long error = 0;
+    file.Working = CreateWorkingFile(
+        file.Output, [&](const std::string& path, const TFileSnapshot& there) { return NameTaken(path, there, file.OutputFolder); },
+        error);
+    if (!file.Working.Made) return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    file.WorkingOutput = file.Working.Path;
+    return std::string();
+}
+
+std::string TConversionDriver::OutputNameTakenReason(TPlaceResult taken, const std::string& output) const
+{
+    const std::string& text = taken == TPlaceResult::Replaced ? Texts.IDS_MESSAGEBOX_OutputReplacedSinceAgreed
+                              : taken == TPlaceResult::Folder ? Texts.IDS_MESSAGEBOX_FolderUnderOutputName
+                                                              : Texts.IDS_MESSAGEBOX_OutputAppeared;
+    return FormatText(text, {output});
+}
+
+std::string TConversionDriver::WorkingFileGone(TFileRun& file) const
+{
+    // The file under the working name is the one made for this run, or the output folder went away or
+    // was moved or replaced meanwhile and took it along: the file there now (if any) is none of ours.
+    if (!file.Working.Made || IsWorkingFileThere(file.Working)) return std::string();
+    TFileIdentity folder;
+    const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
+    if (folderThere && folder == file.OutputFolder) return std::string();  // the encoder made it anew, or it is gone
+    ForgetWorkingFile(file.Working);
+    if (!folderThere) return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
+    file.WorkingFileLeft = true;
+    return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved,
+                      {FolderOfOutput(file.Output), ExtractFileName(file.WorkingOutput)});
 }
 
 bool TConversionDriver::IsListed(const std::vector<std::string>& keys) const { return AnyIn(listedKeys_, keys); }
@@ -483,10 +531,12 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     batch_.Phase = TBatchPhase::Between;
     DeleteDirectShowScript();
     TFileRun& file = batch_.Current;
+    NoteWorkingFileEnded(file.Working);  // from here to its settling no other file can pass for it
     file.Run = parser_.Report();
     const TRedirector& runner = sender ? *sender : runner_;
     if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.WorkingOutput)) {
-        FileEnded(true, FailureReason(file, runner, exitCode));
+        const std::string gone = WorkingFileGone(file);
+        FileEnded(true, gone.empty() ? FailureReason(file, runner, exitCode) : gone);
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
@@ -511,8 +561,12 @@ bool TConversionDriver::AnotherFileFollows() const
     return false;
 }
 
-std::string TConversionDriver::Complete(const TFileRun& file)
+std::string TConversionDriver::Complete(TFileRun& file)
 {
+    // Only the file made for this run is judged and placed: a folder moved or replaced meanwhile may
+    // hold anybody's file under that name.
+    const std::string gone = WorkingFileGone(file);
+    if (!gone.empty()) return gone;
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
     if (TakeFileSnapshot(file.Input) != file.SourceBefore) return Texts.IDS_MESSAGEBOX_SourceChanged;
@@ -523,13 +577,15 @@ std::string TConversionDriver::Complete(const TFileRun& file)
     if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
     if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
     unsigned long error = 0;
-    switch (PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error)) {
-    case TPlaceResult::Placed:
-        break;
-    case TPlaceResult::Appeared:
-        return FormatText(Texts.IDS_MESSAGEBOX_OutputAppeared, {file.Output});
-    case TPlaceResult::Failed:
-        return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    const TPlaceResult placed = PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error);
+    if (placed == TPlaceResult::Failed) return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    if (placed != TPlaceResult::Placed) {
+        // A whole output is never lost for its name: it is kept beside, and the source stays.
+        const std::string kept = KeepOutputBeside(file.WorkingOutput, file.Output, [&](const std::string& path, const TFileSnapshot& there) {
+            return NameTaken(path, there, file.OutputFolder);
+        });
+        const std::string reason = OutputNameTakenReason(placed, file.Output);
+        return kept.empty() ? reason : reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(kept)});
     }
     // A source the system will not delete (a reader holds it without letting it go) stays, as ever.
     if (Options.DeleteFileAfterProcessing && source.Delete()) ForgetListedFile(file.Input);
@@ -539,7 +595,7 @@ std::string TConversionDriver::Complete(const TFileRun& file)
 void TConversionDriver::SettleUnjudged()
 {
     if (!batch_.Unjudged) return;
-    const TFileRun file = std::move(*batch_.Unjudged);
+    TFileRun file = std::move(*batch_.Unjudged);
     batch_.Unjudged.reset();
     const std::string failure = Complete(file);
     SettleFile(file, !failure.empty(), failure);
@@ -601,10 +657,13 @@ void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std:
         ++p.FilesFailed;
         // The source stays, whatever the options say; what the run wrote is no result, and a file under
         // the output's name stays as it was.
-        if (file.EncoderStarted) DeleteFileA(file.WorkingOutput.c_str());
-        // The user knows the output by its own name, never by the working name the encoder wrote to.
-        const std::string named = StringReplaceAll(StringReplaceAll(reason, file.WorkingOutput, file.Output),
-                                                   ExtractFileName(file.WorkingOutput), ExtractFileName(file.Output));
+        RemoveWorkingFile(file.Working);  // only the file made for it, where it still is
+        // The user knows the output by its own name, never by the working name the encoder wrote to
+        // (unless that file was left elsewhere, by that name).
+        const std::string named =
+            file.WorkingFileLeft ? reason
+                                 : StringReplaceAll(StringReplaceAll(reason, file.WorkingOutput, file.Output),
+                                                    ExtractFileName(file.WorkingOutput), ExtractFileName(file.Output));
         batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
@@ -670,7 +729,7 @@ void TConversionDriver::StopNow()
         PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error) == TPlaceResult::Placed)
         batch_.StoppedOutput = file.Output;
     else
-        DeleteFileA(file.WorkingOutput.c_str());
+        RemoveWorkingFile(file.Working);
 }
 
 void TConversionDriver::StopForSessionEnd()

@@ -49,6 +49,7 @@
 #include "ConversionBatch.h"
 #include "ConversionCore.h"
 #include "ConversionFailures.h"
+#include "ConversionFiles.h"
 #include "ConversionHost.h"
 #include "ConversionTexts.h"
 #include "Controls.h"
@@ -146,13 +147,26 @@ private:
     // The batch's first file still to do that is still in the list (its index in the batch's files);
     // -1 when there is none.
     int NextFile() const;
-    // The checks that concern one file just before its encoder starts; why it cannot start, or empty.
-    std::string FileStartFailure(const TFileRun& file) const;
+    // The checks that concern one file just before its encoder starts (its output folder's identity
+    // is kept); why it cannot start, or empty.
+    std::string FileStartFailure(TFileRun& file) const;
+    // Creates the file's working file (ConversionFiles.h); why it cannot be made, or empty.
+    std::string MakeWorkingFile(TFileRun& file) const;
+    // The keys (FileKeysOf) of a name in the output folder `folder`, with the file there now, if any.
+    std::vector<std::string> NameKeys(const std::string& path, const TFileSnapshot& there,
+                                      const TFileIdentity& folder) const;
+    // Whether a name is a source or an output of the batch: no working file or kept output may take it.
+    bool NameTaken(const std::string& path, const TFileSnapshot& there, const TFileIdentity& folder) const;
+    // Why an output cannot take its name (Appeared, Replaced or Folder).
+    std::string OutputNameTakenReason(TPlaceResult taken, const std::string& output) const;
+    // The working file is no longer under its name, because the output folder was moved or replaced:
+    // what happened and the name it went along under; else empty.
+    std::string WorkingFileGone(TFileRun& file) const;
     // The current file has ended: it is settled, and the batch goes on or ends.
     void FileEnded(bool failed, const std::string& reason = std::string());
     // A file whose encoder ended well: its source must be unchanged and its output whole; then its
     // output is put under its final name and its source deleted as asked. Why it failed, or empty.
-    std::string Complete(const TFileRun& file);
+    std::string Complete(TFileRun& file);
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
     void SettleFile(const TFileRun& file, bool failed, const std::string& reason);
     // The bytes of a settled file are done: the batch's progress.
@@ -192,6 +206,7 @@ private:
     // when the user agreed.
     std::map<std::string, std::vector<std::string>> sourceKeys_;
     std::multiset<std::string> listedKeys_;
+    std::set<std::string> outputKeys_;  // the batch's outputs: no working file takes their names
     std::map<std::string, TFileSnapshot> agreedOutputs_;
     // How long a silent encoder may keep the last file's end from showing.
     static constexpr UINT HeldProgressWaitMs = 250;

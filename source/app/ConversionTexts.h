@@ -75,7 +75,11 @@
     X(IDS_MESSAGEBOX_SourceBeingWritten, "The source is still being written by another program; it was kept, and the output was not.") \
     X(IDS_MESSAGEBOX_EncoderEndedEarly, "The encoder was ended before it finished (exit code %s).") \
     X(IDS_MESSAGEBOX_TrayConvertStopped, "Conversion stopped.") \
-    X(IDS_MESSAGEBOX_TrayPartialOutput, "Conversion stopped. The output \"%s\" holds only the part converted so far.")
+    X(IDS_MESSAGEBOX_TrayPartialOutput, "Conversion stopped. The output \"%s\" holds only the part converted so far.") \
+    X(IDS_MESSAGEBOX_OutputReplacedSinceAgreed, "The file \"%s\" that you agreed to overwrite has been replaced by another since; that one was left as it is.") \
+    X(IDS_MESSAGEBOX_FolderUnderOutputName, "A folder \"%s\" has its output's name; it was left as it is.") \
+    X(IDS_MESSAGEBOX_OutputKeptAs, "The finished output was saved as \"%s\".") \
+    X(IDS_MESSAGEBOX_OutputFolderMoved, "The output folder \"%s\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"%s\".")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

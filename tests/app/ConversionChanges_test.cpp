@@ -158,7 +158,13 @@ TEST_F(ConversionChanges, AFileThatAppearsUnderALaterOutputsNameIsNotOverwritten
     const struct {
         const char* name;
         bool earlierOutput;  // b's output was there at Convert and the user agreed to overwrite it
-    } cases[] = {{"a new file", false}, {"the agreed file replaced by another", true}};
+        const char* reason;
+    } cases[] = {
+        {"a new file", false,
+         "A file \"b.avi\" has appeared under its output's name since the conversion started; it was left as it is."},
+        {"the agreed file replaced by another", true,
+         "The file \"b.avi\" that you agreed to overwrite has been replaced by another since; that one was left as it is."},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.Files.clear();
@@ -175,9 +181,7 @@ TEST_F(ConversionChanges, AFileThatAppearsUnderALaterOutputsNameIsNotOverwritten
         ConvertAll();
         EXPECT_EQ("a user's own file", Read(OutputOf(b)));
         EXPECT_EQ(Read(b).empty(), false);
-        EXPECT_EQ("A file \"b.avi\" has appeared under its output's name since the conversion started; it was "
-                  "left as it is.",
-                  Reasons()["b.mpg"]);
+        EXPECT_EQ(c.reason, Reasons()["b.mpg"]);
         EXPECT_TRUE(FileExists(OutputOf(a)));
         EXPECT_EQ(1u, LoggedCommandLines().size()) << "no encoder ran for b";
         DeleteFileA(log.c_str());
@@ -262,8 +266,12 @@ TEST_F(ConversionChanges, AFailedRunLeavesTheFileItWasToOverwriteAndNoWorkingFil
 {
     const std::string a = AddSource("a.mpg");
     WriteFileText(OutputOf(a), "an earlier result");
-    // What a program killed mid-file left: found again and removed by this run of that output.
-    WriteFileText(WorkingNameOf(OutputOf(a)), "a truncated output of an earlier run");
+    // What a program killed mid-file left (the record of working files names it): found again and
+    // removed by this run of that output.
+    unsigned long error = 0;
+    TWorkingFile left = CreateWorkingFile(OutputOf(a), nullptr, error);
+    ASSERT_EQ(WorkingNameOf(OutputOf(a)), left.Path);
+    WriteFileText(left.Path, "a truncated output of an earlier run");
     host.QuestionAnswers = {mrYes};
     SetTestEncoderSettings("outputsize=30000;room=9000;log=" + log);  // the disk fills while it writes
     ConvertAll();
@@ -273,6 +281,130 @@ TEST_F(ConversionChanges, AFailedRunLeavesTheFileItWasToOverwriteAndNoWorkingFil
     const std::string reason = Reasons()["a.mpg"];
     EXPECT_EQ(std::string::npos, reason.find("unfinished")) << reason;
     EXPECT_NE(std::string::npos, reason.find("a.avi")) << reason;
+}
+
+TEST_F(ConversionChanges, AFileUnderAWorkingNameThatTheProgramDidNotMakeStays)
+{
+    const std::string a = AddSource("a.mpg");
+    // An earlier result renamed by hand, and no record says the program made it.
+    WriteFileText(WorkingNameOf(OutputOf(a)), "a user's video");
+    SetTestEncoderSettings("log=" + log);
+    ConvertAll();
+    EXPECT_EQ("a user's video", Read(WorkingNameOf(OutputOf(a))));
+    EXPECT_TRUE(driver.FailedFiles().empty());
+    ASSERT_EQ(1u, LoggedCommandLines().size());
+    const std::string line = LoggedCommandLines()[0], other = "\"" + WorkingNameOf(OutputOf(a), 2) + "\"";
+    EXPECT_EQ(other, line.substr(line.size() - other.size())) << "the encoder wrote to another, free name";
+    EXPECT_NE(std::string::npos, Read(OutputOf(a)).find("test-encoder output"));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a), 2)));
+}
+
+// The second file's working name is the first file's output, in either order: no encoder writes over
+// another's output, and with "delete the source" on nothing is lost.
+TEST_F(ConversionChanges, NoWorkingNameIsAnOutputOrASourceOfTheBatch)
+{
+    Options.DeleteFileAfterProcessing = true;
+    SetTestEncoderSettings("pace=20;log=" + log);
+    const std::vector<std::vector<std::string>> orders = {{"trip.orvane-unfinished.mpg", "trip.mpg"},
+                                                          {"trip.mpg", "trip.orvane-unfinished.mpg"}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order[0]);
+        host.Files.clear();
+        std::vector<std::string> sources;
+        for (const std::string& name : order) sources.push_back(AddSource(name));
+        ConvertAll();
+        EXPECT_TRUE(driver.FailedFiles().empty()) << driver.FailedFiles()[0].Reason;
+        for (const std::string& source : sources) {
+            EXPECT_FALSE(FileExists(source)) << "converted and deleted as asked";
+            EXPECT_NE(std::string::npos, Read(OutputOf(source)).find("input=" + source + "\r\n"))
+                << "its own output: " << Read(OutputOf(source)).substr(0, 80);
+            DeleteFileA(OutputOf(source).c_str());
+        }
+    }
+}
+
+// A whole output whose name was taken while it was encoded (a file appeared, the file the user agreed
+// to overwrite was replaced, a folder was made) is kept beside it, and the reason says where.
+TEST_F(ConversionChanges, AWholeOutputWhoseNameWasTakenIsKeptBesideIt)
+{
+    const struct {
+        const char* name;
+        bool earlierOutput;
+        std::function<void(const std::string& output)> take;
+        const char* reason;
+    } cases[] = {
+        {"a file appeared", false, [](const std::string& output) { WriteFileText(output, "a user's file"); },
+         "A file \"a.avi\" has appeared under its output's name since the conversion started; it was left as it is."},
+        {"the agreed file was replaced", true,
+         [](const std::string& output) {
+             DeleteFileA(output.c_str());
+             WriteFileText(output, "a user's file");
+         },
+         "The file \"a.avi\" that you agreed to overwrite has been replaced by another since; that one was left as "
+         "it is."},
+        {"a folder was made", false, [](const std::string& output) { CreateDirectoryA(output.c_str(), nullptr); },
+         "A folder \"a.avi\" has its output's name; it was left as it is."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), output = OutputOf(a), kept = outDir + "a (2).avi";
+        if (c.earlierOutput) WriteFileText(output, "an earlier result the user agreed to lose");
+        host.QuestionAnswers = {mrYes};
+        SetTestEncoderSettings("pace=100;log=" + log);
+        WhileFileRuns(1, [&] { c.take(output); });
+        ConvertAll();
+        EXPECT_EQ(std::string(c.reason) + " The finished output was saved as \"a (2).avi\".", Reasons()["a.mpg"]);
+        EXPECT_NE(std::string::npos, Read(kept).find("input=" + a)) << "the whole output, kept";
+        if (DirectoryExists(output)) {
+            RemoveDirectoryA(output.c_str());
+        } else {
+            EXPECT_EQ("a user's file", Read(output));
+        }
+        EXPECT_TRUE(FileExists(a)) << "the source stays";
+        DeleteFileA(output.c_str());
+        DeleteFileA(kept.c_str());
+    }
+}
+
+// The output folder is moved (and a new one made under its name) while the encoder writes: the reason
+// says so and names the file that went along, which is left as it is.
+TEST_F(ConversionChanges, AnOutputFolderMovedDuringTheFileIsSaidWithTheFileThatWentAlong)
+{
+    const std::string a = AddSource("a.mpg"), moved = dir / "moved\\";
+    SetTestEncoderSettings("openearly=1;pace=100;log=" + log);
+    WhileFileRuns(1, [&] {
+        ASSERT_TRUE(MoveFileA(outDir.c_str(), moved.c_str()));
+        ASSERT_TRUE(CreateDirectoryA(outDir.c_str(), nullptr));
+    });
+    ConvertAll();
+    EXPECT_EQ("The output folder \"" + outDir.substr(0, outDir.size() - 1) +
+                  "\" was moved or replaced during the conversion; what the encoder wrote went with it, as "
+                  "\"a.orvane-unfinished.avi\".",
+              Reasons()["a.mpg"]);
+    EXPECT_NE(std::string::npos, Read(moved + "a.orvane-unfinished.avi").find("input=" + a)) << "the file went along";
+    EXPECT_TRUE(FindFiles(outDir + "*").empty()) << "nothing in the new folder";
+    EXPECT_TRUE(FileExists(a));
+}
+
+// "Delete the source" with a listed link: the link goes, the file it leads to (in another folder, not
+// on the list) stays.
+TEST_F(ConversionChanges, ALinkedSourceLosesTheLinkAndNeverTheFileItLeadsTo)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string lib = dir / "lib\\";
+    CreateDirectoryA(lib.c_str(), nullptr);
+    WriteFileText(lib + "real.mpg", "a file of the library");
+    const TUnixCommandResult ln =
+        RunUnixCommand("ln -s ../lib/real.mpg " + ShellQuote(UnixPathOf(inDir + "lk.mpg")));
+    ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+    const std::string link = inDir + "lk.mpg";
+    host.Files.push_back({link, "21", false, std::string()});
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << driver.FailedFiles()[0].Reason;
+    EXPECT_TRUE(FileExists(OutputOf(link)));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(link.c_str())) << "the listed link is gone";
+    EXPECT_EQ("a file of the library", Read(lib + "real.mpg"));
 }
 
 // --- stops -------------------------------------------------------------------------------------------

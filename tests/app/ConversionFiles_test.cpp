@@ -9,6 +9,8 @@
 #include "ConversionFiles.h"
 #include "FileUtils.h"
 #include "TempDir.h"
+#include "UnixShell.h"
+#include "globals.h"
 
 namespace {
 
@@ -35,6 +37,94 @@ TEST(WorkingName, KeepsTheFolderAndTheExtensionAndIsNoOutputsName)
         EXPECT_EQ(ExtractFileExt(c.output), ExtractFileExt(WorkingNameOf(c.output)));
         EXPECT_NE(WorkingNameOf(c.output), WorkingNameOf(WorkingNameOf(c.output)));
     }
+    // Further names keep the extension last; the longest is as much longer as the path checks allow for.
+    EXPECT_EQ("C:\\out\\clip.orvane-unfinished-2.mp4", WorkingNameOf("C:\\out\\clip.mp4", 2));
+    EXPECT_EQ(WorkingNameExtraLength, WorkingNameOf("C:\\out\\clip.mp4", MaxWorkingNames).size() - 15);
+}
+
+// The working file is the program's own: made new, never a file that was there; only what this program
+// made (in this run, or a killed one by the record) is ever removed.
+class WorkingFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldExeDir_ = ExeDir;
+        ExeDir = program.Path();
+    }
+    void TearDown() override { ExeDir = oldExeDir_; }
+    std::string Output() const { return dir / "clip.mp4"; }
+    TWorkingFile Create(const TNameTaken& taken = nullptr)
+    {
+        unsigned long error = 0;
+        const TWorkingFile made = CreateWorkingFile(Output(), taken, error);
+        EXPECT_TRUE(made.Made) << error;
+        return made;
+    }
+    TempDir dir, program;
+    std::string oldExeDir_;
+};
+
+TEST_F(WorkingFiles, WhatIsUnderAWorkingNameStaysAndAFreeNameIsMadeNew)
+{
+    const std::string first = WorkingNameOf(Output()), second = WorkingNameOf(Output(), 2);
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // what is under the first working name
+        TNameTaken taken;
+    };
+    const Case cases[] = {
+        {"a user's file (an earlier result renamed by hand)", [&] { WriteFileText(first, "a user's video"); }, nullptr},
+        {"a folder", [&] { CreateDirectoryA(first.c_str(), nullptr); }, nullptr},
+        {"a file of the batch not made yet",  // an output or a source of the batch
+         [] {}, [&](const std::string& path, const TFileSnapshot&) { return SameFilePath(path, first); }},
+        {"a leftover of a killed run that a user replaced since",
+         [&] {
+             Create();  // the record names it
+             WriteFileText(dir / "renamed by hand", "a user's video");
+             MoveFileExA((dir / "renamed by hand").c_str(), first.c_str(), MOVEFILE_REPLACE_EXISTING);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const std::string was = Read(first);
+        const bool folder = DirectoryExists(first);
+        TWorkingFile made = Create(c.taken);
+        EXPECT_EQ(second, made.Path);
+        EXPECT_EQ(0, TakeFileSnapshot(second).Size) << "made new";
+        EXPECT_EQ(was, Read(first)) << "what was there stays";
+        EXPECT_EQ(folder, DirectoryExists(first));
+        RemoveWorkingFile(made);
+        EXPECT_FALSE(FileExists(second));
+        RemoveDirectoryA(first.c_str());
+        DeleteFileA(first.c_str());
+    }
+}
+
+TEST_F(WorkingFiles, ALeftoverOfAKilledRunIsRemovedByTheRecordAndItsNameUsedAgain)
+{
+    const TWorkingFile killed = Create();  // its program ended before it could place or remove it
+    WriteFileText(killed.Path, "a truncated output");
+    TWorkingFile next = Create();
+    EXPECT_EQ(WorkingNameOf(Output()), next.Path);
+    EXPECT_EQ("", Read(next.Path)) << "the leftover went; the file is new";
+    RemoveWorkingFile(next);
+    EXPECT_FALSE(FileExists(next.Path));
+    std::string record;
+    EXPECT_FALSE(ReadFileText(WorkingFilesRecordPath(), record)) << record << " nothing left to remember";
+}
+
+TEST_F(WorkingFiles, OnlyTheFileMadeIsRemoved)
+{
+    TWorkingFile made = Create();
+    WriteFileText(made.Path, "what the encoder wrote");
+    NoteWorkingFileEnded(made);
+    // Deleted, and a new file under its name (which the system may give the same identity).
+    ASSERT_TRUE(DeleteFileA(made.Path.c_str()));
+    WriteFileText(made.Path, "a user's file that took the name since");
+    RemoveWorkingFile(made);
+    EXPECT_EQ("a user's file that took the name since", Read(made.Path));
 }
 
 class OutputPlacing : public ::testing::Test {
@@ -66,13 +156,13 @@ TEST_F(OutputPlacing, OnlyTheFileTheUserAgreedToOverwriteIsReplaced)
     };
     const Case cases[] = {
         {"untouched", [] {}, TPlaceResult::Placed},
-        {"written anew", [&] { WriteFileText(Output(), "someone else's file"); }, TPlaceResult::Appeared},
+        {"written anew", [&] { WriteFileText(Output(), "someone else's file"); }, TPlaceResult::Replaced},
         {"replaced by a file of the same size",
          [&] {
              WriteFileText(dir / "other", "an earlier resulT");
              MoveFileExA((dir / "other").c_str(), Output().c_str(), MOVEFILE_REPLACE_EXISTING);
          },
-         TPlaceResult::Appeared},
+         TPlaceResult::Replaced},
         {"gone", [&] { DeleteFileA(Output().c_str()); }, TPlaceResult::Placed},
     };
     for (const Case& c : cases) {
@@ -99,6 +189,33 @@ TEST_F(OutputPlacing, AFileUnderTheNameThatNobodyAgreedToStays)
     ASSERT_TRUE(WriteFileText(Working(), "the new output"));
     EXPECT_EQ(TPlaceResult::Appeared, PlaceOutput(Working(), Output(), TFileSnapshot(), error));
     EXPECT_EQ("a user's file", Read(Output()));
+}
+
+TEST_F(OutputPlacing, AFolderUnderTheNameIsCalledAFolderAndStays)
+{
+    ASSERT_TRUE(CreateDirectoryA(Output().c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(Working(), "the new output"));
+    for (const TFileSnapshot& agreed : {TFileSnapshot(), TakeFileSnapshot(Working())}) {
+        EXPECT_EQ(TPlaceResult::Folder, PlaceOutput(Working(), Output(), agreed, error));
+        EXPECT_TRUE(DirectoryExists(Output()));
+        EXPECT_EQ("the new output", Read(Working()));
+    }
+}
+
+TEST_F(OutputPlacing, AWholeOutputWhoseNameIsTakenIsKeptBesideIt)
+{
+    const std::string second = dir / "clip (2).avi", third = dir / "clip (3).avi", fourth = dir / "clip (4).avi";
+    ASSERT_TRUE(WriteFileText(Output(), "a user's file"));
+    ASSERT_TRUE(WriteFileText(second, "another user's file"));
+    ASSERT_TRUE(WriteFileText(Working(), "the new output"));
+    // "clip (3).avi" is the name of a later output of the batch.
+    const TNameTaken taken = [&](const std::string& path, const TFileSnapshot&) { return SameFilePath(path, third); };
+    EXPECT_EQ(fourth, KeepOutputBeside(Working(), Output(), taken));
+    EXPECT_EQ("the new output", Read(fourth));
+    EXPECT_EQ("a user's file", Read(Output()));
+    EXPECT_EQ("another user's file", Read(second));
+    EXPECT_FALSE(FileExists(third));
+    EXPECT_FALSE(FileExists(Working()));
 }
 
 TEST_F(OutputPlacing, AFolderThatIsGoneIsAFailureWithTheSystemsReason)
@@ -204,6 +321,42 @@ TEST_F(SourceHold, ASourceAnotherProgramWritesIsBeingWritten)
         CloseHandle(writer);
         EXPECT_TRUE(FileExists(Source()));
     }
+}
+
+// "Delete the source" deletes what the user listed, as a plain delete of that name does: a link goes and
+// the file it leads to stays; a file reached through a linked folder is that file.
+TEST_F(SourceHold, ALinkIsDeletedAndNeverTheFileItLeadsTo)
+{
+    ASSERT_TRUE(CreateDirectoryA((dir / "lib").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileText(dir / "lib\\real.avi", "a file of the library"));
+    const auto link = [&](const std::string& target, const std::string& name) {
+        const TUnixCommandResult ln = RunUnixCommand("ln -s " + ShellQuote(target) + " " + ShellQuote(UnixPathOf(dir / name)));
+        ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+    };
+    link("lib/real.avi", "lk.avi");
+    link("lib", "linked");
+    const struct {
+        const char* listed;
+        const char* gone;  // after the delete
+        const char* stays;
+    } cases[] = {
+        {"lk.avi", "lk.avi", "lib\\real.avi"},
+        {"linked\\real.avi", "lib\\real.avi", "linked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        const std::string listed = dir / c.listed;
+        const TFileSnapshot snapshot = TakeFileSnapshot(listed);
+        ASSERT_TRUE(snapshot.Existed);
+        {
+            TSourceHold hold(listed, snapshot);
+            ASSERT_EQ(TSourceHold::Unchanged, hold.State());
+            EXPECT_TRUE(hold.Delete());
+        }
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir / c.gone).c_str()));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir / c.stays).c_str()));
+    }
+    RunUnixCommand("rm -f " + ShellQuote(UnixPathOf(dir / "linked")));  // the link, not the library
 }
 
 TEST_F(SourceHold, AReaderThatKeepsItFromBeingDeletedLeavesItInPlace)

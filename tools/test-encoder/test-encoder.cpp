@@ -22,6 +22,8 @@
 //   outputsize=N      make the full output N bytes long (padded after its text); with mode=hang,
 //                     write N bytes of output before hanging
 //   outputfrom=PATH   the full output is a copy of the file PATH (a real media file, made elsewhere)
+//   openearly=1       open the output as its header line is printed and write it through that handle
+//                     at the end, as a real encoder does (the file goes wherever its folder goes)
 //   room=N            a nearly full disk: the output gets at most N bytes, then its write fails
 //                     with "No space left on device" as a real full disk does, the part written
 //                     stays, and the run fails (exit code 1 unless exitcode says otherwise)
@@ -226,10 +228,19 @@ enum class WriteResult { Written, CannotOpen, DiskFull };
 
 // Writes the output in pieces, as an encoder does while it runs. `room` < 0: as much as the disk takes;
 // otherwise at most `room` bytes fit. What was written before a failed write stays in the file.
+HANDLE OpenOutput(const std::string& path)
+{
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// The output opened early (openearly=1), else none.
+HANDLE earlyOutput = INVALID_HANDLE_VALUE;
+
 WriteResult WriteOutput(const std::string& path, const std::string& content, long room)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = earlyOutput != INVALID_HANDLE_VALUE ? earlyOutput : OpenOutput(path);
+    earlyOutput = INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE) return WriteResult::CannotOpen;
     WriteResult result = WriteResult::Written;
     for (size_t at = 0; at < content.size() && result == WriteResult::Written;) {
@@ -318,6 +329,7 @@ int main(int argc, char** argv)
     Write(info, "    Stream #0.0: Video: mpeg4, yuv420p, 320x240 [PAR 1:1 DAR 4:3], 25.00 tb(r)\n"
                 "    Stream #0.1: Audio: mp3, 44100 Hz, stereo, s16, 128 kb/s\n");
     Write(info, Printf("Output #0, %s, to '%s':\n", format.c_str(), output.c_str()));
+    if (SettingInt("openearly", 0)) earlyOutput = OpenOutput(output);
     Write(info, "    Stream #0.0: Video: mpeg4, yuv420p, 320x240 [PAR 1:1 DAR 4:3], q=2-31, 200 kb/s, 25.00 tb(c)\n"
                 "    Stream #0.1: Audio: mp2, 44100 Hz, stereo, s16, 64 kb/s\n"
                 "Stream mapping:\n"
