@@ -474,6 +474,57 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
   }
 }
 
+// Files the program did not make, as a user meets them with "delete the source" on: a user's video
+// under a clip's working name, two sources of which one's output is the other's working name, and a
+// listed link to a file of another folder. One batch through the main window, the bridge and ffmpeg:
+// every file converts into its own output, the user's video and the linked file stay, and only the
+// link goes of the linked source.
+TEST_F(ConversionEndToEnd, FilesTheProgramDidNotMakeAreKeptAndALinkedSourceLosesOnlyTheLink) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const TEndToEndCase plainAvi = {"", ofAVI, ".avi", "Plain", {}, "", "", "", 0};
+  SaveProfile(plainAvi);
+  const std::string in = dir / "in\\", out = dir / "out\\", lib = dir / "lib\\";
+  ASSERT_TRUE(ForceDirectories(in) && ForceDirectories(out) && ForceDirectories(lib));
+  const std::vector<std::string> names = {"trip.orvane-unfinished.avi", "trip.avi", "clip.avi"};
+  for (const std::string& name : names) ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), (in + name).c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "silent.avi").c_str(), (lib + "real.avi").c_str(), FALSE));
+  const TUnixCommandResult ln = RunUnixCommand("ln -s ../lib/real.avi " + ShellQuote(UnixPathOf(in + "lk.avi")));
+  ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+  const std::string usersVideo = out + "clip.orvane-unfinished.avi";
+  ASSERT_TRUE(WriteWholeFile(usersVideo, "a user's own video, an earlier result renamed by hand"));
+  const std::string real = ReadWholeFile(lib + "real.avi");
+
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(out);
+  Options.DeleteFileAfterProcessing = true;
+  std::vector<std::string> listed;
+  for (const std::string& name : names) listed.push_back(in + name);
+  listed.push_back(in + "lk.avi");
+  form->AddFiles(listed);
+  ASSERT_EQ(Captions(), listed) << "the list refused a source";
+  ASSERT_TRUE(ConvertListWith(plainAvi));
+  Options.DeleteFileAfterProcessing = false;
+
+  EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+  EXPECT_EQ(Captions(), std::vector<std::string>{});
+  EXPECT_EQ(ReadWholeFile(usersVideo), "a user's own video, an earlier result renamed by hand");
+  EXPECT_EQ(ReadWholeFile(lib + "real.avi"), real) << "the file the link leads to stays";
+  for (const std::string& source : listed)
+    EXPECT_EQ(GetFileAttributesA(source.c_str()), INVALID_FILE_ATTRIBUTES) << source << " was deleted as asked";
+  // Each output is its own source's: the clips have sound, the linked file has none.
+  const std::vector<std::string> says = MediainfoSays({{out + "trip.orvane-unfinished.avi", "General;%VideoCount%|%AudioCount%"},
+                                                       {out + "trip.avi", "General;%VideoCount%|%AudioCount%"},
+                                                       {out + "clip.avi", "General;%VideoCount%|%AudioCount%"},
+                                                       {out + "lk.avi", "General;%VideoCount%|%AudioCount%"}});
+  EXPECT_EQ(says, (std::vector<std::string>{"1|1", "1|1", "1|1", "1|"}));
+  std::vector<std::string> made = FindFiles(out + "*");
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"clip.avi", "clip.orvane-unfinished.avi", "lk.avi",
+                                                           "trip.avi", "trip.orvane-unfinished.avi"}))
+      << "no working file is left";
+}
+
 // Run by AProgramKilledMidFileLeavesNoFileUnderTheOutputsName in a process of its own, which that test
 // kills: a batch of one long file through the real bridge, in the folder ORV_KILLED_BATCH names.
 // Without it, nothing to do.

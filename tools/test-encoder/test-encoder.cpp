@@ -22,8 +22,8 @@
 //   outputsize=N      make the full output N bytes long (padded after its text); with mode=hang,
 //                     write N bytes of output before hanging
 //   outputfrom=PATH   the full output is a copy of the file PATH (a real media file, made elsewhere)
-//   openearly=1       open the output as its header line is printed and write it through that handle
-//                     at the end, as a real encoder does (the file goes wherever its folder goes)
+//   openearly=1       open the output before writing anything and write it through that handle at the
+//                     end, as a real encoder does (the file goes wherever its folder goes)
 //   room=N            a nearly full disk: the output gets at most N bytes, then its write fails
 //                     with "No space left on device" as a real full disk does, the part written
 //                     stays, and the run fails (exit code 1 unless exitcode says otherwise)
@@ -290,6 +290,7 @@ int main(int argc, char** argv)
         }
     }
 
+    if (SettingInt("openearly", 0) && !output.empty()) earlyOutput = OpenOutput(output);
     if (!Setting("helper", "").empty()) StartHelper(Setting("helper", ""));
     if (const long quiet = SettingInt("quiet", 0)) Sleep(DWORD(quiet));
 
@@ -329,7 +330,6 @@ int main(int argc, char** argv)
     Write(info, "    Stream #0.0: Video: mpeg4, yuv420p, 320x240 [PAR 1:1 DAR 4:3], 25.00 tb(r)\n"
                 "    Stream #0.1: Audio: mp3, 44100 Hz, stereo, s16, 128 kb/s\n");
     Write(info, Printf("Output #0, %s, to '%s':\n", format.c_str(), output.c_str()));
-    if (SettingInt("openearly", 0)) earlyOutput = OpenOutput(output);
     Write(info, "    Stream #0.0: Video: mpeg4, yuv420p, 320x240 [PAR 1:1 DAR 4:3], q=2-31, 200 kb/s, 25.00 tb(c)\n"
                 "    Stream #0.1: Audio: mp2, 44100 Hz, stereo, s16, 64 kb/s\n"
                 "Stream mapping:\n"
