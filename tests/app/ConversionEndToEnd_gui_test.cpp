@@ -509,7 +509,7 @@ TEST_F(ConversionEndToEnd, FilesTheProgramDidNotMakeAreKeptAndALinkedSourceLoses
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
   EXPECT_EQ(Captions(), std::vector<std::string>{});
   EXPECT_EQ(ReadWholeFile(usersVideo), "a user's own video, an earlier result renamed by hand");
-  EXPECT_EQ(ReadWholeFile(lib + "real.avi"), real) << "the file the link leads to stays";
+  EXPECT_TRUE(ReadWholeFile(lib + "real.avi") == real) << "the file the link leads to stays";
   for (const std::string& source : listed)
     EXPECT_EQ(GetFileAttributesA(source.c_str()), INVALID_FILE_ATTRIBUTES) << source << " was deleted as asked";
   // Each output is its own source's: the clips have sound, the linked file has none.

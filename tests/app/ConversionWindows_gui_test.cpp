@@ -406,6 +406,54 @@ TEST_F(ConversionWindows, TheFailureMessageOfManyFilesFitsTheScreen) {
   EXPECT_EQ(Captions().size(), names.size());
 }
 
+// Outputs whose names were taken while the batch ran (a user's file, a folder) are kept beside them,
+// and the real message names the cause of each and where its whole output is.
+TEST_F(ConversionWindows, TheMessageSaysWhereAnOutputWhoseNameWasTakenWasKept) {
+  NewForm();
+  SetTestEncoderSettings("pace=150;log=" + log);
+  const std::vector<std::string> sources = ListSources({"a.mpg", "b.mpg"});
+  TLoopAction take([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 0; },
+                   [&] {
+                     WriteFileText(OutputOf(sources[0]), "a user's file");
+                     CreateDirectoryA(OutputOf(sources[1]).c_str(), nullptr);
+                   },
+                   [] {
+                     if (frmProgress) frmProgress->btnCancel->Click();
+                   });
+  SetPrompter(nullptr);  // the message box itself
+  std::string shown;
+  const std::string caption = IDS_MESSAGEBOX_Oops;
+  auto findBox = [&] { return FindWindowA("#32770", caption.c_str()); };
+  TLoopAction look(
+      [&] { return findBox() && IsWindowVisible(findBox()); },
+      [&] {
+        HWND h = findBox();
+        char text[4096] = "";
+        GetDlgItemTextA(h, 0xFFFF, text, sizeof text);
+        shown = text;
+        PumpMessagesUntil([] { return true; });
+        SaveScreenshot(h, std::string(ORV_BUILD_DIR) + "kept_outputs_message.bmp");
+        PostMessageA(h, WM_COMMAND, IDOK, 0);
+      },
+      [&] {
+        if (HWND h = findBox()) PostMessageA(h, WM_COMMAND, IDOK, 0);
+      });
+  form->actConvert->Execute();
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(take.Acted());
+  ASSERT_TRUE(look.Acted()) << "no failure message appeared";
+  EXPECT_NE(shown.find("a.mpg: A file \"a.avi\" has appeared under its output's name"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("b.mpg: A folder \"b.avi\" has its output's name; it was left as it is. The finished output "
+                       "was saved as \"b (2).avi\"."),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("saved as \"a (2).avi\""), std::string::npos) << shown;
+  EXPECT_EQ(ReadWholeFile(OutputOf(sources[0])), "a user's file");
+  EXPECT_TRUE(Exists(outDir + "a (2).avi") && Exists(outDir + "b (2).avi"));
+  EXPECT_EQ(Captions(), sources) << "both kept, marked as failed";
+}
+
 TEST_F(ConversionWindows, ProgressWindowMidFileShowsProgressAndStopNowKeepsTheRest) {
   NewForm();
   // Progress lines come slowly, so that the window is seen with the first file under way; the file
