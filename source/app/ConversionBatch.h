@@ -78,7 +78,6 @@ struct TFileRun {
     TAskedOutput Asked;          // what the output should hold
     TRunReport Run;              // what the encoder said, once it has ended
     int64_t Bytes = 0;
-    bool EncoderStarted = false;  // its encoder was started: the working output is its own
 };
 
 enum class TBatchPhase {

@@ -386,12 +386,10 @@ bool TConversionDriver::StartNextFile()
             BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.WorkingOutput);
         runner_.SetCommandLine(currentCommandLine_);
         file.SourceBefore = TakeFileSnapshot(file.Input);
-        file.EncoderStarted = true;
         batch_.Phase = TBatchPhase::Encoding;
         runner_.Execute();
     } catch (const std::exception& e) {
         batch_.Phase = TBatchPhase::Between;
-        file.EncoderStarted = false;
         DeleteDirectShowScript();
         SettleUnjudged();
         FileEnded(true, e.what());  // counts as failed; the batch goes on
@@ -448,9 +446,10 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
     // The encoder's file is made here, new, under a name that no file of the batch has or will have:
     // whatever was under a working name before stays, unless a killed run of this program made it.
     unsigned long error = 0;
-    file.Working = CreateWorkingFile(
-        file.Output, [&](const std::string& path, const TFileSnapshot& there) { return NameTaken(path, there, file.OutputFolder); },
-        error);
+    const auto taken = [&](const std::string& path, const TFileSnapshot& there) {
+        return NameTaken(path, there, file.OutputFolder);
+    };
+    file.Working = CreateWorkingFile(file.Output, taken, error);
     if (!file.Working.Made) return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
     file.WorkingOutput = file.Working.Path;
     return std::string();
@@ -531,7 +530,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     batch_.Phase = TBatchPhase::Between;
     DeleteDirectShowScript();
     TFileRun& file = batch_.Current;
-    NoteWorkingFileEnded(file.Working);  // from here to its settling no other file can pass for it
+    NoteWorkingFileEnded(file.Working);  // known from here also by its size and last write
     file.Run = parser_.Report();
     const TRedirector& runner = sender ? *sender : runner_;
     if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.WorkingOutput)) {
@@ -581,11 +580,13 @@ std::string TConversionDriver::Complete(TFileRun& file)
     if (placed == TPlaceResult::Failed) return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
     if (placed != TPlaceResult::Placed) {
         // A whole output is never lost for its name: it is kept beside, and the source stays.
-        const std::string kept = KeepOutputBeside(file.WorkingOutput, file.Output, [&](const std::string& path, const TFileSnapshot& there) {
+        const auto taken = [&](const std::string& path, const TFileSnapshot& there) {
             return NameTaken(path, there, file.OutputFolder);
-        });
+        };
+        const std::string kept = KeepOutputBeside(file.WorkingOutput, file.Output, taken);
         const std::string reason = OutputNameTakenReason(placed, file.Output);
-        return kept.empty() ? reason : reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(kept)});
+        if (kept.empty()) return reason;
+        return reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(kept)});
     }
     // A source the system will not delete (a reader holds it without letting it go) stays, as ever.
     if (Options.DeleteFileAfterProcessing && source.Delete()) ForgetListedFile(file.Input);

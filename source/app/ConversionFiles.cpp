@@ -49,8 +49,8 @@ void WriteRecord(const std::vector<TRecordLine>& lines)
     }
     std::string text;
     for (const TRecordLine& l : lines)
-        text += IntToStr(l.Identity.Volume) + " " + IntToStr(l.Identity.IndexHigh) + " " + IntToStr(l.Identity.IndexLow) +
-                " " + l.Path + "\r\n";
+        text += IntToStr(l.Identity.Volume) + " " + IntToStr(l.Identity.IndexHigh) + " " +
+                IntToStr(l.Identity.IndexLow) + " " + l.Path + "\r\n";
     WriteFileText(WorkingFilesRecordPath(), text);
 }
 
@@ -103,7 +103,10 @@ std::string WorkingNameOf(const std::string& output, unsigned number)
     return output.substr(0, output.size() - ext.size()) + WorkingMarker + suffix + ext;
 }
 
-std::string WorkingFilesRecordPath() { return ExeDir.empty() ? std::string() : AddTrailingBackslash(ExeDir) + "WorkingFiles.lst"; }
+std::string WorkingFilesRecordPath()
+{
+    return ExeDir.empty() ? std::string() : AddTrailingBackslash(ExeDir) + "WorkingFiles.lst";
+}
 
 TWorkingFile CreateWorkingFile(const std::string& output, const TNameTaken& taken, unsigned long& error)
 {
@@ -114,9 +117,9 @@ TWorkingFile CreateWorkingFile(const std::string& output, const TNameTaken& take
         const TFileSnapshot there = TakeFileSnapshot(path);
         if (taken && taken(path, there)) continue;
         // What a killed run of this program left is its own to remove; any other file stays.
-        if (there.Existed && Identified(there.Identity) && Recorded(path, there.Identity) &&
+        if (there.Existed && Identified(there.Identity) && Recorded(ExpandFileName(path), there.Identity) &&
             RemoveIfItIs(path, there.Identity))
-            ChangeRecord(path, nullptr);
+            ChangeRecord(ExpandFileName(path), nullptr);
         HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -261,8 +264,9 @@ bool TSourceHold::HoldsTheNamedFile() const
     const DWORD n = GetLongPathNameW(listed.c_str(), longPath, MAX_PATH * 4);
     const std::wstring full = n > 0 && n < MAX_PATH * 4 ? std::wstring(longPath, n) : listed;
     const size_t cut = full.find_last_of(L"\\/");
-    HANDLE folder = CreateFileW(full.substr(0, cut + 1).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD anyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE folder = CreateFileW(full.substr(0, cut + 1).c_str(), 0, anyone, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file.empty() || cut == std::wstring::npos || folder == INVALID_HANDLE_VALUE) {
         if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
         return true;  // the system tells no paths: as before, the file itself

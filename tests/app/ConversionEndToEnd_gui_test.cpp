@@ -486,7 +486,8 @@ TEST_F(ConversionEndToEnd, FilesTheProgramDidNotMakeAreKeptAndALinkedSourceLoses
   const std::string in = dir / "in\\", out = dir / "out\\", lib = dir / "lib\\";
   ASSERT_TRUE(ForceDirectories(in) && ForceDirectories(out) && ForceDirectories(lib));
   const std::vector<std::string> names = {"trip.orvane-unfinished.avi", "trip.avi", "clip.avi"};
-  for (const std::string& name : names) ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), (in + name).c_str(), FALSE));
+  for (const std::string& name : names)
+    ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), (in + name).c_str(), FALSE));
   ASSERT_TRUE(CopyFileA((MediaFolder() + "silent.avi").c_str(), (lib + "real.avi").c_str(), FALSE));
   const TUnixCommandResult ln = RunUnixCommand("ln -s ../lib/real.avi " + ShellQuote(UnixPathOf(in + "lk.avi")));
   ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
@@ -513,10 +514,11 @@ TEST_F(ConversionEndToEnd, FilesTheProgramDidNotMakeAreKeptAndALinkedSourceLoses
   for (const std::string& source : listed)
     EXPECT_EQ(GetFileAttributesA(source.c_str()), INVALID_FILE_ATTRIBUTES) << source << " was deleted as asked";
   // Each output is its own source's: the clips have sound, the linked file has none.
-  const std::vector<std::string> says = MediainfoSays({{out + "trip.orvane-unfinished.avi", "General;%VideoCount%|%AudioCount%"},
-                                                       {out + "trip.avi", "General;%VideoCount%|%AudioCount%"},
-                                                       {out + "clip.avi", "General;%VideoCount%|%AudioCount%"},
-                                                       {out + "lk.avi", "General;%VideoCount%|%AudioCount%"}});
+  const std::string streams = "General;%VideoCount%|%AudioCount%";
+  const std::vector<std::string> says = MediainfoSays({{out + "trip.orvane-unfinished.avi", streams},
+                                                       {out + "trip.avi", streams},
+                                                       {out + "clip.avi", streams},
+                                                       {out + "lk.avi", streams}});
   EXPECT_EQ(says, (std::vector<std::string>{"1|1", "1|1", "1|1", "1|"}));
   std::vector<std::string> made = FindFiles(out + "*");
   std::sort(made.begin(), made.end());

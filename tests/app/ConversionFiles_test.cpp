@@ -330,7 +330,8 @@ TEST_F(SourceHold, ALinkIsDeletedAndNeverTheFileItLeadsTo)
     ASSERT_TRUE(CreateDirectoryA((dir / "lib").c_str(), nullptr));
     ASSERT_TRUE(WriteFileText(dir / "lib\\real.avi", "a file of the library"));
     const auto link = [&](const std::string& target, const std::string& name) {
-        const TUnixCommandResult ln = RunUnixCommand("ln -s " + ShellQuote(target) + " " + ShellQuote(UnixPathOf(dir / name)));
+        const TUnixCommandResult ln =
+            RunUnixCommand("ln -s " + ShellQuote(target) + " " + ShellQuote(UnixPathOf(dir / name)));
         ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
     };
     link("lib/real.avi", "lk.avi");
