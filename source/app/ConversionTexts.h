@@ -75,7 +75,8 @@
     X(IDS_MESSAGEBOX_SourceBeingWritten, "The source is still being written by another program; it was kept, and the output was not.") \
     X(IDS_MESSAGEBOX_EncoderEndedEarly, "The encoder was ended before it finished (exit code %s).") \
     X(IDS_MESSAGEBOX_TrayConvertStopped, "Conversion stopped.") \
-    X(IDS_MESSAGEBOX_TrayPartialOutput, "Conversion stopped. The output \"%s\" holds only the part converted so far.")
+    X(IDS_MESSAGEBOX_TrayPartialOutput, "Conversion stopped. The output \"%s\" holds only the part converted so far.") \
+    X(IDS_MESSAGEBOX_TrayEncoderNotEnded, "Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"%s\".")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;
