@@ -119,6 +119,12 @@ struct TBatch {
     std::vector<TFailedFile> Failed;  // in the order they failed, with their reasons
     THeldDisplay Held;
     std::string StoppedOutput;  // "Stop now" left this output partial
+    // "Stop now" found the encoder still running after the wait: it may still write this working file,
+    // which is left as it is.
+    std::string UnendedOutput;
+    // The program closes while the batch's end is shown: the rest of it is not shown, and no after-batch
+    // action runs.
+    bool Closing = false;
 
     bool Running() const { return Phase == TBatchPhase::Encoding || Phase == TBatchPhase::Between; }
     bool ErrorOccurred() const { return !Failed.empty(); }

@@ -311,17 +311,22 @@ int TConversionDriver::StartConversion(const std::string& ext)
 
     // Every end of a batch is reported: a stop says so and names the output it left partial.
     std::string end = Texts.IDS_MESSAGEBOX_TrayConvertComplete;
-    if (stopped)
+    if (stopped && !batch_.UnendedOutput.empty())
+        end = FormatText(Texts.IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(batch_.UnendedOutput)});
+    else if (stopped)
         end = batch_.StoppedOutput.empty()
                   ? Texts.IDS_MESSAGEBOX_TrayConvertStopped
                   : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.StoppedOutput)});
-    if (batch_.ErrorOccurred())
-        host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()),
-                          Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
-    else
+    if (batch_.ErrorOccurred()) {
+        if (!batch_.Closing)
+            host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()),
+                              Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
+    } else {
         host_.ShowBalloon(FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}), end);
-    if (Options.ShutdownWindowsWhenDone && result != mrCancel) {
-        if (host_.ShowShutdownCountdown() == mrOk) ShutdownComputer(Options.ShutdownFlag);
+    }
+    // Closing the program is no consent to the action: a countdown it ends runs nothing.
+    if (Options.ShutdownWindowsWhenDone && result != mrCancel && !batch_.Closing) {
+        if (host_.ShowShutdownCountdown() == mrOk && !batch_.Closing) ShutdownComputer(Options.ShutdownFlag);
     }
     return result;
 }
@@ -714,17 +719,29 @@ void TConversionDriver::StopNow()
 {
     SettleUnjudged();  // it ended well before the stop came
     batch_.Phase = TBatchPhase::Finished;  // the end of the encoder ended here is no file's end
-    if (!runner_.Active()) return;
+    if (runner_.Active()) EndStoppedEncoder();
+    // What the stop settled is shown before the batch's end is: a list held since the last file's end
+    // would stay unpainted under the end message and the countdown.
+    ShowHeldProgress();
+}
+
+void TConversionDriver::EndStoppedEncoder()
+{
     try {
         runner_.Terminate(0);
     } catch (const Exception&) {
         // it ended on its own meanwhile
     }
-    WaitForRunnerEnd();
+    const TFileRun& file = batch_.Current;
+    if (!WaitForRunnerEnd()) {
+        // It may still be writing: its working file is neither moved nor removed, and the user is told
+        // where it is.
+        batch_.UnendedOutput = file.WorkingOutput;
+        return;
+    }
     DeleteDirectShowScript();
     // The user chose to stop: what the encoder wrote so far stays, under the output's own name (where
     // that is free or holds the file the user agreed to overwrite).
-    const TFileRun& file = batch_.Current;
     unsigned long error = 0;
     if (!OutputFileMissingOrEmpty(file.WorkingOutput) &&
         PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error) == TPlaceResult::Placed)
@@ -782,15 +799,23 @@ void TConversionDriver::ReleaseList()
     host_.EndListUpdate();
 }
 
-bool TConversionDriver::AskStop()
+int TConversionDriver::AskStop()
 {
-    if (!batch_.Running()) return true;
+    if (!batch_.Running()) return mrCancel;
     const int answer = host_.AskQuestion(Texts.IDS_CONVERTING_StopEncoding, Texts.IDS_CONVERTING_Question,
                                          {Texts.IDS_CONVERTING_StopNow, Texts.IDS_CONVERTING_Whendone,
                                           Texts.IDS_CONVERTING_Cancel});
+    // The batch ended while the question was open: "When done" or "Cancel" (also the question taken
+    // away) leave it ended as it would have without the question.
+    if (!batch_.Running()) return answer == mrYes ? int(mrCancel) : int(mrOk);
     batch_.StopWhenDone = answer == mrNo;
     host_.ShowStopWhenDone(batch_.StopWhenDone);
-    return answer == mrYes || !batch_.Running();
+    return answer == mrYes ? int(mrCancel) : int(mrNone);
+}
+
+void TConversionDriver::CloseDuringBatchEnd()
+{
+    if (!batch_.Running()) batch_.Closing = true;
 }
 
 bool TConversionDriver::WaitForRunnerEnd()
@@ -800,7 +825,7 @@ bool TConversionDriver::WaitForRunnerEnd()
     // before the encoder is gone.
     const DWORD start = GetTickCount();
     while (runner_.Active()) {
-        if (GetTickCount() - start > StopWaitMs) return false;
+        if (GetTickCount() - start >= StopWaitMs) return false;  // 0: not waited for at all
         CheckSynchronize();
         host_.KeepPainting();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE | QS_PAINT);

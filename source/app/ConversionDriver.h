@@ -17,8 +17,9 @@
 //   WM_ENDSESSION                -> StopForSessionEnd()
 // The progress window knows no driver: the main window gives it an OnAskStop that calls AskStop(),
 // which shows the stop-when-done notice through the host. Its FormCloseQuery asks unless FFinished is
-// set and closes with modal result 2 when AskStop() allows it. The shutdown window runs a
-// TShutdownCountdown (ConversionCore.h) from its timer.
+// set and closes with the modal result AskStop() gives. The shutdown window runs a TShutdownCountdown
+// (ConversionCore.h) from its timer. A close request of the program while the batch's end is shown
+// (its message, the countdown) ends that at once: CloseDuringBatchEnd().
 //
 // The world may change while a batch runs. Each file's encoder writes to a working name beside its
 // output (ConversionFiles.h); just before it starts, the checks that concern the file are made again:
@@ -36,7 +37,8 @@
 // a file or folder took meanwhile is kept beside it, and its reason says where), it stays in the list
 // marked as failed (moved behind the files still to do), and the batch ends, instead of the completion
 // balloon, with a message that names the failed files, each with its reason. "Stop now" is no failure:
-// the stopped file's partial output is put under its final name, and the balloon says so.
+// the stopped file's partial output is put under its final name once its encoder is seen to have ended
+// (else the working file is left as it is), and the balloon says so.
 #pragma once
 #include <windows.h>
 
@@ -126,12 +128,17 @@ public:
     void EncoderTerminated(TRedirector* sender, DWORD exitCode);
 
     // The progress window's question when it is about to close during a batch. Stop-when-done becomes
-    // (answer is "When done") and its notice is shown exactly then; true when the window may close
-    // ("Stop now", or the batch ended while the question was open: then it closes with modal result 2).
-    bool AskStop();
+    // (answer is "When done") and its notice is shown exactly then. Returns the modal result the window
+    // closes with, or mrNone when it stays: mrCancel for "Stop now". A batch that ended while the
+    // question was open (the host takes the question away then) ended as it would have without it:
+    // mrOk, so that what follows the batch runs, unless the answer was "Stop now".
+    int AskStop();
     // The session ends: the encoder is stopped at once and its file settled as "Stop now" does, and
     // the progress window closes; nothing is asked and no countdown follows.
     void StopForSessionEnd();
+    // The program is to close while the batch's end is shown (its message, the countdown; the host
+    // takes these away): nothing more of it is shown, and no after-batch action runs.
+    void CloseDuringBatchEnd();
 
     const TBatch& Batch() const { return batch_; }
     bool BatchRunning() const { return batch_.Running(); }
@@ -178,8 +185,12 @@ private:
     void SettleUnjudged();
     std::string FailureReason(const TFileRun& file, const TRedirector& runner, DWORD exitCode) const;
     void EndBatch();
-    // "Stop now" and the end of the session: the encoder is ended and its partial output kept.
+    // "Stop now" and the end of the session: the encoder is ended and its partial output kept; an
+    // encoder not seen to end within StopWaitMs may still write, and its working file is left as it is.
+    // The list and the window then show the batch as it stopped.
     void StopNow();
+    // The encoder of the stopped file is ended; what it wrote is placed once it is seen to have ended.
+    void EndStoppedEncoder();
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);
     void ShowHeldProgress();

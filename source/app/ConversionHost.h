@@ -61,7 +61,8 @@ public:
     virtual int ShowProgressModal() = 0;
     // lblStopWhenDone is shown exactly while the batch is to end after the current file.
     virtual void ShowStopWhenDone(bool shown) = 0;
-    // The batch is over: FFinished := True (closing asks nothing) and ModalResult := 1.
+    // The batch is over: FFinished := True (closing asks nothing) and ModalResult := 1. A stop question
+    // still open goes, answered as Cancel: there is nothing left to stop.
     virtual void FinishProgress() = 0;
     virtual void FreeProgress() = 0;
 

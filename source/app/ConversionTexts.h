@@ -79,7 +79,8 @@
     X(IDS_MESSAGEBOX_OutputReplacedSinceAgreed, "The file \"%s\" that you agreed to overwrite has been replaced by another since; that one was left as it is.") \
     X(IDS_MESSAGEBOX_FolderUnderOutputName, "A folder \"%s\" has its output's name; it was left as it is.") \
     X(IDS_MESSAGEBOX_OutputKeptAs, "The finished output was saved as \"%s\".") \
-    X(IDS_MESSAGEBOX_OutputFolderMoved, "The output folder \"%s\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"%s\".")
+    X(IDS_MESSAGEBOX_OutputFolderMoved, "The output folder \"%s\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"%s\".") \
+    X(IDS_MESSAGEBOX_TrayEncoderNotEnded, "Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"%s\".")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

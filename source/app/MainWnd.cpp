@@ -957,8 +957,8 @@ void TfrmMain::TrayIconDblClick(TObject*) {
 }
 
 void TfrmMain::miTrayExitClick(TObject*) {
-  // During a batch the progress window asks how to stop.
-  if (frmProgress)
+  // During a batch the progress window asks how to stop; once the batch is over the program closes.
+  if (frmProgress && FDriver->BatchRunning())
     frmProgress->Close();
   else
     Close();

@@ -34,6 +34,7 @@
 
 class TMediaReadAhead;
 class TTimer;
+class TfrmShutdown;
 
 constexpr UINT WM_UPDATESUMMARY = WM_USER + 1;
 constexpr UINT WM_STARTNEXTFILE = WM_USER + 2;
@@ -264,6 +265,7 @@ private:
   // progress window's stop question; the program closes once the batch has stopped as answered.
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void WMEndSession(TMessage& m);
+  void CloseDuringBatchEnd();
   void LinkControls();
   bool HandleShortCut(MSG& msg);
   void ShellOpen(const std::string& verb, const std::string& file);
@@ -281,6 +283,8 @@ private:
   // A close request during the batch: asked about (FCloseRequested), and answered "Stop now" or "When
   // done" (FCloseAfterBatch): the program closes once the batch is over.
   bool FCloseRequested = false, FCloseAfterBatch = false;
+  bool FStopQuestionOpen = false;    // the progress window's stop question is being asked
+  TfrmShutdown* FShutdown = nullptr;  // the countdown after a batch, while it is shown
   int FAddBatchDepth = 0;
   bool FSummaryPending = false;  // a deletion has asked for the summary and it is not up to date yet
   int FListHeld = 0;             // BeginListUpdate calls not yet ended

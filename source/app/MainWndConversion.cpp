@@ -4,6 +4,7 @@
 #include "ConversionDriver.h"
 #include "ConversionTexts.h"
 #include "MainWnd.h"
+#include "MessageForm.h"
 #include "MultiLanguages.h"
 #include "OrvUtils.h"
 #include "ProgressWnd.h"
@@ -27,15 +28,47 @@ void TfrmMain::actConvertExecute(TObject*) {
 
 void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
   if (!frmProgress) return;
-  // As the progress window's own close box: it asks, and the batch stops as answered.
   CanClose = false;
-  FCloseRequested = true;
-  frmProgress->Close();
+  if (FDriver->BatchRunning()) {
+    // As the progress window's own close box: it asks, and the batch stops as answered.
+    FCloseRequested = true;
+    frmProgress->Close();
+  } else {
+    CloseDuringBatchEnd();
+  }
+}
+
+namespace {
+
+// The end message is the system's message box, the one window of this thread it leaves enabled.
+BOOL CALLBACK CloseShownMessageBox(HWND window, LPARAM) {
+  char kind[16] = "";
+  GetClassNameA(window, kind, sizeof kind);
+  if (lstrcmpA(kind, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window))
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+// The batch is over and its end is shown (the finished progress window is still there): the program
+// closes as asked once that end has gone, which it does now.
+void TfrmMain::CloseDuringBatchEnd() {
+  FCloseAfterBatch = true;
+  FDriver->CloseDuringBatchEnd();
+  if (FShutdown) FShutdown->Close();  // cancelled: the program's close runs no action
+  EnumThreadWindows(GetCurrentThreadId(), CloseShownMessageBox, 0);
 }
 
 void TfrmMain::WMEndSession(TMessage& m) {
-  // The system ends the program after this returns: the running file is settled as "Stop now" does.
-  if (m.WParam) FDriver->StopForSessionEnd();
+  // The system ends the program after this returns: the running file is settled as "Stop now" does,
+  // and a batch's end that is shown goes without its after-batch action.
+  if (m.WParam) {
+    if (frmProgress && !FDriver->BatchRunning())
+      CloseDuringBatchEnd();
+    else
+      FDriver->StopForSessionEnd();
+  }
   m.Result = 0;
 }
 
@@ -172,13 +205,15 @@ void TfrmMain::ShowBalloon(const std::string& title, const std::string& text) {
 void TfrmMain::CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) {
   frmProgress = new TfrmProgress(this);
   frmProgress->OnAskStop = [this] {
-    const bool closes = !FDriver || FDriver->AskStop();
-    const bool stops = closes || (FDriver && FDriver->Batch().StopWhenDone);
-    // A close request of the program waits until the batch has stopped as answered; a later "Cancel"
-    // withdraws it with the stop.
+    FStopQuestionOpen = true;
+    const int result = FDriver ? FDriver->AskStop() : int(mrCancel);
+    FStopQuestionOpen = false;
+    const bool stops = result != mrNone || (FDriver && FDriver->Batch().StopWhenDone);
+    // A close request of the program waits until the batch has stopped as answered (or ended under the
+    // question); a later "Cancel" withdraws it with the stop.
     FCloseAfterBatch = stops && (FCloseAfterBatch || FCloseRequested);
     FCloseRequested = false;
-    return closes;
+    return result;
   };
   frmProgress->OnSendToTray = [this](TObject* sender) { SendToTray(sender); };
   frmProgress->SetCaption(caption);
@@ -200,6 +235,11 @@ void TfrmMain::FinishProgress() {
   if (!frmProgress) return;
   frmProgress->FFinished = true;
   frmProgress->SetModalResult(mrOk);
+  // The batch ended under the stop question: nothing is left to stop, and the question goes (as Cancel).
+  if (FStopQuestionOpen)
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* question = As<TMessageForm>(Screen->Forms(i)))
+        if (question->GetVisible()) question->Close();
 }
 
 void TfrmMain::FreeProgress() {
@@ -212,13 +252,16 @@ void TfrmMain::KeepPainting() { Application->ProcessPaintMessages(); }
 
 int TfrmMain::ShowShutdownCountdown() {
   auto* shutdown = new TfrmShutdown(this);
+  FShutdown = shutdown;  // a close request of the program cancels it
   int result = mrNone;
   try {
     result = shutdown->ShowModal();
   } catch (...) {
+    FShutdown = nullptr;
     shutdown->Free();
     throw;
   }
+  FShutdown = nullptr;
   shutdown->Free();
   return result;
 }

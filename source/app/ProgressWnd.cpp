@@ -132,9 +132,9 @@ void TfrmProgress::btnTrayClick(TObject* Sender) {
 void TfrmProgress::FormCloseQuery(TObject*, bool& CanClose) {
   CanClose = true;
   if (FFinished || !OnAskStop) return;
-  CanClose = OnAskStop();  // shows or hides lblStopWhenDone by the answer
-  // The batch may have ended while the question was open: the window closes as "stopped".
-  if (CanClose) SetModalResult(mrCancel);
+  const int result = OnAskStop();  // shows or hides lblStopWhenDone by the answer
+  CanClose = result != mrNone;
+  if (CanClose) SetModalResult(result);
 }
 
 void TfrmProgress::WMSysCommand(TMessage& m) {

@@ -27,9 +27,10 @@ public:
 
   // Set by the driver when the batch has ended: closing then asks nothing.
   bool FFinished = false;
-  // Asked when the window is about to close during a batch: true when it may close (the main window
-  // hands the question to the conversion driver). Null: it closes without asking.
-  std::function<bool()> OnAskStop;
+  // Asked when the window is about to close during a batch: the modal result it closes with, or mrNone
+  // when it stays (the main window hands the question to the conversion driver). Null: it closes
+  // without asking.
+  std::function<int()> OnAskStop;
   // Sends the program to the tray (the main window hides itself and shows its icon).
   TNotifyEvent OnSendToTray;
 

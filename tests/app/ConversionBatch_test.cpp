@@ -295,30 +295,48 @@ TEST_F(ConversionBatch, CancelWithdrawsAnEarlierWhenDone)
     EXPECT_EQ(1u, host.Balloons.size());
 }
 
+// The last file ends while the stop question is open: the batch ended as it would have without the
+// question, so what follows it runs after "When done" and "Cancel" (also the question taken away by the
+// window); only "Stop now" declines the countdown.
 TEST_F(ConversionBatch, LastFileEndsWhileTheStopQuestionIsOpen)
 {
-    const std::string a = AddSource("a.mpg");
-    // The file must still be running when the posted close request is handled.
-    SetTestEncoderSettings("pace=300;log=" + log);
-    Options.ShutdownWindowsWhenDone = true;
-    host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (u.Working && host.Questions.empty() && !host.AnswerNow) {
-            host.AnswerNow = [&] {
-                // The question stays open until the batch has ended by itself.
-                PumpMessagesUntil([&] { return driver.BatchFinished(); });
-                return int(mrNo);
-            };
-            host.PostRequestClose();
-        }
+    struct TCase {
+        const char* Name;
+        int Answer;
+        int Countdowns;
     };
-    EXPECT_TRUE(driver.Convert());
-    ExpectBatchOver();
-    ASSERT_EQ(1u, host.Questions.size());
-    EXPECT_TRUE(host.CloseRequested);  // the window closes after any answer ...
-    EXPECT_EQ(1, host.Finished);
-    EXPECT_TRUE(host.Files.empty());
-    EXPECT_EQ(1u, host.Balloons.size());  // ... the file was done
-    EXPECT_EQ(0, host.Countdowns);        // ... but no countdown follows a close by the user
+    const TCase cases[] = {{"Stop now", mrYes, 0}, {"When done", mrNo, 1}, {"Cancel", mrCancel, 1}};
+    Options.ShutdownWindowsWhenDone = true;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.Files.clear();
+        host.Questions.clear();
+        host.Balloons.clear();
+        host.AnswerNow = nullptr;
+        host.ProgressCreated = host.ProgressFreed = host.ModalShown = host.Finished = host.Countdowns = 0;
+        const std::string a = AddSource("a.mpg");
+        DeleteFileA(OutputOf(a).c_str());
+        // The file must still be running when the posted close request is handled.
+        SetTestEncoderSettings("pace=300;log=" + log);
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (u.Working && host.Questions.empty() && !host.AnswerNow) {
+                host.AnswerNow = [&] {
+                    // The question stays open until the batch has ended by itself.
+                    PumpMessagesUntil([&] { return driver.BatchFinished(); });
+                    return c.Answer;
+                };
+                host.PostRequestClose();
+            }
+        };
+        EXPECT_TRUE(driver.Convert());
+        ExpectBatchOver();
+        ASSERT_EQ(1u, host.Questions.size());
+        EXPECT_TRUE(host.CloseRequested);  // the window closes after any answer ...
+        EXPECT_EQ(1, host.Finished);
+        EXPECT_TRUE(host.Files.empty());
+        EXPECT_EQ(1u, host.Balloons.size());  // ... the file was done
+        EXPECT_EQ(c.Countdowns, host.Countdowns);
+    }
 }
 
 TEST_F(ConversionBatch, CancelledCountdownRunsNoAction)
@@ -871,6 +889,36 @@ TEST_F(ConversionBatch, StopNowKeepsThePartialOutputAndSaysSo)
     EXPECT_TRUE(Messages().empty());
     ASSERT_EQ(1u, host.Balloons.size());
     EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
+}
+
+// "Stop now" with an encoder that is not seen to end within the wait: it may still write, so its working
+// file is neither put under the output's name nor removed, and the balloon says where it is. Its late
+// end places nothing either.
+TEST_F(ConversionBatch, StopNowLeavesTheWorkingFileOfAnEncoderNotSeenToEnd)
+{
+    const std::string a = AddSource("a.mpg");
+    const std::string working = WorkingNameOf(OutputOf(a));
+    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
+    driver.StopWaitMs = 0;  // no wait sees it end
+    host.OnUpdate = [&](const TProgressUpdate& u) {
+        if (u.Working && !host.CloseRequested && Read(working).size() == 5000) {
+            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+            host.RequestClose();
+        }
+    };
+    EXPECT_TRUE(driver.Convert());
+    EXPECT_FALSE(FileExists(OutputOf(a)));
+    EXPECT_TRUE(FileExists(working));
+    ASSERT_EQ(1u, host.Balloons.size());
+    EXPECT_EQ("Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"" +
+                  ExtractFileName(working) + "\".",
+              host.Balloons[0].second);
+    EXPECT_EQ(0, host.ListUpdates);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !runner.Active(); }));
+    EXPECT_FALSE(FileExists(OutputOf(a)));
+    EXPECT_EQ(5000u, Read(working).size());
+    EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
+    DeleteFileA(working.c_str());
 }
 
 TEST_F(ConversionBatch, AFileThatCannotStartCountsAsFailed)

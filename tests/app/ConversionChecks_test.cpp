@@ -459,7 +459,7 @@ TEST_F(ConversionChecks, EmptyFolderBoxIsReportedByTheFolderCheck)
 
 TEST_F(ConversionChecks, StopQuestionOutsideABatchClosesAtOnce)
 {
-    EXPECT_TRUE(driver.AskStop());
+    EXPECT_EQ(int(mrCancel), driver.AskStop());
     EXPECT_TRUE(host.Questions.empty());
     driver.StartNextFileMessage();  // a late message: nothing to start
     ExpectNothingRan();

@@ -960,3 +960,273 @@ TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
     for (const std::string& s : sources) DeleteFileA(OutputOf(s).c_str());
   }
 }
+
+// A request to close the program while the batch's end is shown (the failure message, the system's
+// message box; or the shutdown countdown): what is shown goes at once, no countdown and no after-batch
+// action follows, and the program closes (here, where the window is not the program's main form,
+// closing hides it). The request is the WM_CLOSE another program posts, or the session's end as the
+// system sends it to the window.
+TEST_F(ConversionWindows, ACloseRequestWhileTheBatchsEndIsShownClosesTheProgram) {
+  enum TShown { EndMessage, Countdown };
+  enum TRequest { CloseMessage, SessionEnd };
+  struct TCase {
+    const char* Name;
+    TShown Shown;
+    TRequest Request;
+  };
+  const TCase cases[] = {{"WM_CLOSE under the end message", EndMessage, CloseMessage},
+                         {"WM_CLOSE under the countdown", Countdown, CloseMessage},
+                         {"the session's end under the end message", EndMessage, SessionEnd},
+                         {"the session's end under the countdown", Countdown, SessionEnd}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewForm();
+    Options.ShutdownWindowsWhenDone = true;
+    Options.ShutdownFlag = 4;  // hibernate (recorded, not run)
+    SetTestEncoderSettings(std::string(c.Shown == EndMessage ? "mode=fail;" : "") + "log=" + log);
+    const std::vector<std::string> sources = ListSources({"end.avi"});
+    SetPrompter(nullptr);  // the system's message box itself
+    // Asked from message hooks, also while the window is being made: a form whose window does not
+    // exist yet is not asked for it, which would make a second one.
+    const auto countdown = [&]() -> TfrmShutdown* {
+      TfrmShutdown* s = OwnedForm<TfrmShutdown>(form);
+      return s && s->HandleAllocated() && IsWindowVisible(s->Handle()) ? s : nullptr;
+    };
+    const auto shown = [&]() -> HWND {
+      if (c.Shown == EndMessage) return ShownMessageBox(IDS_MESSAGEBOX_Oops);
+      TfrmShutdown* s = countdown();
+      return s ? s->Handle() : nullptr;
+    };
+    DWORD requestedAt = 0;
+    bool stayed = false, countdownAfterMessage = false;
+    std::thread session;
+    {  // the actions go before the window they look at
+      TLoopAction request(
+          [&] { return shown() != nullptr; },
+          [&] {
+            if (TfrmShutdown* s = countdown()) s->tmrShutdown->SetEnabled(false);  // no time runs out meanwhile
+            requestedAt = GetTickCount();
+            if (c.Request == CloseMessage) {
+              PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+            } else {  // from another thread, as the system sends them: taken while the loop waits
+              const HWND window = form->Handle();
+              session = std::thread([window] {
+                if (SendMessageA(window, WM_QUERYENDSESSION, 0, 0)) SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+              });
+            }
+          },
+          [&] {
+            if (HWND box = ShownMessageBox(IDS_MESSAGEBOX_Oops)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+          });
+      // What a test does when the shown window did not go: it closes it itself, and the case fails.
+      TLoopAction stays([&] { return requestedAt && GetTickCount() - requestedAt > 15000 && shown(); },
+                        [&] {
+                          stayed = true;
+                          if (HWND box = ShownMessageBox(IDS_MESSAGEBOX_Oops)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                          if (TfrmShutdown* s = countdown()) s->btnCancel->Click();
+                        },
+                        [] {}, 120000);
+      TLoopAction noCountdown([&] { return c.Shown == EndMessage && countdown() != nullptr; },
+                              [&] {
+                                countdownAfterMessage = true;
+                                countdown()->btnCancel->Click();
+                              },
+                              [] {}, 120000);
+      form->actConvert->Execute();
+      SetPrompter(&prompter);
+      if (session.joinable()) session.join();
+      ASSERT_TRUE(request.Acted()) << "the batch's end was never shown";
+    }
+
+    EXPECT_FALSE(stayed) << "the close request left the batch's end up";
+    EXPECT_FALSE(countdownAfterMessage) << "a countdown followed the close request";
+    EXPECT_TRUE(powerCalls.empty());
+    EXPECT_EQ(frmProgress, nullptr);
+    EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the program stays open";
+    form->Free();
+    form = nullptr;
+    Application->ClearTerminated();
+    for (const std::string& s : sources) DeleteFileA(OutputOf(s).c_str());
+  }
+}
+
+// The last file ends while the stop question (the real dialog) is open, asked by the progress window's
+// Cancel or by a close request of the program: the question goes by itself, the batch ends as it would
+// have without it, and the countdown of the after-batch action appears. After the close request the
+// program then closes.
+TEST_F(ConversionWindows, TheBatchEndingUnderTheStopQuestionTakesItAwayAndTheCountdownFollows) {
+  struct TCase {
+    const char* Name;
+    bool CloseRequest;  // else the progress window's Cancel
+  };
+  const TCase cases[] = {{"Cancel", false}, {"close request", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewForm();
+    Options.ShutdownWindowsWhenDone = true;
+    Options.ShutdownFlag = 4;
+    // Long enough (about three seconds from its first line) that the question opens while it runs.
+    SetTestEncoderSettings("pace=300;frames=10;log=" + log);
+    const std::vector<std::string> sources = ListSources({"last.avi"});
+    SetPrompter(nullptr);
+    bool questionSeen = false, stayed = false, countdownShown = false;
+    DWORD finishedAt = 0;
+    {  // the actions go before the window they look at
+      TLoopAction ask(
+          [&] { return frmProgress && frmProgress->GetVisible() && frmProgress->prgStatus->GetPercent() > 0; },
+          [&] {
+            if (c.CloseRequest)
+              PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+            else
+              frmProgress->btnCancel->Click();  // returns once the question has gone
+          },
+          [] {
+            if (frmProgress) frmProgress->btnCancel->Click();
+          });
+      TLoopAction seen([&] { return ShownMessageForm() != nullptr; }, [&] { questionSeen = true; }, [] {}, 120000);
+      // What a test does when the question stays over the finished batch: it answers "When done" itself,
+      // as the user would, and the case fails.
+      TLoopAction stays(
+          [&] {
+            if (!form->Driver()->BatchFinished()) return false;
+            if (!finishedAt) finishedAt = GetTickCount();
+            return ShownMessageForm() && GetTickCount() - finishedAt > 15000;
+          },
+          [&] {
+            stayed = true;
+            DialogButton(ShownMessageForm(), mbNo)->Click();
+          },
+          [] {}, 120000);
+      TLoopAction countdown(
+          [&] {
+            TfrmShutdown* s = OwnedForm<TfrmShutdown>(form);
+            return s && s->HandleAllocated() && IsWindowVisible(s->Handle());
+          },
+          [&] {
+            countdownShown = true;
+            OwnedForm<TfrmShutdown>(form)->btnCancel->Click();
+          },
+          [] {}, 120000);
+      form->actConvert->Execute();
+      SetPrompter(&prompter);
+      ASSERT_TRUE(ask.Acted());
+    }
+
+    EXPECT_TRUE(questionSeen) << "the batch ended before the question was asked";
+    EXPECT_FALSE(stayed) << "the question stayed over the finished batch";
+    EXPECT_TRUE(countdownShown) << "no after-batch action followed";
+    EXPECT_TRUE(powerCalls.empty());
+    EXPECT_TRUE(Captions().empty()) << "the file was converted";
+    EXPECT_EQ(IsWindowVisible(form->Handle()) != FALSE, !c.CloseRequest);
+    form->Free();
+    form = nullptr;
+    Application->ClearTerminated();
+    for (const std::string& s : sources) DeleteFileA(OutputOf(s).c_str());
+  }
+}
+
+namespace {
+// Holds back the first next-file message taken while `holdWhen` holds: the program sees it only once
+// the test posts it again (a user's click that came first, and the message late).
+UINT heldKind = 0;
+std::function<bool()> holdWhen;
+MSG held = {};
+bool holding = false;
+LRESULT CALLBACK HoldHook(int code, WPARAM removed, LPARAM lp) {
+  MSG* msg = reinterpret_cast<MSG*>(lp);
+  if (code >= 0 && removed == PM_REMOVE && msg->message == heldKind && !holding && holdWhen && holdWhen()) {
+    holding = true;
+    held = *msg;
+    msg->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, removed, lp);
+}
+}  // namespace
+
+// "Stop now" between two files (the second file ended well, the third not started yet), answered in the
+// real question: the list shows the batch as it stopped while the end message (the first file failed)
+// is up: the second entry gone, and the summary counting what is left.
+TEST_F(ConversionWindows, StopNowBetweenTwoFilesLeavesTheListPaintedUnderTheEndMessage) {
+  NewForm();
+  SetTestEncoderSettings("first.avi:mode=fail;log=" + log);
+  const std::vector<std::string> sources = ListSources({"first.avi", "second.avi", "third.avi"});
+  SetPrompter(nullptr);
+  heldKind = WM_STARTNEXTFILE;
+  holding = false;
+  holdWhen = [this] { return form->Driver()->Batch().Unjudged.has_value(); };  // the second file's end
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, HoldHook, nullptr, GetCurrentThreadId());
+  std::string summary;
+  std::vector<std::string> listed;
+  bool sawEnd = false;
+  TLoopAction stop([] { return holding; },
+                   [] { frmProgress->btnCancel->Click(); },  // returns once the question is answered
+                   [] {
+                     if (frmProgress) frmProgress->btnCancel->Click();
+                   });
+  TLoopAction answer([] { return ShownMessageForm() != nullptr; },
+                     [] { DialogButton(ShownMessageForm(), mbYes)->Click(); }, CloseActiveQuestion);
+  // The list under the end message; the held message comes only after it.
+  TLoopAction end(
+      [] { return ShownMessageBox(IDS_MESSAGEBOX_Oops) != nullptr; },
+      [&] {
+        HWND box = ShownMessageBox(IDS_MESSAGEBOX_Oops);
+        PumpMessagesUntil([] { return true; });
+        sawEnd = true;
+        summary = form->lblStatus->GetCaption();
+        listed = Captions();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        SaveScreenshot(form->Handle(), std::string(ORV_BUILD_DIR) + "stopped_between_files.bmp");
+        PostMessageA(held.hwnd, held.message, held.wParam, held.lParam);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+      },
+      [&] {
+        if (HWND box = ShownMessageBox(IDS_MESSAGEBOX_Oops)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+      });
+  form->actConvert->Execute();
+  UnhookWindowsHookEx(hook);
+  holdWhen = nullptr;
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(stop.Acted()) << "the second file's end was not seen";
+  ASSERT_TRUE(answer.Acted());
+  ASSERT_TRUE(sawEnd) << "no end message";
+  EXPECT_EQ(EncodedSources(sources), (std::vector<std::string>{sources[0], sources[1]}));
+  EXPECT_EQ(listed, (std::vector<std::string>{sources[2], sources[0]}));
+  EXPECT_EQ(summary, Format(IDS_MAIN_LABEL_SummaryFile, {2})) << "the list was still held";
+  EXPECT_TRUE(Exists(OutputOf(sources[1])));
+}
+
+// "Stop now" (the real question) with an encoder that is not seen to end within the wait: it may still
+// write, so its working file stays as it is and nothing is put under the output's name; the balloon
+// says where it is.
+TEST_F(ConversionWindows, StopNowPlacesNothingOfAnEncoderNotSeenToEnd) {
+  NewForm();
+  SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+  const std::vector<std::string> sources = ListSources({"hung.avi"});
+  const std::string working = WorkingNameOf(OutputOf(sources[0]));
+  form->Driver()->StopWaitMs = 0;  // no wait sees it end
+  SetPrompter(nullptr);
+  TLoopAction stop(
+      [&] {
+        const TFileSnapshot file = TakeFileSnapshot(working);
+        return frmProgress && frmProgress->GetVisible() && file.Existed && file.Size == 5000;
+      },
+      [] { frmProgress->btnCancel->Click(); },
+      [] {
+        if (frmProgress) frmProgress->btnCancel->Click();
+      });
+  TLoopAction answer([] { return ShownMessageForm() != nullptr; },
+                     [] { DialogButton(ShownMessageForm(), mbYes)->Click(); }, CloseActiveQuestion);
+  form->actConvert->Execute();
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(answer.Acted());
+  EXPECT_FALSE(Exists(OutputOf(sources[0])));
+  EXPECT_TRUE(Exists(working));
+  EXPECT_EQ(Trim(form->TrayIcon->NotifyData().szInfo),
+            FormatText(IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(working)}));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !form->Redirector()->Active(); }, 60000));
+  EXPECT_FALSE(Exists(OutputOf(sources[0]))) << "its late end placed it";
+  EXPECT_EQ(Captions(), sources);
+  DeleteFileA(working.c_str());
+}

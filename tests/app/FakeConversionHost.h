@@ -55,6 +55,7 @@ public:
     int ProgressCreated = 0, ProgressFreed = 0, ModalShown = 0, Finished = 0, Countdowns = 0;
     std::string ProgressCaption, StopWhenDoneText;
     bool CloseRequested = false;
+    int CloseResult = mrNone;  // the modal result the stop question closed the window with
     bool StopWhenDoneShown = false;  // lblStopWhenDone
     int PaintPumps = 0;
     int ListUpdates = 0;  // BeginListUpdate calls not yet ended
@@ -71,7 +72,10 @@ public:
     // The progress window's closing during a batch (Cancel button, close box): asks the stop question.
     void RequestClose()
     {
-        if (Driver->AskStop()) CloseRequested = true;
+        const int result = Driver->AskStop();
+        if (result == mrNone) return;
+        CloseRequested = true;
+        CloseResult = result;
     }
     // The same from the message loop, as a click would come (never inside a runner event).
     void PostRequestClose() { PostMessageA(window_, WM_USER + 3, 0, 0); }
@@ -165,8 +169,8 @@ public:
         CloseRequested = false;
         const bool ended = PumpMessagesUntil([this] { return Finished > finishedBefore_ || CloseRequested; });
         if (!ended) return -1;  // the batch hung: the test sees a result no window gives
-        // Closed by the user (also when the batch ended while the stop question was open): 2.
-        return CloseRequested ? mrCancel : mrOk;
+        // Closed by the user: as the stop question answered.
+        return CloseRequested ? CloseResult : mrOk;
     }
     void ShowStopWhenDone(bool shown) override { StopWhenDoneShown = shown; }
     void FinishProgress() override { ++Finished; }
