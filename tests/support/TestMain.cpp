@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "ThreadStarts.h"
+
 namespace {
 
 class FailurePrinter : public testing::TestEventListener {
@@ -74,6 +76,13 @@ int main(int argc, char** argv)
         listeners.Append(new FailurePrinter(printer));
     }
     int result = RUN_ALL_TESTS();
+    // Ending the program ends its other threads, which must not be starting or ending then
+    // (ThreadStarts.h). Even under emulation and load that lasts milliseconds; a thread that never gets
+    // further (created suspended and left so) is named after a minute, and the program ends all the same.
+    if (!threadstarts::WaitUntilSettled(60000)) {
+        for (DWORD id : threadstarts::Unsettled())
+            std::printf("The test program ends while its thread %lu is still starting or ending\n", id);
+    }
     // The results are out; ending the process here skips the library detach routines, where Wine under
     // heavy load has been seen to hang a finished test for good (a thread killed while it held a lock).
     std::fflush(stdout);
