@@ -4,7 +4,9 @@
 // batch; the output parser (EncoderOutputParser.h) reads and writes its progress.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,7 @@ struct TFileRun {
     size_t Index = size_t(-1);  // its place in the batch's files
     std::string Input;          // the source
     std::string Output;         // its final name
-    std::string WorkingOutput;  // the name its encoder writes to (ConversionFiles.h)
-    TWorkingFile Working;       // the file made under that name
+    TWorkingFile Working;       // the file its encoder writes to (ConversionFiles.h)
     TFileIdentity OutputFolder;  // the output's folder as the file started (zero: not known)
     // The working file stays where it went (a moved output folder took it along) and its reason names it.
     bool WorkingFileLeft = false;
@@ -99,16 +100,30 @@ struct THeldDisplay {
     std::string TrayHint;
 };
 
+// What the Convert checks found, for the checks at each file's start: the names under which each source
+// of the list is known (FileKeys in ConversionDriver.cpp), the batch's outputs, and the existing outputs
+// the user agreed to overwrite, as they were when the user agreed.
+struct TCheckedFiles {
+    std::map<std::string, std::vector<std::string>> SourceKeys;
+    std::multiset<std::string> ListedKeys;  // every source's keys: the files of the list
+    std::set<std::string> OutputKeys;       // no working file or kept output takes their names
+    std::map<std::string, TFileSnapshot> AgreedOutputs;
+};
+
 struct TBatch {
     TBatchPhase Phase = TBatchPhase::Idle;
     bool StopWhenDone = false;  // end the batch after the current file ("When done")
-    bool Stopped = false;       // the session's end stopped it
+    bool SessionEnded = false;  // the session's end stopped it: nobody is told
     std::string OutputExt;
-    // The sources of the batch in list order, and what has become of each.
-    enum TFileState { ToDo, Started, Settled };
+    // The encoder options of the batch's profile, read once at its first file's start: reading the
+    // profile file and building them again for every file cost time between two encoders.
+    std::optional<std::string> EncoderOptions;
+    TCheckedFiles Checked;
+    // The sources of the batch in list order; a file is Taken once its turn has come (started, failed
+    // at its start or settled).
     struct TFile {
         std::string Source;
-        TFileState State = ToDo;
+        bool Taken = false;
     };
     std::vector<TFile> Files;
     TBatchProgress Progress;
@@ -118,7 +133,7 @@ struct TBatch {
     std::optional<TFileRun> Unjudged;
     std::vector<TFailedFile> Failed;  // in the order they failed, with their reasons
     THeldDisplay Held;
-    std::string StoppedOutput;  // "Stop now" left this output partial
+    std::string PartialOutput;  // "Stop now" left this output partial
     // "Stop now" found the encoder still running after the wait: it may still write this working file,
     // which is left as it is.
     std::string UnendedOutput;

@@ -81,7 +81,7 @@ bool TConversionDriver::CheckProfile()
     if (format >= OutputFormatCount || name.empty()) return true;
     const unsigned long error = FileReadError(SelectedProfileFile(format, name));
     if (error == 0) return true;
-    const std::string reason = TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    const std::string reason = SystemReason(error);
     host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_ProfileUnreadable, {name, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
                       MB_OK | MB_ICONWARNING);
     return false;
@@ -154,16 +154,17 @@ bool TConversionDriver::CheckPathLengths(const std::string& ext)
 bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 {
     std::set<std::string> sources;
-    std::set<std::string>& outputs = outputKeys_;
+    TCheckedFiles& checked = batch_.Checked;
+    std::set<std::string>& outputs = checked.OutputKeys;
     outputs.clear();
-    sourceKeys_.clear();
-    listedKeys_.clear();
+    checked.SourceKeys.clear();
+    checked.ListedKeys.clear();
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string source = host_.FileCaption(i);
-        std::vector<std::string>& keys = sourceKeys_[source];
+        std::vector<std::string>& keys = checked.SourceKeys[source];
         keys = FileKeys(source);
         sources.insert(keys.begin(), keys.end());
-        listedKeys_.insert(keys.begin(), keys.end());
+        checked.ListedKeys.insert(keys.begin(), keys.end());
     }
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
@@ -182,7 +183,8 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 
 bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
 {
-    agreedOutputs_.clear();
+    std::map<std::string, TFileSnapshot>& agreed = batch_.Checked.AgreedOutputs;
+    agreed.clear();
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
         if (!FileExists(output)) continue;
@@ -191,7 +193,7 @@ bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
             {Texts.IDS_MESSAGE_BUTTON_Yes, Texts.IDS_MESSAGE_BUTTON_No, Texts.IDS_SHUTDOWN_BUTTON_Cancel,
              Texts.IDS_MESSAGE_BUTTON_YesToAll});
         if (answer == mrYes) {
-            agreedOutputs_[output] = TakeFileSnapshot(output);
+            agreed[output] = TakeFileSnapshot(output);
             continue;
         }
         if (answer != mrYesToAll) return false;  // No, Cancel or closed: the batch does not start
@@ -202,7 +204,7 @@ bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
         for (int rest = i; rest < host_.FileCount(); ++rest) {
             const std::string other = OutputFileOf(host_.FileCaption(rest), ext);
             const TFileSnapshot there = TakeFileSnapshot(other);
-            if (there.Existed) agreedOutputs_[other] = there;
+            if (there.Existed) agreed[other] = there;
         }
         return true;
     }
@@ -230,25 +232,13 @@ bool TConversionDriver::CheckOutputDirWritable()
     const std::string folder = Trim(host_.OutputFolderText());
     const unsigned long error = FolderWriteError(folder);
     if (error == 0) return true;
-    const std::string reason = TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    const std::string reason = SystemReason(error);
     host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_OutputFolderNotWritable, {folder, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
                       MB_OK | MB_ICONWARNING);
     return false;
 }
 
 std::string TConversionDriver::GetOutputExt() { return ::GetOutputExt(host_.ProfileName(ofTGP)); }
-
-std::string TConversionDriver::GetProfileOptions()
-{
-    const std::string name = host_.ProfileName(Options.OutputFormat);
-    if (!batchOptionsBuilt_ || name != batchProfileName_ || Options.OutputFormat != batchFormat_) {
-        batchOptions_ = ::GetProfileOptions(name);
-        batchProfileName_ = name;
-        batchFormat_ = Options.OutputFormat;
-        batchOptionsBuilt_ = true;
-    }
-    return batchOptions_;
-}
 
 std::string TConversionDriver::OutputFileOf(const std::string& source, const std::string& ext) const
 {
@@ -272,7 +262,6 @@ void TConversionDriver::ConfigureRunner()
 
 int TConversionDriver::StartConversion(const std::string& ext)
 {
-    batchOptionsBuilt_ = false;  // a new batch reads its profile afresh
     ConfigureRunner();
     host_.SetTrayHint(Texts.IDS_MESSAGEBOX_TrayEncodingStart);
     host_.CreateProgress(Texts.IDS_ID_EncodingInProgress, Texts.IDS_ID_StopEncoding);
@@ -290,7 +279,10 @@ int TConversionDriver::StartConversion(const std::string& ext)
         }
     } scope{*this};
 
-    batch_ = TBatch();
+    // A new batch, with what the Convert checks found for it.
+    TBatch fresh;
+    fresh.Checked = std::move(batch_.Checked);
+    batch_ = std::move(fresh);
     batch_.OutputExt = ext;
     TBatchProgress& p = batch_.Progress;
     for (int i = 0; i < host_.FileCount(); ++i) {
@@ -304,9 +296,9 @@ int TConversionDriver::StartConversion(const std::string& ext)
     if (!StartNextFile()) EndBatch();
     int result = BatchFinished() ? int(mrOk) : host_.ShowProgressModal();
     // "Stop now" (or the session's end) left files undone: the encoder is ended, its output kept.
-    const bool stopped = batch_.Stopped || (result == mrCancel && p.FilesDone + p.FilesFailed < p.TotalFiles);
-    StopNow();
-    if (batch_.Stopped) return mrCancel;  // the session ends: nobody is there to be told
+    const bool stopped = batch_.SessionEnded || (result == mrCancel && p.FilesDone + p.FilesFailed < p.TotalFiles);
+    CloseBatch();
+    if (batch_.SessionEnded) return mrCancel;  // the session ends: nobody is there to be told
     if (stopped) result = mrCancel;
 
     // Every end of a batch is reported: a stop says so and names the output it left partial.
@@ -314,9 +306,9 @@ int TConversionDriver::StartConversion(const std::string& ext)
     if (stopped && !batch_.UnendedOutput.empty())
         end = FormatText(Texts.IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(batch_.UnendedOutput)});
     else if (stopped)
-        end = batch_.StoppedOutput.empty()
+        end = batch_.PartialOutput.empty()
                   ? Texts.IDS_MESSAGEBOX_TrayConvertStopped
-                  : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.StoppedOutput)});
+                  : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.PartialOutput)});
     if (batch_.ErrorOccurred()) {
         if (!batch_.Closing)
             host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()),
@@ -334,7 +326,7 @@ int TConversionDriver::StartConversion(const std::string& ext)
 int TConversionDriver::NextFile() const
 {
     for (size_t i = 0; i < batch_.Files.size(); ++i)
-        if (batch_.Files[i].State == TBatch::ToDo && EntryOf(batch_.Files[i].Source) >= 0) return int(i);
+        if (!batch_.Files[i].Taken && EntryOf(batch_.Files[i].Source) >= 0) return int(i);
     return -1;
 }
 
@@ -343,7 +335,7 @@ bool TConversionDriver::StartNextFile()
     DeleteDirectShowScript();
     const int next = NextFile();
     if (next < 0) return false;
-    batch_.Files[size_t(next)].State = TBatch::Started;
+    batch_.Files[size_t(next)].Taken = true;
     const int entry = EntryOf(batch_.Files[size_t(next)].Source);
 
     TFileRun& file = batch_.Current;
@@ -351,10 +343,9 @@ bool TConversionDriver::StartNextFile()
     file.Index = size_t(next);
     file.Input = batch_.Files[size_t(next)].Source;
     file.Output = OutputFileOf(file.Input, batch_.OutputExt);
-    file.WorkingOutput = WorkingNameOf(file.Output);
     file.Bytes = StrToInt64Def(host_.FileSizeText(entry), 0);
-    const auto agreed = agreedOutputs_.find(file.Output);
-    if (agreed != agreedOutputs_.end()) file.AgreedOutput = agreed->second;
+    const auto agreed = batch_.Checked.AgreedOutputs.find(file.Output);
+    if (agreed != batch_.Checked.AgreedOutputs.end()) file.AgreedOutput = agreed->second;
 
     TBatchProgress& p = batch_.Progress;
     p.FileStartTime = Now();
@@ -366,10 +357,10 @@ bool TConversionDriver::StartNextFile()
     p.SourceName = file.Input;
     p.TargetName = file.Output;
     parser_.StartRun();
-    currentCommandLine_.clear();
     try {
         if (!SetCurrentDirectoryA(ExeDir.c_str())) RaiseLastOSError("Cannot change to the program folder : ");
-        const std::string options = GetProfileOptions();
+        if (!batch_.EncoderOptions) batch_.EncoderOptions = GetProfileOptions(host_.ProfileName(Options.OutputFormat));
+        const std::string& options = *batch_.EncoderOptions;
         parser_.EncoderOptions = options;
         file.Asked = {file.Input, ListedDurationMs(host_.FileDurationText(entry)), ReadTimeRange(options)};
         // A time range that begins where the source has ended leaves the encoder nothing to convert; and
@@ -378,8 +369,7 @@ bool TConversionDriver::StartNextFile()
         if (failure.empty()) failure = FileStartFailure(file);
         if (failure.empty()) failure = MakeWorkingFile(file);
         if (!failure.empty()) {
-            SettleUnjudged();
-            FileEnded(true, failure);
+            FailAtStart(failure);
             return true;
         }
         std::string input = file.Input;
@@ -387,21 +377,25 @@ bool TConversionDriver::StartNextFile()
             WriteDirectShowScript(input);
             input = DirectShowScriptFile();
         }
-        currentCommandLine_ =
-            BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.WorkingOutput);
-        runner_.SetCommandLine(currentCommandLine_);
+        runner_.SetCommandLine(
+            BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.Working.Path));
         file.SourceBefore = TakeFileSnapshot(file.Input);
         batch_.Phase = TBatchPhase::Encoding;
         runner_.Execute();
     } catch (const std::exception& e) {
         batch_.Phase = TBatchPhase::Between;
         DeleteDirectShowScript();
-        SettleUnjudged();
-        FileEnded(true, e.what());  // counts as failed; the batch goes on
+        FailAtStart(e.what());
         return true;
     }
     SettleUnjudged();  // while the encoder just started gets going
     return true;
+}
+
+void TConversionDriver::FailAtStart(const std::string& reason)
+{
+    SettleUnjudged();
+    FileEnded(true, reason);
 }
 
 namespace {
@@ -443,7 +437,7 @@ std::vector<std::string> TConversionDriver::NameKeys(const std::string& path, co
 bool TConversionDriver::NameTaken(const std::string& path, const TFileSnapshot& there, const TFileIdentity& folder) const
 {
     const std::vector<std::string> keys = NameKeys(path, there, folder);
-    return IsListed(keys) || AnyIn(outputKeys_, keys);
+    return IsListed(keys) || AnyIn(batch_.Checked.OutputKeys, keys);
 }
 
 std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
@@ -455,8 +449,7 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
         return NameTaken(path, there, file.OutputFolder);
     };
     file.Working = CreateWorkingFile(file.Output, taken, error);
-    if (!file.Working.Made) return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
-    file.WorkingOutput = file.Working.Path;
+    if (!file.Working.Made) return SystemReason(error);
     return std::string();
 }
 
@@ -480,20 +473,24 @@ std::string TConversionDriver::WorkingFileGone(TFileRun& file) const
     if (!folderThere) return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
     file.WorkingFileLeft = true;
     return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved,
-                      {FolderOfOutput(file.Output), ExtractFileName(file.WorkingOutput)});
+                      {FolderOfOutput(file.Output), ExtractFileName(file.Working.Path)});
 }
 
-bool TConversionDriver::IsListed(const std::vector<std::string>& keys) const { return AnyIn(listedKeys_, keys); }
+bool TConversionDriver::IsListed(const std::vector<std::string>& keys) const
+{
+    return AnyIn(batch_.Checked.ListedKeys, keys);
+}
 
 void TConversionDriver::ForgetListedFile(const std::string& source)
 {
-    const auto keys = sourceKeys_.find(source);
-    if (keys == sourceKeys_.end()) return;
+    TCheckedFiles& checked = batch_.Checked;
+    const auto keys = checked.SourceKeys.find(source);
+    if (keys == checked.SourceKeys.end()) return;
     for (const std::string& key : keys->second) {
-        const auto at = listedKeys_.find(key);
-        if (at != listedKeys_.end()) listedKeys_.erase(at);
+        const auto at = checked.ListedKeys.find(key);
+        if (at != checked.ListedKeys.end()) checked.ListedKeys.erase(at);
     }
-    sourceKeys_.erase(keys);
+    checked.SourceKeys.erase(keys);
 }
 
 void TConversionDriver::StartNextFileMessage()
@@ -538,7 +535,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     NoteWorkingFileEnded(file.Working);  // known from here also by its size and last write
     file.Run = parser_.Report();
     const TRedirector& runner = sender ? *sender : runner_;
-    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.WorkingOutput)) {
+    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.Working.Path)) {
         const std::string gone = WorkingFileGone(file);
         FileEnded(true, gone.empty() ? FailureReason(file, runner, exitCode) : gone);
         return;
@@ -552,7 +549,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
         host_.PostStartNextFile();
         return;
     }
-    const std::string failure = Complete(file);
+    const std::string failure = FinishEndedRun(file);
     FileEnded(!failure.empty(), failure);
 }
 
@@ -561,11 +558,17 @@ bool TConversionDriver::AnotherFileFollows() const
     const TBatchProgress& p = batch_.Progress;
     if (batch_.StopWhenDone || p.FilesDone + p.FilesFailed + 1 >= p.TotalFiles) return false;
     for (size_t i = batch_.Current.Index + 1; i < batch_.Files.size(); ++i)
-        if (batch_.Files[i].State == TBatch::ToDo && EntryOf(batch_.Files[i].Source) >= 0) return true;
+        if (!batch_.Files[i].Taken && EntryOf(batch_.Files[i].Source) >= 0) return true;
     return false;
 }
 
-std::string TConversionDriver::Complete(TFileRun& file)
+std::string TConversionDriver::FinishEndedRun(TFileRun& file)
+{
+    const std::string failure = JudgeEndedRun(file);
+    return failure.empty() ? TakeResult(file) : failure;
+}
+
+std::string TConversionDriver::JudgeEndedRun(TFileRun& file)
 {
     // Only the file made for this run is judged and placed: a folder moved or replaced meanwhile may
     // hold anybody's file under that name.
@@ -574,21 +577,24 @@ std::string TConversionDriver::Complete(TFileRun& file)
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
     if (TakeFileSnapshot(file.Input) != file.SourceBefore) return Texts.IDS_MESSAGEBOX_SourceChanged;
-    std::string failure = JudgeMadeOutput(file.WorkingOutput, file.Asked, file.Run, Texts);
-    if (!failure.empty()) return failure;
+    return JudgeMadeOutput(file.Working.Path, file.Asked, file.Run, Texts);
+}
+
+std::string TConversionDriver::TakeResult(TFileRun& file)
+{
     // Held from here to its deletion: nobody can write to it, replace it or delete it meanwhile.
     TSourceHold source(file.Input, file.SourceBefore);
     if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
     if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
     unsigned long error = 0;
-    const TPlaceResult placed = PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error);
-    if (placed == TPlaceResult::Failed) return TrimLeft(SysErrorMessage(error) + " (" + IntToStr(int64_t(error)) + ")");
+    const TPlaceResult placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
+    if (placed == TPlaceResult::Failed) return SystemReason(error);
     if (placed != TPlaceResult::Placed) {
         // A whole output is never lost for its name: it is kept beside, and the source stays.
         const auto taken = [&](const std::string& path, const TFileSnapshot& there) {
             return NameTaken(path, there, file.OutputFolder);
         };
-        const std::string kept = KeepOutputBeside(file.WorkingOutput, file.Output, taken);
+        const std::string kept = KeepOutputBeside(file.Working.Path, file.Output, taken);
         const std::string reason = OutputNameTakenReason(placed, file.Output);
         if (kept.empty()) return reason;
         return reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(kept)});
@@ -603,7 +609,7 @@ void TConversionDriver::SettleUnjudged()
     if (!batch_.Unjudged) return;
     TFileRun file = std::move(*batch_.Unjudged);
     batch_.Unjudged.reset();
-    const std::string failure = Complete(file);
+    const std::string failure = FinishEndedRun(file);
     SettleFile(file, !failure.empty(), failure);
     CountBytesDone(file.Bytes);
 }
@@ -658,7 +664,6 @@ void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std:
     TBatchProgress& p = batch_.Progress;
     const int entry = EntryOf(file.Input);
     HoldList();  // a list entry changes now; the list shows it once the next encoder is started
-    if (file.Index < batch_.Files.size()) batch_.Files[file.Index].State = TBatch::Settled;
     if (failed) {
         ++p.FilesFailed;
         // The source stays, whatever the options say; what the run wrote is no result, and a file under
@@ -668,8 +673,8 @@ void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std:
         // (unless that file was left elsewhere, by that name).
         const std::string named =
             file.WorkingFileLeft ? reason
-                                 : StringReplaceAll(StringReplaceAll(reason, file.WorkingOutput, file.Output),
-                                                    ExtractFileName(file.WorkingOutput), ExtractFileName(file.Output));
+                                 : StringReplaceAll(StringReplaceAll(reason, file.Working.Path, file.Output),
+                                                    ExtractFileName(file.Working.Path), ExtractFileName(file.Output));
         batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
@@ -715,17 +720,17 @@ void TConversionDriver::EndBatch()
     host_.SetTrayHint(Texts.IDS_MESSAGEBOX_TrayEncodingDone);
 }
 
-void TConversionDriver::StopNow()
+void TConversionDriver::CloseBatch()
 {
     SettleUnjudged();  // it ended well before the stop came
     batch_.Phase = TBatchPhase::Finished;  // the end of the encoder ended here is no file's end
-    if (runner_.Active()) EndStoppedEncoder();
+    if (runner_.Active()) StopRunningFile();
     // What the stop settled is shown before the batch's end is: a list held since the last file's end
     // would stay unpainted under the end message and the countdown.
     ShowHeldProgress();
 }
 
-void TConversionDriver::EndStoppedEncoder()
+void TConversionDriver::StopRunningFile()
 {
     try {
         runner_.Terminate(0);
@@ -736,16 +741,16 @@ void TConversionDriver::EndStoppedEncoder()
     if (!WaitForRunnerEnd()) {
         // It may still be writing: its working file is neither moved nor removed, and the user is told
         // where it is.
-        batch_.UnendedOutput = file.WorkingOutput;
+        batch_.UnendedOutput = file.Working.Path;
         return;
     }
     DeleteDirectShowScript();
     // The user chose to stop: what the encoder wrote so far stays, under the output's own name (where
     // that is free or holds the file the user agreed to overwrite).
     unsigned long error = 0;
-    if (!OutputFileMissingOrEmpty(file.WorkingOutput) &&
-        PlaceOutput(file.WorkingOutput, file.Output, file.AgreedOutput, error) == TPlaceResult::Placed)
-        batch_.StoppedOutput = file.Output;
+    if (!OutputFileMissingOrEmpty(file.Working.Path) &&
+        PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error) == TPlaceResult::Placed)
+        batch_.PartialOutput = file.Output;
     else
         RemoveWorkingFile(file.Working);
 }
@@ -753,8 +758,8 @@ void TConversionDriver::EndStoppedEncoder()
 void TConversionDriver::StopForSessionEnd()
 {
     if (!batch_.Running()) return;
-    batch_.Stopped = true;
-    StopNow();
+    batch_.SessionEnded = true;
+    CloseBatch();
     host_.FinishProgress();
 }
 

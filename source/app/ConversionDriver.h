@@ -43,9 +43,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -66,11 +63,6 @@
 // Why it failed, or empty.
 std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
                             const TConversionTexts& texts);
-inline std::string JudgeMadeOutput(const std::string& output, const TAskedOutput& asked,
-                                   const TEncoderOutputParser& run, const TConversionTexts& texts)
-{
-    return JudgeMadeOutput(output, asked, run.Report(), texts);
-}
 
 class TConversionDriver {
 public:
@@ -108,7 +100,6 @@ public:
     bool CheckOutputDirWritable();
 
     std::string GetOutputExt();
-    std::string GetProfileOptions();
     std::string OutputFileOf(const std::string& source, const std::string& ext) const;
 
     // Runs a batch with the output extension `ext`; returns when it is over with the progress window's
@@ -143,8 +134,6 @@ public:
     const TBatch& Batch() const { return batch_; }
     bool BatchRunning() const { return batch_.Running(); }
     bool BatchFinished() const { return batch_.Phase == TBatchPhase::Finished; }
-    const std::string& CurrentOutputFile() const { return batch_.Current.Output; }
-    const std::string& CurrentCommandLine() const { return currentCommandLine_; }
     // The files of the running or last batch that failed, in the order they failed, with their reasons.
     const std::vector<TFailedFile>& FailedFiles() const { return batch_.Failed; }
 
@@ -170,11 +159,19 @@ private:
     // The working file is no longer under its name, because the output folder was moved or replaced:
     // what happened and the name it went along under; else empty.
     std::string WorkingFileGone(TFileRun& file) const;
+    // The current file cannot start: the file whose judgement waited is settled first, as it ended
+    // first, then this one fails and the batch goes on.
+    void FailAtStart(const std::string& reason);
     // The current file has ended: it is settled, and the batch goes on or ends.
     void FileEnded(bool failed, const std::string& reason = std::string());
-    // A file whose encoder ended well: its source must be unchanged and its output whole; then its
-    // output is put under its final name and its source deleted as asked. Why it failed, or empty.
-    std::string Complete(TFileRun& file);
+    // A file whose encoder ended well: judged (JudgeEndedRun), then its result taken (TakeResult). Why
+    // it failed, or empty.
+    std::string FinishEndedRun(TFileRun& file);
+    // Its working file is still the one made for it, its source unchanged, its output whole.
+    std::string JudgeEndedRun(TFileRun& file);
+    // With its source held: its output put under its final name (or, the name taken, kept beside it),
+    // then its source deleted as asked.
+    std::string TakeResult(TFileRun& file);
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
     void SettleFile(const TFileRun& file, bool failed, const std::string& reason);
     // The bytes of a settled file are done: the batch's progress.
@@ -185,12 +182,13 @@ private:
     void SettleUnjudged();
     std::string FailureReason(const TFileRun& file, const TRedirector& runner, DWORD exitCode) const;
     void EndBatch();
-    // "Stop now" and the end of the session: the encoder is ended and its partial output kept; an
-    // encoder not seen to end within StopWaitMs may still write, and its working file is left as it is.
-    // The list and the window then show the batch as it stopped.
-    void StopNow();
-    // The encoder of the stopped file is ended; what it wrote is placed once it is seen to have ended.
-    void EndStoppedEncoder();
+    // After the progress loop, however the batch ended: the file whose judgement waited is settled, an
+    // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window
+    // show the batch as it ended.
+    void CloseBatch();
+    // "Stop now": the encoder is ended and its partial output kept under the output's name; an encoder
+    // not seen to end within StopWaitMs may still write, and its working file is left as it is.
+    void StopRunningFile();
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);
     void ShowHeldProgress();
@@ -207,19 +205,6 @@ private:
     TRedirector& runner_;
     TBatch batch_;
     TEncoderOutputParser parser_;
-    // The encoder options of the batch's profile, built once per batch: reading the profile file and
-    // building them again for every file cost time between two encoders.
-    std::string batchProfileName_, batchOptions_;
-    int batchFormat_ = -1;
-    bool batchOptionsBuilt_ = false;
-    std::string currentCommandLine_;
-    // What the Convert checks found, for the checks at each file's start: the names under which each
-    // source of the list is known, and the existing outputs the user agreed to overwrite, as they were
-    // when the user agreed.
-    std::map<std::string, std::vector<std::string>> sourceKeys_;
-    std::multiset<std::string> listedKeys_;
-    std::set<std::string> outputKeys_;  // the batch's outputs: no working file takes their names
-    std::map<std::string, TFileSnapshot> agreedOutputs_;
     // How long a silent encoder may keep the last file's end from showing.
     static constexpr UINT HeldProgressWaitMs = 250;
 };

@@ -89,7 +89,7 @@ bool LoadMediaInfoDll(const std::string& Folder) {
   if (!Module) {
     LoadError = "The media information library \"" + Path + "\" could not be loaded (system error " +
                 std::to_string(Error) + "). Media details will not be available.";
-    LoadFailure = {Path, SysErrorMessage(Error) + " (" + std::to_string(Error) + ")"};
+    LoadFailure = {Path, SystemReason(Error)};
     return false;
   }
 

@@ -19,3 +19,9 @@ std::string SysErrorMessage(unsigned long code)
     while (!result.empty() && (result.back() == '\r' || result.back() == '\n' || result.back() == ' ')) result.pop_back();
     return result;
 }
+
+std::string SystemReason(unsigned long code)
+{
+    const std::string text = SysErrorMessage(code);
+    return text.empty() ? "(" + std::to_string(code) + ")" : text + " (" + std::to_string(code) + ")";
+}

@@ -40,3 +40,6 @@ public:
 
 // The system's text for an error code (without its closing line break); empty when it has none.
 std::string SysErrorMessage(unsigned long code);
+// The system's text for an error code followed by the code, as a message gives a reason:
+// "Access is denied. (5)"; the code alone where the system has no text.
+std::string SystemReason(unsigned long code);

@@ -201,7 +201,7 @@ TEST_F(ParserTest, HeaderLines)
 // The encoder writes under the output's working name; the window names the output the user knows.
 TEST_F(ParserTest, TheWorkingNameOfTheOutputShowsAsTheOutput)
 {
-    batch.Current.WorkingOutput = "D:\\out\\movie.orvane-unfinished.mp4";
+    batch.Current.Working.Path = "D:\\out\\movie.orvane-unfinished.mp4";
     batch.Current.Output = "D:\\out\\movie.mp4";
     Feed("Output #0, mp4, to 'D:\\out\\movie.orvane-unfinished.mp4':\r\n");
     EXPECT_EQ("D:\\out\\movie.mp4", state.TargetName);

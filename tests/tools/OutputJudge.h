@@ -37,7 +37,7 @@ public:
     TEncoderOutputParser Parser(Batch, Texts, [] { return 0.0; });
     Parser.Feed(Log.data(), Log.size(), true);
     if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
-    return JudgeMadeOutput(Output, Asked, Parser, Texts);
+    return JudgeMadeOutput(Output, Asked, Parser.Report(), Texts);
   }
 
   // Per class, the shortest output seen against its length asked.
