@@ -46,17 +46,17 @@ std::string Repeated(const std::string& text, size_t times) {
 }
 
 // The texts the program asks the system to draw, each as the system reads it: a wide text as it is, an
-// ANSI one in the code page of the character set of the font it is drawn with (not the system's).
+// ANSI one in the code page of the device's font (gdi32's GdiGetCodePage, by which DrawTextA reads it),
+// which need not be the system's.
 std::vector<std::wstring> Drawn;
 void* RealDrawTextA = nullptr;
 void* RealDrawTextW = nullptr;
 int WINAPI RecordDrawTextA(HDC dc, LPCSTR text, int length, LPRECT r, UINT format) {
   if (!(format & DT_CALCRECT)) {
-    CHARSETINFO charset{};
-    const UINT codePage =
-        TranslateCharsetInfo(reinterpret_cast<DWORD*>(UINT_PTR(GetTextCharset(dc))), &charset, TCI_SRCCHARSET)
-            ? charset.ciACP
-            : CP_ACP;
+    using TGdiGetCodePage = UINT(WINAPI*)(HDC);
+    const auto fontCodePage =
+        reinterpret_cast<TGdiGetCodePage>(GetProcAddress(GetModuleHandleA("gdi32.dll"), "GdiGetCodePage"));
+    const UINT codePage = fontCodePage ? fontCodePage(dc) : CP_ACP;
     const int bytes = length < 0 ? lstrlenA(text) : length;
     std::wstring wide(size_t(MultiByteToWideChar(codePage, 0, text, bytes, nullptr, 0)), L'\0');
     if (!wide.empty()) MultiByteToWideChar(codePage, 0, text, bytes, &wide[0], int(wide.size()));
@@ -210,9 +210,12 @@ TEST_F(DoubleByteNames, TheMediaPanelCutsSuchAPathBetweenCharacters) {
     RealDrawTextW = wide.Original();
     Drawn.clear();
     RedrawWhole(main->Handle());
-    const std::wstring shown = WideOf(name->ShownText());
-    EXPECT_NE(shown.find(L"...\\" + std::wstring(WideSourceName)), std::wstring::npos) << name->ShownText();
-    EXPECT_NE(std::find(Drawn.begin(), Drawn.end(), shown), Drawn.end()) << "the Complete Name is drawn otherwise";
+    const std::wstring path = WideOf(media) + WideSourceName, end = L"...\\" + std::wstring(WideSourceName);
+    const auto cut = std::find_if(Drawn.begin(), Drawn.end(), [&](const std::wstring& text) {
+      return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0 &&
+             path.compare(0, text.size() - end.size(), text, 0, text.size() - end.size()) == 0;
+    });
+    EXPECT_NE(cut, Drawn.end()) << "the Complete Name is not drawn as the path's start, \"...\\\" and the file's name";
   }
   RedrawWhole(main->Handle());
   SaveScreenshot(main->Handle(), std::string(ORV_BUILD_DIR) + "media_panel_cp932.bmp");
