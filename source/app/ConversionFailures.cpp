@@ -15,6 +15,16 @@ const char* const ErrorWords[] = {"error",     "fail",       "cannot",     "can'
                                   "unknown",   "disk full",  "did not",    "not enough",  "no sound",
                                   "no picture"};
 
+// The system's words for a file that cannot be opened or written, which ffmpeg gives after the file's
+// name ("out.avi: Read-only file system") or after what it was doing: the reason of a failed output
+// whatever else the line says.
+const char* const FileSystemErrors[] = {"permission denied",      "operation not permitted", "read-only file system",
+                                        "no space left on device", "disk quota exceeded",     "input/output error",
+                                        "file too large",          "is a directory",          "not a directory",
+                                        "no such file or directory", "file name too long",    "too many open files",
+                                        "device or resource busy", "text file busy",          "stale file handle",
+                                        "too many levels of symbolic links", "no such device"};
+
 // How ffmpeg's lines begin that only follow from a failure it has named before: that the run failed,
 // and that the filters or the output could not go on once a stream gave nothing (a damaged source
 // gives "Error while decoding stream ...", then these).
@@ -41,6 +51,8 @@ bool IsEncoderErrorLine(const std::string& line)
     const std::string lower = LowerCase(trimmed);
     for (const char* word : ErrorWords)
         if (lower.find(word) != std::string::npos) return true;
+    for (const char* error : FileSystemErrors)
+        if (lower.find(error) != std::string::npos) return true;
     return false;
 }
 

@@ -27,7 +27,17 @@ const TNotAddedHeading NotAddedHeadings[] = {
     {TNotAddedReason::InUse, &IDS_MESSAGEBOX_NotAddedInUse},
     {TNotAddedReason::DeviceName, &IDS_MESSAGEBOX_NotAddedDeviceName},
     {TNotAddedReason::UnusableName, &IDS_MESSAGEBOX_NotAddedUnusableName},
+    {TNotAddedReason::LongPath, &IDS_MESSAGEBOX_NotAddedLongPath},
 };
+
+// Whether a file (no folder) stands at a full path, asked by the literal path ("\\?\"), which the file
+// system takes as it is: neither bound by MAX_PATH nor looked at for device names.
+bool LiteralFileExists(const std::string& path) {
+  const std::wstring wide = WideTextOf(path);
+  const std::wstring literal = wide.compare(0, 2, L"\\\\") == 0 ? L"\\\\?\\UNC\\" + wide.substr(2) : L"\\\\?\\" + wide;
+  const DWORD attributes = GetFileAttributesW(literal.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 }  // namespace
 
 bool IsSupportedExtension(const std::string& ext, const TStringList& filters) {
@@ -83,12 +93,12 @@ std::string FullFilePath(const std::string& path) {
 }
 
 bool IsDeviceNamedFile(const std::string& path) {
-  if (!IsReservedDeviceName(ExtractFileName(path))) return false;
-  // "\\?\" hands the path to the file system as it is, without looking for device names in it.
-  const std::wstring wide = WideTextOf(path);
-  const std::wstring literal = wide.compare(0, 2, L"\\\\") == 0 ? L"\\\\?\\UNC\\" + wide.substr(2) : L"\\\\?\\" + wide;
-  const DWORD attributes = GetFileAttributesW(literal.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return IsReservedDeviceName(ExtractFileName(path)) && LiteralFileExists(path);
+}
+
+bool IsTooLongFilePath(const std::string& path) {
+  // MAX_PATH counts the closing zero; the ANSI calls give up on such a path before they look.
+  return WideTextOf(path).size() >= MAX_PATH && LiteralFileExists(path);
 }
 
 TNotAddedReason UnreadableFileReason(const std::string& path) {

@@ -634,7 +634,12 @@ void TfrmMain::AddFileInBatch(const std::string& path, TMediaReadAhead* readAhea
     if (IsDeviceNamedFile(path)) NoteNotAdded(path, TNotAddedReason::DeviceName);
     return;
   }
-  if (!IsFile(path)) return;
+  if (!IsFile(path)) {
+    // Missing files and folders are skipped without a word; a file the system cannot open by so long
+    // a name is said.
+    if (IsTooLongFilePath(path)) NoteNotAdded(path, TNotAddedReason::LongPath);
+    return;
+  }
   // One entry per file: the file system ignores letter case, so does the list.
   const std::string key = FilePathKey(path);
   if (IsListed(path, key)) return;
@@ -676,7 +681,7 @@ void TfrmMain::ReportNotAdded() {
   if (FMediaLibraryMissing)
     PromptMessageBox(Format(IDS_MESSAGEBOX_MediaLibraryError, {MediaInfoDllFailure().Path, MediaInfoDllFailure().Reason}),
                      IDS_MESSAGEBOX_Error, MB_ICONERROR | MB_OK);
-  if (!FNotAdded.empty()) PromptMessageBox(NotAddedMessage(FNotAdded), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
+  if (!FNotAdded.empty()) PromptMessageBox(NotAddedMessage(FNotAdded), IDS_MESSAGEBOX_Error, MB_ICONINFORMATION | MB_OK);
 }
 
 void TfrmMain::OpenFiles(bool clearFirst) {

@@ -423,6 +423,12 @@ int TCanvas::DrawText(const std::string& text, RECT& r, UINT format) {
   HDC dc = GetHandle();
   return dc ? ::DrawTextA(dc, text.c_str(), int(text.size()), &r, format) : 0;
 }
+int TCanvas::DrawText(const std::wstring& text, RECT& r, UINT format) {
+  RequireFont();
+  RequireBrush();
+  HDC dc = GetHandle();
+  return dc ? ::DrawTextW(dc, text.c_str(), int(text.size()), &r, format) : 0;
+}
 SIZE TCanvas::TextExtent(const std::string& text) {
   SIZE s{0, 0};
   RequireFont();

@@ -195,6 +195,9 @@ public:
   void TextOut(int x, int y, const std::string& text);
   void TextRect(const RECT& r, int x, int y, const std::string& text);
   int DrawText(const std::string& text, RECT& r, UINT format);  // the Win32 DrawText with the canvas font
+  // The same in wide characters: the ANSI call reads bytes in the font's character set, which under a
+  // double-byte code page need not be the system's.
+  int DrawText(const std::wstring& text, RECT& r, UINT format);
   SIZE TextExtent(const std::string& text);
   int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Errors.h"
+#include "FileUtils.h"
 #include "Forms.h"
 #include "Strings.h"
 
@@ -96,9 +97,9 @@ bool TCustomLabel::CanAutoSize(int& w, int& h) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FFont->Handle());
   RECT r{0, 0, FWordWrap ? FWidth : 0, 0};
-  std::string t = GetCaption();
-  if (t.empty()) t = " ";
-  DrawTextA(dc, t.c_str(), int(t.size()), &r, DrawFlags() | DT_CALCRECT);
+  std::wstring t = WideTextOf(GetCaption());
+  if (t.empty()) t = L" ";
+  DrawTextW(dc, t.c_str(), int(t.size()), &r, DrawFlags() | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   if (!FWordWrap) w = r.right;
@@ -113,16 +114,18 @@ std::string TCustomLabel::ShownText() const {
   const std::string caption = GetCaption();
   if (FEllipsisPosition == epNone || caption.empty()) return caption;
   // DrawText writes the shortened text back into its buffer (up to four characters longer) when
-  // asked to; the drawing itself goes to a memory device nobody sees.
-  std::vector<char> buffer(caption.begin(), caption.end());
-  buffer.resize(caption.size() + 5, '\0');
+  // asked to; the drawing itself goes to a memory device nobody sees. In wide characters: the ANSI
+  // call would read the bytes in the font's character set and take the second byte of a double-byte
+  // character for a "\" where a path is cut.
+  std::wstring buffer = WideTextOf(caption);
+  buffer.resize(buffer.size() + 5, L'\0');
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FFont->Handle());
   RECT r = GetClientRect();
-  DrawTextA(dc, buffer.data(), -1, &r, DrawFlags() | ellipsis[FEllipsisPosition] | DT_MODIFYSTRING);
+  DrawTextW(dc, &buffer[0], -1, &r, DrawFlags() | ellipsis[FEllipsisPosition] | DT_MODIFYSTRING);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return buffer.data();
+  return AnsiTextOf(buffer.c_str());
 }
 
 void TCustomLabel::Paint() {
@@ -132,7 +135,8 @@ void TCustomLabel::Paint() {
     Canvas()->FillRect(r);
   }
   Canvas()->Brush()->SetStyle(bsClear);
-  std::string t = ShownText();
+  // Drawn as the system's code page reads it, whatever the font's character set.
+  const std::wstring t = WideTextOf(ShownText());
   UINT flags = DrawFlags();
   if (FLayout != tlTop) {
     RECT calc = r;

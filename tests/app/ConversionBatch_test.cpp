@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "AppUtils.h"
 #include "ConversionCore.h"
 #include "ConversionFiles.h"
 #include "ConversionFixture.h"
@@ -835,6 +836,57 @@ TEST_F(ConversionBatch, ANearlyFullDiskLeavesNoFileUnderTheOutputName)
     ASSERT_EQ(1u, Messages().size());
     EXPECT_NE(std::string::npos, Messages()[0].Text.find("\r\na.mpg: Error writing trailer of ")) << Messages()[0].Text;
     EXPECT_NE(std::string::npos, Messages()[0].Text.find(": No space left on device")) << Messages()[0].Text;
+}
+
+// An output folder that becomes read-only mid-batch (a disk remounted so, a share that turns writes
+// away), through the real bridge and ffmpeg: the files after that are named with the system's reason,
+// as ffmpeg gives it after the output's name, never with the encoder's exit code alone. A tmpfs is
+// mounted on the output folder and made read-only between the two files (root on Linux, as CI runs;
+// there a folder's permissions do not stop writes); elsewhere the test says why it cannot run.
+TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWords)
+{
+    const std::string shared = dir / "share\\";
+    CreateDirectoryA(shared.c_str(), nullptr);
+    const std::string sharedUnix = UnixPathOf(shared);
+    ASSERT_FALSE(sharedUnix.empty());
+    const TUnixCommandResult mount = RunUnixCommand("mount -t tmpfs -o size=8m orv-share " + ShellQuote(sharedUnix), 60000);
+    if (!mount.Finished || mount.ExitCode != 0)
+        GTEST_SKIP() << "no file system can be mounted on " << sharedUnix << " (this needs root): " << mount.Output;
+    struct Unmount {
+        std::string folder;
+        ~Unmount() { RunUnixCommand("umount " + ShellQuote(folder), 60000); }
+    } unmount{sharedUnix};
+    ASSERT_TRUE(CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (programDir + "avcore.dll").c_str(), FALSE));
+    std::vector<std::string> sources;
+    for (const char* name : {"a.mpg", "b.mpg", "c.mpg"}) {
+        sources.push_back(inDir + name);
+        ASSERT_TRUE(WriteFileText(sources.back(), ""));  // so that its Linux path can be asked for
+        const TUnixCommandResult made =
+            RunUnixCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v mpeg1video " +
+                           ShellQuote(UnixPathOf(sources.back())));
+        ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
+        host.Files.push_back({sources.back(), IntToStr(GetFileSize64(sources.back())), false, std::string()});
+    }
+    outDir = shared;
+    host.OutputFolder = shared;
+    bool madeReadOnly = false;
+    host.OnPostStartNextFile = [&] {
+        if (madeReadOnly) return;
+        const TUnixCommandResult remount = RunUnixCommand("mount -o remount,ro " + ShellQuote(sharedUnix), 60000);
+        madeReadOnly = remount.Finished && remount.ExitCode == 0;
+        EXPECT_TRUE(madeReadOnly) << remount.Output;
+    };
+    EXPECT_TRUE(driver.Convert());
+    ExpectBatchOver();
+    ASSERT_TRUE(madeReadOnly);
+    EXPECT_EQ(3, driver.Batch().Progress.FilesFailed);
+    for (const std::string& source : sources) EXPECT_TRUE(FileExists(source));
+    ASSERT_EQ(1u, Messages().size());
+    const std::string& text = Messages()[0].Text;
+    for (const char* name : {"b", "c"})
+        EXPECT_NE(std::string::npos, text.find(std::string("\r\n") + name + ".mpg: " + name + ".avi: Read-only file system"))
+            << text;
+    EXPECT_EQ(std::string::npos, text.find("exit code")) << text;
 }
 
 // Convert while the encoder of a stopped batch has not ended yet (it did not die within the wait):

@@ -32,6 +32,18 @@ const LineCase Lines[] = {
     {"avcore: the source has no sound stream, and AAC files hold only sound: it cannot be converted to AAC.", true},
     {"avcore: the conversion script did not start within 20 s.", true},
     {"Error creating process : 2", true},
+    // The system's reasons for an output that cannot be opened or written, after the file's name.
+    {"C:\\out\\a.avi: Read-only file system", true},
+    {"C:\\out\\a.avi: Permission denied", true},
+    {"C:\\out\\a.avi: Operation not permitted", true},
+    {"C:\\out\\a.avi: Is a directory", true},
+    {"C:\\out\\a.avi: Not a directory", true},
+    {"C:\\out\\a.avi: File name too long", true},
+    {"C:\\out\\a.avi: Too many open files", true},
+    {"C:\\out\\a.avi: Disk quota exceeded", true},
+    {"av_interleaved_write_frame(): Input/output error", true},
+    {"av_interleaved_write_frame(): File too large", true},
+    {"Error writing trailer of /tmp/x.mp4: Stale file handle", true},
     // Lines of a good run.
     {"frame=   25 fps=0.0 q=2.0 Lsize=     100kB time=1.00 bitrate= 819.2kbits/s speed=2.1x", false},
     {"size=      32kB time=2.00 bitrate= 131.1kbits/s error=0", false},

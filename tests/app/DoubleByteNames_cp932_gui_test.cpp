@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ConversionCore.h"
 #include "ConversionDriver.h"
 #include "FileUtils.h"
+#include "ImportPatch.h"
 #include "NameWnd.h"
 #include "OrvUtils.h"
 #include "ProfileLists.h"
@@ -41,6 +43,30 @@ std::string Repeated(const std::string& text, size_t times) {
   std::string r;
   for (size_t i = 0; i < times; ++i) r += text;
   return r;
+}
+
+// The texts the program asks the system to draw, each as the system reads it: a wide text as it is, an
+// ANSI one in the code page of the device's font (gdi32's GdiGetCodePage, by which DrawTextA reads it),
+// which need not be the system's.
+std::vector<std::wstring> Drawn;
+void* RealDrawTextA = nullptr;
+void* RealDrawTextW = nullptr;
+int WINAPI RecordDrawTextA(HDC dc, LPCSTR text, int length, LPRECT r, UINT format) {
+  if (!(format & DT_CALCRECT)) {
+    using TGdiGetCodePage = UINT(WINAPI*)(HDC);
+    const auto fontCodePage =
+        reinterpret_cast<TGdiGetCodePage>(GetProcAddress(GetModuleHandleA("gdi32.dll"), "GdiGetCodePage"));
+    const UINT codePage = fontCodePage ? fontCodePage(dc) : CP_ACP;
+    const int bytes = length < 0 ? lstrlenA(text) : length;
+    std::wstring wide(size_t(MultiByteToWideChar(codePage, 0, text, bytes, nullptr, 0)), L'\0');
+    if (!wide.empty()) MultiByteToWideChar(codePage, 0, text, bytes, &wide[0], int(wide.size()));
+    Drawn.push_back(wide);
+  }
+  return reinterpret_cast<decltype(&DrawTextA)>(RealDrawTextA)(dc, text, length, r, format);
+}
+int WINAPI RecordDrawTextW(HDC dc, LPCWSTR text, int length, LPRECT r, UINT format) {
+  if (!(format & DT_CALCRECT)) Drawn.push_back(length < 0 ? std::wstring(text) : std::wstring(text, size_t(length)));
+  return reinterpret_cast<decltype(&DrawTextW)>(RealDrawTextW)(dc, text, length, r, format);
 }
 
 }  // namespace
@@ -163,6 +189,54 @@ TEST_F(DoubleByteNames, ADroppedSourceIsListedUnderItsName) {
   EXPECT_EQ(main->FileItemOf(0)->FilePath, media);
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
   EXPECT_EQ(main->lblCompleteNameText->GetCaption(), media + SourceName);
+}
+
+// The media panel's Complete Name, too narrow for the whole path, keeps the file's whole name after
+// "...\" and as much of the path's start as fits; a trail byte of "\" is no folder's end, in the name
+// or in a folder's name.
+TEST_F(DoubleByteNames, TheMediaPanelCutsSuchAPathBetweenCharacters) {
+  ShowSkinned(main);
+  const std::wstring source = WideOf(media) + WideSourceName;
+  SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(WideDrop({source})), 0);
+  ASSERT_EQ(Captions(), std::vector<std::string>{media + SourceName});
+  TOrvLabel* name = main->lblCompleteNameText;
+  ASSERT_EQ(name->GetCaption(), media + SourceName);
+  {
+    // What the panel draws is the path as the system's code page reads it, cut between characters.
+    TImportPatch ansi("user32.dll", "DrawTextA", reinterpret_cast<void*>(&RecordDrawTextA));
+    TImportPatch wide("user32.dll", "DrawTextW", reinterpret_cast<void*>(&RecordDrawTextW));
+    ASSERT_TRUE(ansi.Patched());
+    RealDrawTextA = ansi.Original();
+    RealDrawTextW = wide.Original();
+    Drawn.clear();
+    RedrawWhole(main->Handle());
+    const std::wstring path = WideOf(media) + WideSourceName, end = L"...\\" + std::wstring(WideSourceName);
+    const auto cut = std::find_if(Drawn.begin(), Drawn.end(), [&](const std::wstring& text) {
+      return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0 &&
+             path.compare(0, text.size() - end.size(), text, 0, text.size() - end.size()) == 0;
+    });
+    EXPECT_NE(cut, Drawn.end()) << "the Complete Name is not drawn as the path's start, \"...\\\" and the file's name";
+  }
+  RedrawWhole(main->Handle());
+  SaveScreenshot(main->Handle(), std::string(ORV_BUILD_DIR) + "media_panel_cp932.bmp");
+  struct TCase {
+    std::string Folder, File;
+  } const cases[] = {
+      {media, SourceName},
+      {media + So + Hyo + No + "\\", Po + A + ".mp4"},
+      {"C:\\" + Repeated(Hyo, 20) + "\\" + So + "\\", No + ".avi"},
+      {"C:\\" + Repeated(No + Po, 12) + "\\", So},
+  };
+  for (const TCase& c : cases) {
+    const std::string path = c.Folder + c.File;
+    if (path != name->GetCaption()) name->SetCaption(path);
+    const std::string shown = name->ShownText();
+    SCOPED_TRACE(path + " shown as " + shown);
+    const size_t kept = shown.size() - std::min(shown.size(), c.File.size() + 4);
+    ASSERT_GE(kept, 2u) << "the drive at least";
+    EXPECT_EQ(shown.substr(kept), "...\\" + c.File);
+    EXPECT_EQ(shown.substr(0, kept), path.substr(0, kept));
+  }
 }
 
 // The name window's check takes katakana and kanji names, a long one too.

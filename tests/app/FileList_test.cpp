@@ -154,6 +154,28 @@ TEST(FileList, DeviceNamedFilesAreFoundPastTheDevices) {
   RemoveDirectoryW(LiteralPath(dir / "nul.avi").c_str());
 }
 
+// A path too long for the ANSI calls is told only for a file that is there: not for a folder, a missing
+// file or a file the ANSI calls reach. Made and removed by the literal paths, which know no such limit.
+TEST(FileList, FilesOfPathsTooLongAreFoundByTheirLiteralPaths) {
+  TempDir dir;
+  const std::string deep = dir / (std::string(120, 'd') + "\\");
+  const std::string deeper = deep + std::string(120, 'e') + "\\";
+  ASSERT_TRUE(CreateDirectoryW(LiteralPath(deep).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(LiteralPath(deeper).c_str(), nullptr));
+  ASSERT_TRUE(MakeLiteralFile(deeper + "clip.mp4", "media"));
+  ASSERT_TRUE(MakeLiteralFile(dir / "clip.mp4", "media"));
+  ASSERT_GE((deeper + "clip.mp4").size(), size_t(MAX_PATH));
+  EXPECT_TRUE(IsTooLongFilePath(deeper + "clip.mp4"));
+  EXPECT_FALSE(IsTooLongFilePath(deeper + "other.mp4")) << "no such file";
+  EXPECT_FALSE(IsTooLongFilePath(dir / "clip.mp4")) << "the ANSI calls reach it";
+  ASSERT_TRUE(CreateDirectoryW(LiteralPath(deeper + "folder.mp4").c_str(), nullptr));
+  EXPECT_FALSE(IsTooLongFilePath(deeper + "folder.mp4")) << "a folder";
+  RemoveDirectoryW(LiteralPath(deeper + "folder.mp4").c_str());
+  DeleteFileW(LiteralPath(deeper + "clip.mp4").c_str());
+  RemoveDirectoryW(LiteralPath(deeper).c_str());
+  RemoveDirectoryW(LiteralPath(deep).c_str());
+}
+
 // A file that gave the media library nothing is in use when another program keeps a reader out: it
 // holds the file without sharing it, writes it, or has locked a part of it. A file other programs
 // only read, or that nobody holds, is damaged or of an unknown format.

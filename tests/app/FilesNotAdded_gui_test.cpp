@@ -149,7 +149,7 @@ TEST_P(FilesNotAdded, AreNamedInOneMessageEachWithItsReason) {
   for (const char* name : DeviceNamed) text += "\r\n" + ShortenInMiddle(media + name, AtMostCharacters(MaxNotAddedPathLength));
   EXPECT_EQ(prompter.Prompts[0].Text, text);
   EXPECT_EQ(prompter.Prompts[0].Caption, IDS_MESSAGEBOX_Error);
-  EXPECT_EQ(prompter.Prompts[0].Type, mtWarning);
+  EXPECT_EQ(prompter.Prompts[0].Type, mtInformation);
 
   // Once the other program lets the clip go, it is added like any other.
   CloseHandle(held);
@@ -172,6 +172,7 @@ TEST_P(FilesNotAddedMessageBox, TwelveEmptyFilesDroppedAtOnceGiveOneMessageBox) 
   std::atomic<bool> stop{false};
   std::atomic<int> more{0};
   std::string shown;
+  HICON icon = nullptr;
   // The first box is looked at and closed from inside its own loop; any box after it is counted and
   // closed by a watcher, so that a box for each file fails the test instead of waiting for a hand.
   TLoopAction look([&] { return ShownMessageBox(IDS_MESSAGEBOX_Error) != nullptr; },
@@ -179,6 +180,7 @@ TEST_P(FilesNotAddedMessageBox, TwelveEmptyFilesDroppedAtOnceGiveOneMessageBox) 
                      const HWND box = ShownMessageBox(IDS_MESSAGEBOX_Error);
                      first = box;
                      shown = MessageBoxItemText(box, 0xFFFF);
+                     icon = MessageBoxIcon(box);
                      PumpMessagesUntil([] { return true; });
                      SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "files_not_added_message.bmp");
                      PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -210,6 +212,61 @@ TEST_P(FilesNotAddedMessageBox, TwelveEmptyFilesDroppedAtOnceGiveOneMessageBox) 
             std::string::npos)
       << shown;
   EXPECT_TRUE(Captions().empty());
+  EXPECT_EQ(icon, LoadIconA(nullptr, IDI_INFORMATION)) << "the message informs; it warns of nothing";
+}
+
+// A clip whose path is longer than the system lets a program open (a Linux folder, a deep share), dropped
+// with another refused file: the message names it under its own reason, in the real box.
+TEST_P(FilesNotAddedMessageBox, AFileWithAPathTooLongIsNamedWithItsReason) {
+  std::string deep = media;
+  std::string unixDeep = UnixPathOf(media + "notes.txt");
+  unixDeep.erase(unixDeep.size() - std::string("notes.txt").size());
+  const char* const parts[] = {"a folder of last summer's holiday clips, copied from the camera as they were, before any was cut",
+                               "the second week, in the mountains, with the long walk to the lake and back, and the storm",
+                               "the evening at the hut"};
+  const std::string unixTop = unixDeep + parts[0];
+  for (const char* part : parts) {
+    deep += std::string(part) + "\\";
+    unixDeep += std::string(part) + "/";
+  }
+  const std::string clip = deep + "the walk to the lake.mp4";
+  ASSERT_GE(clip.size(), size_t(MAX_PATH)) << clip;
+  // Made by Linux programs, which know no such limit.
+  const TUnixCommandResult made =
+      RunUnixCommand("mkdir -p " + ShellQuote(unixDeep) + " && cp " + ShellQuote(UnixPathOf(media + GoodName)) + " " +
+                     ShellQuote(unixDeep + "the walk to the lake.mp4"));
+  // The folder's own clean-up names files through the ANSI calls, which cannot reach these.
+  struct TRemoved {
+    std::string folder;
+    ~TRemoved() { RunUnixCommand("rm -rf " + ShellQuote(folder)); }
+  } removed{unixTop};
+  ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
+  ShowSkinned(main);
+  SetPrompter(nullptr);
+  std::string shown;
+  HICON icon = nullptr;
+  TLoopAction look([&] { return ShownMessageBox(IDS_MESSAGEBOX_Error) != nullptr; },
+                   [&] {
+                     const HWND box = ShownMessageBox(IDS_MESSAGEBOX_Error);
+                     shown = MessageBoxItemText(box, 0xFFFF);
+                     icon = MessageBoxIcon(box);
+                     PumpMessagesUntil([] { return true; });
+                     SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "files_not_added_long_path.bmp");
+                     PostMessageA(box, WM_COMMAND, IDOK, 0);
+                   },
+                   [&] {
+                     if (HWND box = ShownMessageBox(IDS_MESSAGEBOX_Error)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                   });
+  Add({EmptyName(0), clip, GoodName});
+  SetPrompter(&prompter);
+  ASSERT_TRUE(look.Acted()) << "no message appeared";
+  EXPECT_EQ(Captions(), std::vector<std::string>{media + GoodName});
+  const std::string expected = IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedDamaged + "\r\n" +
+                               ShortenInMiddle(media + EmptyName(0), AtMostCharacters(MaxNotAddedPathLength)) + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedLongPath + "\r\n" +
+                               ShortenInMiddle(clip, AtMostCharacters(MaxNotAddedPathLength));
+  EXPECT_EQ(shown, expected);
+  EXPECT_NE(shown.find("\\the walk to the lake.mp4"), std::string::npos) << "the file is named: " << shown;
+  EXPECT_EQ(icon, LoadIconA(nullptr, IDI_INFORMATION));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drop, FilesNotAddedMessageBox, ::testing::Values(TWay::Drop), WayName);

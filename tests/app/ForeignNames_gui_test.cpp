@@ -161,7 +161,7 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
     EXPECT_EQ(p.Text, IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedUnusableName + "\r\n" + media +
                           ForeignFiles[0].Shown + "\r\n" + media + ForeignFiles[1].Shown);
     EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
-    EXPECT_EQ(p.Type, mtWarning);
+    EXPECT_EQ(p.Type, mtInformation);
   }
 }
 

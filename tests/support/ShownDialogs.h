@@ -71,6 +71,19 @@ inline int MessageBoxDefaultId(HWND box)
     return 0;
 }
 
+// The icon a message box shows (its static control that draws an icon), null for none. The system's
+// icons are shared: compare with LoadIcon(nullptr, IDI_INFORMATION) and the like.
+inline HICON MessageBoxIcon(HWND box)
+{
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char kind[16] = "";
+        GetClassNameA(child, kind, sizeof kind);
+        if (lstrcmpiA(kind, "Static") == 0 && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    }
+    return nullptr;
+}
+
 // Closes the question that is active, the program's dialog or a system box (as Cancel): what a test
 // does when the question it waits for did not come, so that a wrong one cannot leave it hanging.
 inline void CloseActiveQuestion()

@@ -5,6 +5,7 @@
 #include "DefaultProfiles.h"
 #include "EncoderOutputParser.h"
 #include "EncoderRun.h"
+#include "FileUtils.h"
 #include "MediaInfoDll.h"
 #include "TimeText.h"
 
@@ -86,6 +87,36 @@ TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
       EXPECT_TRUE(OutputFileMissingOrEmpty(Output));
     }
     DeleteFileA(Output.c_str());
+  }
+}
+
+// An output folder that became read-only (a disk mounted so, a share that refuses writes): the encoder
+// cannot create the output and says why after the output's name. That line is the reason, for every
+// format and route through the bridge (the AMR encoder's too), never only the exit code. Mounting needs
+// root on Linux (as CI runs; there a folder's permissions do not stop writes); elsewhere the test says
+// why it cannot run.
+TEST_F(FailureReasons, AReadOnlyOutputFolderIsNamedByTheSystemsReason) {
+  const std::string Folder = Made.Folder + "read-only\\";
+  ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
+  const std::string FolderUnix = UnixPathOf(Folder);
+  ASSERT_FALSE(FolderUnix.empty());
+  const TUnixCommandResult Mount =
+      RunUnixCommand("mount -t tmpfs -o size=64k,ro orv-read-only " + ShellQuote(FolderUnix), 60000);
+  if (!Mount.Finished || Mount.ExitCode != 0)
+    GTEST_SKIP() << "no read-only file system can be mounted on " << FolderUnix << " (this needs root): " << Mount.Output;
+  struct Unmount {
+    std::string Folder;
+    ~Unmount() { RunUnixCommand("umount " + ShellQuote(Folder), 60000); }
+  } Unmounted{FolderUnix};
+  const std::string Clip = Made.Folder + "clip.avi";
+  for (int Format : {0, 1, 2, 13, 14, 15}) {
+    const TFormatCase& F = DefaultProfileFormats[Format];
+    SCOPED_TRACE(F.Ext);
+    const std::string Output = Folder + "clip" + F.Ext;
+    std::string Log;
+    EXPECT_NE(0, RunEncoder(EncoderCommandLine(Clip, F.DefaultOptions, Output), Log)) << Log;
+    EXPECT_EQ(Output + ": Read-only file system", ReasonIn(Log)) << Log;
+    EXPECT_FALSE(FileExists(Output));
   }
 }
 
