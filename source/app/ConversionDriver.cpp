@@ -449,7 +449,8 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
         return NameTaken(path, there, file.OutputFolder);
     };
     file.Working = CreateWorkingFile(file.Output, taken, error);
-    if (!file.Working.Made) return SystemReason(error);
+    // Named as the encoder names what it cannot write: the folder the file cannot be made in.
+    if (!file.Working.Made) return FolderOfOutput(file.Output) + ": " + SystemReason(error);
     return std::string();
 }
 
@@ -588,7 +589,8 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
     unsigned long error = 0;
     const TPlaceResult placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
-    if (placed == TPlaceResult::Failed) return SystemReason(error);
+    // Named as the encoder names what it cannot write: "clip.mp4: Access denied. (5)".
+    if (placed == TPlaceResult::Failed) return ExtractFileName(file.Output) + ": " + SystemReason(error);
     if (placed != TPlaceResult::Placed) {
         // A whole output is never lost for its name: it is kept beside, and the source stays.
         const auto taken = [&](const std::string& path, const TFileSnapshot& there) {

@@ -883,9 +883,15 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     for (const std::string& source : sources) EXPECT_TRUE(FileExists(source));
     ASSERT_EQ(1u, Messages().size());
     const std::string& text = Messages()[0].Text;
-    for (const char* name : {"b", "c"})
-        EXPECT_NE(std::string::npos, text.find(std::string("\r\n") + name + ".mpg: " + name + ".avi: Read-only file system"))
-            << text;
+    // The first file's output could not be put in place, the others' working files not be made: each
+    // line names what could not be written, in the system's words.
+    const std::string refusal = SystemReason(ERROR_ACCESS_DENIED);
+    const std::string folder = outDir.substr(0, outDir.size() - 1);
+    const std::vector<TFailedFile>& failed = driver.FailedFiles();
+    ASSERT_EQ(3u, failed.size());
+    EXPECT_EQ("a.mpg", failed[0].File);
+    EXPECT_EQ("a.avi: " + refusal, failed[0].Reason);
+    for (size_t i = 1; i < 3; ++i) EXPECT_EQ(folder + ": " + refusal, failed[i].Reason) << failed[i].File;
     EXPECT_EQ(std::string::npos, text.find("exit code")) << text;
 }
 

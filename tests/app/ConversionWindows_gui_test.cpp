@@ -132,6 +132,30 @@ protected:
   std::string OutputOf(const std::string& source) const { return outDir + ChangeFileExt(ExtractFileName(source), ".avi"); }
 };
 
+// The real failure message, once it shows: its text and place are read, its picture is saved to
+// `screenshot` in the build folder, and it is closed with OK.
+struct TFailureMessageReader {
+  std::string Shown;
+  RECT Box = {};
+  TLoopAction Look;
+  explicit TFailureMessageReader(const std::string& screenshot)
+      : Look([] { return Find() != nullptr; },
+             [this, screenshot] {
+               HWND h = Find();
+               GetWindowRect(h, &Box);
+               char text[4096] = "";
+               GetDlgItemTextA(h, 0xFFFF, text, sizeof text);  // the box's static text
+               Shown = text;
+               PumpMessagesUntil([] { return true; });
+               SaveScreenshot(h, std::string(ORV_BUILD_DIR) + screenshot);
+               PostMessageA(h, WM_COMMAND, IDOK, 0);
+             },
+             [] {
+               if (HWND h = Find()) PostMessageA(h, WM_COMMAND, IDOK, 0);
+             }) {}
+  static HWND Find() { return ShownMessageBox(IDS_MESSAGEBOX_Oops); }
+};
+
 }  // namespace
 
 TEST_F(ConversionWindows, ThreeFilesConvertInListOrderAndLeaveTheListEmpty) {
@@ -375,29 +399,13 @@ TEST_F(ConversionWindows, TheFailureMessageOfManyFilesFitsTheScreen) {
   for (const char* name : names) ListSources({name});
   SetTestEncoderSettings("room=0;log=" + log);
   SetPrompter(nullptr);  // the message box itself
-  RECT box = {};
-  std::string shown;
-  const std::string caption = IDS_MESSAGEBOX_Oops;
-  auto findBox = [&] { return FindWindowA("#32770", caption.c_str()); };
-  TLoopAction look(
-      [&] { return findBox() && IsWindowVisible(findBox()); },
-      [&] {
-        HWND h = findBox();
-        GetWindowRect(h, &box);
-        char text[4096] = "";
-        GetDlgItemTextA(h, 0xFFFF, text, sizeof text);  // the box's static text
-        shown = text;
-        PumpMessagesUntil([] { return true; });
-        SaveScreenshot(h, std::string(ORV_BUILD_DIR) + "failure_message.bmp");
-        PostMessageA(h, WM_COMMAND, IDOK, 0);
-      },
-      [&] {
-        if (HWND h = findBox()) PostMessageA(h, WM_COMMAND, IDOK, 0);
-      });
+  TFailureMessageReader message("failure_message.bmp");
   form->actConvert->Execute();
   SetPrompter(&prompter);
 
-  ASSERT_TRUE(look.Acted()) << "no failure message appeared";
+  ASSERT_TRUE(message.Look.Acted()) << "no failure message appeared";
+  const std::string& shown = message.Shown;
+  const RECT& box = message.Box;
   EXPECT_NE(shown.find("... and 4 more."), std::string::npos) << shown;
   EXPECT_NE(shown.find("b.mpg: Error writing trailer of "), std::string::npos) << shown;
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -421,28 +429,13 @@ TEST_F(ConversionWindows, TheMessageSaysWhereAnOutputWhoseNameWasTakenWasKept) {
                      if (frmProgress) frmProgress->btnCancel->Click();
                    });
   SetPrompter(nullptr);  // the message box itself
-  std::string shown;
-  const std::string caption = IDS_MESSAGEBOX_Oops;
-  auto findBox = [&] { return FindWindowA("#32770", caption.c_str()); };
-  TLoopAction look(
-      [&] { return findBox() && IsWindowVisible(findBox()); },
-      [&] {
-        HWND h = findBox();
-        char text[4096] = "";
-        GetDlgItemTextA(h, 0xFFFF, text, sizeof text);
-        shown = text;
-        PumpMessagesUntil([] { return true; });
-        SaveScreenshot(h, std::string(ORV_BUILD_DIR) + "kept_outputs_message.bmp");
-        PostMessageA(h, WM_COMMAND, IDOK, 0);
-      },
-      [&] {
-        if (HWND h = findBox()) PostMessageA(h, WM_COMMAND, IDOK, 0);
-      });
+  TFailureMessageReader message("kept_outputs_message.bmp");
   form->actConvert->Execute();
   SetPrompter(&prompter);
 
   ASSERT_TRUE(take.Acted());
-  ASSERT_TRUE(look.Acted()) << "no failure message appeared";
+  ASSERT_TRUE(message.Look.Acted()) << "no failure message appeared";
+  const std::string& shown = message.Shown;
   EXPECT_NE(shown.find("a.mpg: A file \"a.avi\" has appeared under its output's name"), std::string::npos) << shown;
   EXPECT_NE(shown.find("b.mpg: A folder \"b.avi\" has its output's name; it was left as it is. The finished output "
                        "was saved as \"b (2).avi\"."),
