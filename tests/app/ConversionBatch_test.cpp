@@ -10,6 +10,7 @@
 #include "ConversionFixture.h"
 #include "MediaInfoDll.h"
 #include "TimeText.h"
+#include "TmpfsMount.h"
 #include "UnixShell.h"
 
 namespace {
@@ -812,15 +813,9 @@ TEST_F(ConversionBatch, ANearlyFullDiskLeavesNoFileUnderTheOutputName)
 {
     const std::string small = dir / "small disk\\";
     CreateDirectoryA(small.c_str(), nullptr);
-    const std::string smallUnix = UnixPathOf(small);
-    ASSERT_FALSE(smallUnix.empty());
-    const TUnixCommandResult mount = RunUnixCommand("mount -t tmpfs -o size=64k orv-small-disk " + ShellQuote(smallUnix), 60000);
-    if (!mount.Finished || mount.ExitCode != 0)
-        GTEST_SKIP() << "no small file system can be mounted on " << smallUnix << " (this needs root): " << mount.Output;
-    struct Unmount {
-        std::string folder;
-        ~Unmount() { RunUnixCommand("umount " + ShellQuote(folder), 60000); }
-    } unmount{smallUnix};
+    const TTmpfsMount disk(small, "size=64k");
+    ASSERT_FALSE(disk.UnixFolder().empty());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     ASSERT_TRUE(WriteFileText(small + "filler", std::string(48 * 1024, 'f')));  // nearly full
     outDir = small;
     host.OutputFolder = small;
@@ -847,15 +842,9 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
 {
     const std::string shared = dir / "share\\";
     CreateDirectoryA(shared.c_str(), nullptr);
-    const std::string sharedUnix = UnixPathOf(shared);
-    ASSERT_FALSE(sharedUnix.empty());
-    const TUnixCommandResult mount = RunUnixCommand("mount -t tmpfs -o size=8m orv-share " + ShellQuote(sharedUnix), 60000);
-    if (!mount.Finished || mount.ExitCode != 0)
-        GTEST_SKIP() << "no file system can be mounted on " << sharedUnix << " (this needs root): " << mount.Output;
-    struct Unmount {
-        std::string folder;
-        ~Unmount() { RunUnixCommand("umount " + ShellQuote(folder), 60000); }
-    } unmount{sharedUnix};
+    const TTmpfsMount disk(shared, "size=8m");
+    ASSERT_FALSE(disk.UnixFolder().empty());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     ASSERT_TRUE(CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (programDir + "avcore.dll").c_str(), FALSE));
     std::vector<std::string> sources;
     for (const char* name : {"a.mpg", "b.mpg", "c.mpg"}) {
@@ -872,9 +861,9 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     bool madeReadOnly = false;
     host.OnPostStartNextFile = [&] {
         if (madeReadOnly) return;
-        const TUnixCommandResult remount = RunUnixCommand("mount -o remount,ro " + ShellQuote(sharedUnix), 60000);
-        madeReadOnly = remount.Finished && remount.ExitCode == 0;
-        EXPECT_TRUE(madeReadOnly) << remount.Output;
+        const std::string refused = disk.Remount("remount,ro");
+        madeReadOnly = refused.empty();
+        EXPECT_TRUE(madeReadOnly) << refused;
     };
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();

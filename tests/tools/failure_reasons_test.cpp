@@ -8,6 +8,7 @@
 #include "FileUtils.h"
 #include "MediaInfoDll.h"
 #include "TimeText.h"
+#include "TmpfsMount.h"
 
 #include <gtest/gtest.h>
 
@@ -98,16 +99,9 @@ TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
 TEST_F(FailureReasons, AReadOnlyOutputFolderIsNamedByTheSystemsReason) {
   const std::string Folder = Made.Folder + "read-only\\";
   ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
-  const std::string FolderUnix = UnixPathOf(Folder);
-  ASSERT_FALSE(FolderUnix.empty());
-  const TUnixCommandResult Mount =
-      RunUnixCommand("mount -t tmpfs -o size=64k,ro orv-read-only " + ShellQuote(FolderUnix), 60000);
-  if (!Mount.Finished || Mount.ExitCode != 0)
-    GTEST_SKIP() << "no read-only file system can be mounted on " << FolderUnix << " (this needs root): " << Mount.Output;
-  struct Unmount {
-    std::string Folder;
-    ~Unmount() { RunUnixCommand("umount " + ShellQuote(Folder), 60000); }
-  } Unmounted{FolderUnix};
+  const TTmpfsMount Disk(Folder, "size=64k,ro");
+  ASSERT_FALSE(Disk.UnixFolder().empty());
+  if (!Disk.Mounted()) GTEST_SKIP() << Disk.Why();
   const std::string Clip = Made.Folder + "clip.avi";
   for (int Format : {0, 1, 2, 13, 14, 15}) {
     const TFormatCase& F = DefaultProfileFormats[Format];
