@@ -184,12 +184,11 @@ public:
       if (end) Timed("EncoderTerminated", [&] { end(sender, code); });
     };
   }
-  // During a batch the driver asks for the profile right before it builds a file's command line and
-  // starts the encoder: the moment a file's start begins. (It also asks once before the batch, to
-  // check that the profile can be read.)
-  std::string ProfileName(TOutputFormat format) const override {
-    if (InBatch && format == Options.OutputFormat) StartCalls.push_back(SystemMs());
-    return TfrmMain::ProfileName(format);
+  // The driver asks for a file's listed length only as it begins that file's start, right before it
+  // checks the file and builds its command line.
+  std::string FileDurationText(int index) const override {
+    if (InBatch) StartCalls.push_back(SystemMs());
+    return TfrmMain::FileDurationText(index);
   }
   mutable std::vector<double> StartCalls;
   bool InBatch = false;  // from CreateProgress to FreeProgress
