@@ -434,10 +434,13 @@ std::vector<std::string> TConversionDriver::NameKeys(const std::string& path, co
                       known(folder) ? &folder : nullptr);
 }
 
-bool TConversionDriver::NameTaken(const std::string& path, const TFileSnapshot& there, const TFileIdentity& folder) const
+TNameTaken TConversionDriver::NamesTakenFor(const TFileRun& file) const
 {
-    const std::vector<std::string> keys = NameKeys(path, there, folder);
-    return IsListed(keys) || AnyIn(batch_.Checked.OutputKeys, keys);
+    const TFileIdentity folder = file.OutputFolder;
+    return [this, folder](const std::string& path, const TFileSnapshot& there) {
+        const std::vector<std::string> keys = NameKeys(path, there, folder);
+        return IsListed(keys) || AnyIn(batch_.Checked.OutputKeys, keys);
+    };
 }
 
 std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
@@ -445,10 +448,7 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
     // The encoder's file is made here, new, under a name that no file of the batch has or will have:
     // whatever was under a working name before stays, unless a killed run of this program made it.
     unsigned long error = 0;
-    const auto taken = [&](const std::string& path, const TFileSnapshot& there) {
-        return NameTaken(path, there, file.OutputFolder);
-    };
-    file.Working = CreateWorkingFile(file.Output, taken, error);
+    file.Working = CreateWorkingFile(file.Output, NamesTakenFor(file), error);
     // Named as the encoder names what it cannot write: the folder the file cannot be made in.
     if (!file.Working.Made) return FolderOfOutput(file.Output) + ": " + SystemReason(error);
     return std::string();
@@ -593,10 +593,7 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     if (placed == TPlaceResult::Failed) return ExtractFileName(file.Output) + ": " + SystemReason(error);
     if (placed != TPlaceResult::Placed) {
         // A whole output is never lost for its name: it is kept beside, and the source stays.
-        const auto taken = [&](const std::string& path, const TFileSnapshot& there) {
-            return NameTaken(path, there, file.OutputFolder);
-        };
-        const std::string kept = KeepOutputBeside(file.Working.Path, file.Output, taken);
+        const std::string kept = KeepOutputBeside(file.Working.Path, file.Output, NamesTakenFor(file));
         const std::string reason = OutputNameTakenReason(placed, file.Output);
         if (kept.empty()) return reason;
         return reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(kept)});
@@ -747,14 +744,18 @@ void TConversionDriver::StopRunningFile()
         return;
     }
     DeleteDirectShowScript();
-    // The user chose to stop: what the encoder wrote so far stays, under the output's own name (where
-    // that is free or holds the file the user agreed to overwrite).
-    unsigned long error = 0;
-    if (!OutputFileMissingOrEmpty(file.Working.Path) &&
-        PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error) == TPlaceResult::Placed)
-        batch_.PartialOutput = file.Output;
-    else
-        RemoveWorkingFile(file.Working);
+    // The user chose to stop: what the encoder wrote so far stays, under the output's own name where
+    // that is free or holds the file the user agreed to overwrite, else beside it. Only the file made
+    // for this run is placed: a folder moved or replaced meanwhile may hold anybody's file by that name.
+    if (IsWorkingFileThere(file.Working) && !OutputFileMissingOrEmpty(file.Working.Path)) {
+        unsigned long error = 0;
+        const TPlaceResult placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
+        if (placed == TPlaceResult::Placed)
+            batch_.PartialOutput = file.Output;
+        else if (placed != TPlaceResult::Failed)
+            batch_.PartialOutput = KeepOutputBeside(file.Working.Path, file.Output, NamesTakenFor(file));
+    }
+    if (batch_.PartialOutput.empty()) RemoveWorkingFile(file.Working);
 }
 
 void TConversionDriver::StopForSessionEnd()

@@ -152,8 +152,9 @@ private:
     // The keys (FileKeysOf) of a name in the output folder `folder`, with the file there now, if any.
     std::vector<std::string> NameKeys(const std::string& path, const TFileSnapshot& there,
                                       const TFileIdentity& folder) const;
-    // Whether a name is a source or an output of the batch: no working file or kept output may take it.
-    bool NameTaken(const std::string& path, const TFileSnapshot& there, const TFileIdentity& folder) const;
+    // The names in `file`'s output folder that are a source or an output of the batch: no working file
+    // or kept output may take them.
+    TNameTaken NamesTakenFor(const TFileRun& file) const;
     // Why an output cannot take its name (Appeared, Replaced or Folder).
     std::string OutputNameTakenReason(TPlaceResult taken, const std::string& output) const;
     // The working file is no longer under its name, because the output folder was moved or replaced:
@@ -186,8 +187,9 @@ private:
     // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window
     // show the batch as it ended.
     void CloseBatch();
-    // "Stop now": the encoder is ended and its partial output kept under the output's name; an encoder
-    // not seen to end within StopWaitMs may still write, and its working file is left as it is.
+    // "Stop now": the encoder is ended and its partial output kept under the output's name (or, that
+    // name taken, beside it); an encoder not seen to end within StopWaitMs may still write, and its
+    // working file is left as it is.
     void StopRunningFile();
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);

@@ -938,6 +938,27 @@ TEST_F(ConversionBatch, StopNowKeepsThePartialOutputAndSaysSo)
     EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
 }
 
+// "Stop now" when a file has appeared under the output's name meanwhile: that file stays as it is, and
+// the part converted so far is kept beside it, under the name the balloon gives.
+TEST_F(ConversionBatch, StopNowKeepsThePartialOutputBesideAFileThatTookItsName)
+{
+    const std::string a = AddSource("a.mpg");
+    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
+    host.OnUpdate = [&](const TProgressUpdate& u) {
+        if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
+            ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+            host.RequestClose();
+        }
+    };
+    EXPECT_TRUE(driver.Convert());
+    EXPECT_EQ("a user's file", Read(OutputOf(a)));
+    EXPECT_EQ(5000u, Read(outDir + "a (2).avi").size());
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+    ASSERT_EQ(1u, host.Balloons.size());
+    EXPECT_EQ("Conversion stopped. The output \"a (2).avi\" holds only the part converted so far.", host.Balloons[0].second);
+}
+
 // "Stop now" with an encoder that is not seen to end within the wait: it may still write, so its working
 // file is neither put under the output's name nor removed, and the balloon says where it is. Its late
 // end places nothing either.
