@@ -429,9 +429,8 @@ std::string TConversionDriver::FileStartFailure(TFileRun& file) const
 std::vector<std::string> TConversionDriver::NameKeys(const std::string& path, const TFileSnapshot& there,
                                                      const TFileIdentity& folder) const
 {
-    const auto known = [](const TFileIdentity& id) { return id.IndexHigh != 0 || id.IndexLow != 0; };
-    return FileKeysOf(path, there.Existed && known(there.Identity) ? &there.Identity : nullptr,
-                      known(folder) ? &folder : nullptr);
+    return FileKeysOf(path, there.Existed && there.Identity.Known() ? &there.Identity : nullptr,
+                      folder.Known() ? &folder : nullptr);
 }
 
 TNameTaken TConversionDriver::NamesTakenFor(const TFileRun& file) const
@@ -538,7 +537,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     const TRedirector& runner = sender ? *sender : runner_;
     if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.Working.Path)) {
         const std::string gone = WorkingFileGone(file);
-        FileEnded(true, gone.empty() ? FailureReason(file, runner, exitCode) : gone);
+        FileEnded(true, gone.empty() ? FailureReason(runner, exitCode) : gone);
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
@@ -588,19 +587,27 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
     if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
     unsigned long error = 0;
-    const TPlaceResult placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
+    TPlaceResult placed;
+    const std::string where = PlaceWorkingFile(file, placed, error);
     // Named as the encoder names what it cannot write: "clip.mp4: Access denied. (5)".
     if (placed == TPlaceResult::Failed) return ExtractFileName(file.Output) + ": " + SystemReason(error);
     if (placed != TPlaceResult::Placed) {
         // A whole output is never lost for its name: it is kept beside, and the source stays.
-        const std::string kept = KeepOutputBeside(file.Working.Path, file.Output, NamesTakenFor(file));
         const std::string reason = OutputNameTakenReason(placed, file.Output);
-        if (kept.empty()) return reason;
-        return reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(kept)});
+        if (where.empty()) return reason;
+        return reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(where)});
     }
     // A source the system will not delete (a reader holds it without letting it go) stays, as ever.
     if (Options.DeleteFileAfterProcessing && source.Delete()) ForgetListedFile(file.Input);
     return std::string();
+}
+
+std::string TConversionDriver::PlaceWorkingFile(const TFileRun& file, TPlaceResult& placed, unsigned long& error) const
+{
+    placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
+    if (placed == TPlaceResult::Placed) return file.Output;
+    if (placed == TPlaceResult::Failed) return std::string();
+    return KeepOutputBeside(file.Working.Path, file.Output, NamesTakenFor(file));
 }
 
 void TConversionDriver::SettleUnjudged()
@@ -621,12 +628,10 @@ bool EndedFromOutside(DWORD exitCode) { return exitCode == 255 || (exitCode > 12
 
 }  // namespace
 
-// What the user is told about a failed run: what went away under it, else the encoder's own last word on
-// it where it said one.
-std::string TConversionDriver::FailureReason(const TFileRun& file, const TRedirector& runner, DWORD exitCode) const
+// What the user is told about a failed run whose working file is still where it was made (an output folder
+// that went away under it is said by WorkingFileGone): the encoder's own last word on it where it said one.
+std::string TConversionDriver::FailureReason(const TRedirector& runner, DWORD exitCode) const
 {
-    if (!DirectoryExists(ExtractFilePath(file.Output)))
-        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
     if (EndedFromOutside(exitCode)) return FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)});
     if (!parser_.Errors.LastErrorLine().empty()) return parser_.Errors.LastErrorLine();
     if (!runner.ReaderError().empty()) return runner.ReaderError();
@@ -749,11 +754,8 @@ void TConversionDriver::StopRunningFile()
     // for this run is placed: a folder moved or replaced meanwhile may hold anybody's file by that name.
     if (IsWorkingFileThere(file.Working) && !OutputFileMissingOrEmpty(file.Working.Path)) {
         unsigned long error = 0;
-        const TPlaceResult placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
-        if (placed == TPlaceResult::Placed)
-            batch_.PartialOutput = file.Output;
-        else if (placed != TPlaceResult::Failed)
-            batch_.PartialOutput = KeepOutputBeside(file.Working.Path, file.Output, NamesTakenFor(file));
+        TPlaceResult placed;
+        batch_.PartialOutput = PlaceWorkingFile(file, placed, error);
     }
     if (batch_.PartialOutput.empty()) RemoveWorkingFile(file.Working);
 }

@@ -155,6 +155,9 @@ private:
     // The names in `file`'s output folder that are a source or an output of the batch: no working file
     // or kept output may take them.
     TNameTaken NamesTakenFor(const TFileRun& file) const;
+    // Puts the file's working file under its output's name, or, that name taken, beside it (KeepOutputBeside):
+    // where it went, or empty; `placed` and `error` say how placing under the own name went.
+    std::string PlaceWorkingFile(const TFileRun& file, TPlaceResult& placed, unsigned long& error) const;
     // Why an output cannot take its name (Appeared, Replaced or Folder).
     std::string OutputNameTakenReason(TPlaceResult taken, const std::string& output) const;
     // The working file is no longer under its name, because the output folder was moved or replaced:
@@ -181,7 +184,7 @@ private:
     bool AnotherFileFollows() const;
     // Judges and settles the file whose judgement waited for the next encoder's start (if any).
     void SettleUnjudged();
-    std::string FailureReason(const TFileRun& file, const TRedirector& runner, DWORD exitCode) const;
+    std::string FailureReason(const TRedirector& runner, DWORD exitCode) const;
     void EndBatch();
     // After the progress loop, however the batch ended: the file whose judgement waited is settled, an
     // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window

@@ -72,8 +72,6 @@ bool Recorded(const std::string& path, const TFileIdentity& identity)
     return false;
 }
 
-bool Identified(const TFileIdentity& id) { return id.IndexHigh != 0 || id.IndexLow != 0; }
-
 // Removes the file at `path` when it is the file `identity` names (and, where `ended` was noted, still
 // as it was then), through a handle opened on it: no other file can take its name between the look and
 // the removal.
@@ -117,7 +115,7 @@ TWorkingFile CreateWorkingFile(const std::string& output, const TNameTaken& take
         const TFileSnapshot there = TakeFileSnapshot(path);
         if (taken && taken(path, there)) continue;
         // What a killed run of this program left is its own to remove; any other file stays.
-        if (there.Existed && Identified(there.Identity) && Recorded(ExpandFileName(path), there.Identity) &&
+        if (there.Existed && there.Identity.Known() && Recorded(ExpandFileName(path), there.Identity) &&
             RemoveIfItIs(path, there.Identity))
             ChangeRecord(ExpandFileName(path), nullptr);
         HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -133,7 +131,7 @@ TWorkingFile CreateWorkingFile(const std::string& output, const TNameTaken& take
         working.Made = true;
         CloseHandle(h);
         const TRecordLine line{working.Identity, ExpandFileName(path)};
-        if (Identified(working.Identity)) ChangeRecord(line.Path, &line);
+        if (working.Identity.Known()) ChangeRecord(line.Path, &line);
         error = 0;
         return working;
     }

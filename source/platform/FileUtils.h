@@ -45,6 +45,8 @@ struct TFileIdentity {
     {
         return Volume == o.Volume && IndexHigh == o.IndexHigh && IndexLow == o.IndexLow;
     }
+    // The system gave the file an index (zero: not known).
+    bool Known() const { return IndexHigh != 0 || IndexLow != 0; }
 };
 // False when no handle can be opened on it (missing, out of reach, a path too long) or the system gives
 // no index for it.
