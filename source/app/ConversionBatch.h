@@ -72,8 +72,10 @@ struct TFileRun {
     std::string Output;         // its final name
     TWorkingFile Working;       // the file its encoder writes to (ConversionFiles.h)
     TFileIdentity OutputFolder;  // the output's folder as the file started (zero: not known)
-    // The working file stays where it went (a moved output folder took it along) and its reason names it.
-    bool WorkingFileLeft = false;
+    // The working file is not removed when the file fails: it is a whole output kept under its working
+    // name, or it is no longer under that name (another file is, or a moved folder took it along). Its
+    // reason names it by that name.
+    bool WorkingFileStays = false;
     TFileSnapshot SourceBefore;  // the source as its encoder started
     TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
     TAskedOutput Asked;          // what the output should hold
@@ -132,6 +134,11 @@ struct TBatch {
     // started: the one read of its output then overlaps that encoder's start-up instead of delaying it.
     std::optional<TFileRun> Unjudged;
     std::vector<TFailedFile> Failed;  // in the order they failed, with their reasons
+    // Converted files whose sources were to be deleted and stayed, with the reasons.
+    std::vector<TFailedFile> SourcesKept;
+    // Files under working names that the batch passed by and nobody holds: what a run that was cut short
+    // may have left. They stay, and the batch's end names them.
+    std::vector<std::string> WorkingNamesLeft;
     THeldDisplay Held;
     std::string PartialOutput;  // "Stop now" left this output partial
     // "Stop now" found the encoder still running after the wait: it may still write this working file,

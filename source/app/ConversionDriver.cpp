@@ -1,5 +1,7 @@
 #include "ConversionDriver.h"
 
+#include <algorithm>
+
 #include "AppUtils.h"
 #include "ConversionCore.h"
 #include "ConversionFiles.h"
@@ -309,10 +311,18 @@ int TConversionDriver::StartConversion(const std::string& ext)
         end = batch_.PartialOutput.empty()
                   ? Texts.IDS_MESSAGEBOX_TrayConvertStopped
                   : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.PartialOutput)});
+    // What the batch left as it was though the user may expect otherwise (sources kept, files under
+    // working names it did not make) is said with its end.
+    const std::string notes = BatchNotes(Texts, batch_.SourcesKept, batch_.WorkingNamesLeft);
+    const std::string withNotes = notes.empty() ? std::string() : "\r\n\r\n" + notes;
     if (batch_.ErrorOccurred()) {
         if (!batch_.Closing)
-            host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()),
+            host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()) + withNotes,
                               Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
+    } else if (!notes.empty()) {
+        if (!batch_.Closing)
+            host_.ShowMessage(end + withNotes, FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}),
+                              MB_OK | MB_ICONINFORMATION);
     } else {
         host_.ShowBalloon(FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}), end);
     }
@@ -378,7 +388,7 @@ bool TConversionDriver::StartNextFile()
             input = DirectShowScriptFile();
         }
         runner_.SetCommandLine(
-            BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.Working.Path));
+            BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.Working.Path()));
         file.SourceBefore = TakeFileSnapshot(file.Input);
         batch_.Phase = TBatchPhase::Encoding;
         runner_.Execute();
@@ -420,9 +430,8 @@ std::string TConversionDriver::FileStartFailure(TFileRun& file) const
     const TFileSnapshot there = TakeFileSnapshot(file.Output);
     if (IsListed(NameKeys(file.Output, there, file.OutputFolder)))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputIsListed, {file.Output});
-    if (there.Existed && there != file.AgreedOutput)
-        return OutputNameTakenReason(file.AgreedOutput.Existed ? TPlaceResult::Replaced : TPlaceResult::Appeared,
-                                     file.Output);
+    const TOutputName name = OutputNameState(file.Output, file.AgreedOutput);
+    if (name != TOutputName::Free && name != TOutputName::Agreed) return OutputNameTakenReason(name, file.Output);
     return std::string();
 }
 
@@ -442,38 +451,47 @@ TNameTaken TConversionDriver::NamesTakenFor(const TFileRun& file) const
     };
 }
 
-std::string TConversionDriver::MakeWorkingFile(TFileRun& file) const
+std::string TConversionDriver::MakeWorkingFile(TFileRun& file)
 {
     // The encoder's file is made here, new, under a name that no file of the batch has or will have:
-    // whatever was under a working name before stays, unless a killed run of this program made it.
-    unsigned long error = 0;
-    file.Working = CreateWorkingFile(file.Output, NamesTakenFor(file), error);
+    // whatever was under a working name before stays.
+    TWorkingFileFailure failure;
+    std::vector<std::string> passed;
+    file.Working = TWorkingFile::Create(file.Output, NamesTakenFor(file), failure, &passed);
+    for (const std::string& path : passed) {
+        std::vector<std::string>& left = batch_.WorkingNamesLeft;
+        if (std::find(left.begin(), left.end(), path) == left.end()) left.push_back(path);
+    }
+    if (failure.AllNamesTaken)
+        return FormatText(Texts.IDS_MESSAGEBOX_NoFreeWorkingName,
+                          {ExtractFileName(WorkingNameOf(file.Output)), ExtractFileName(WorkingNameOf(file.Output, MaxWorkingNames))});
     // Named as the encoder names what it cannot write: the folder the file cannot be made in.
-    if (!file.Working.Made) return FolderOfOutput(file.Output) + ": " + SystemReason(error);
+    if (!file.Working.Made()) return FolderOfOutput(file.Output) + ": " + SystemReason(failure.Error);
     return std::string();
 }
 
-std::string TConversionDriver::OutputNameTakenReason(TPlaceResult taken, const std::string& output) const
+std::string TConversionDriver::OutputNameTakenReason(TOutputName taken, const std::string& output) const
 {
-    const std::string& text = taken == TPlaceResult::Replaced ? Texts.IDS_MESSAGEBOX_OutputReplacedSinceAgreed
-                              : taken == TPlaceResult::Folder ? Texts.IDS_MESSAGEBOX_FolderUnderOutputName
-                                                              : Texts.IDS_MESSAGEBOX_OutputAppeared;
+    const std::string& text = taken == TOutputName::Replaced ? Texts.IDS_MESSAGEBOX_OutputReplacedSinceAgreed
+                              : taken == TOutputName::Folder ? Texts.IDS_MESSAGEBOX_FolderUnderOutputName
+                                                             : Texts.IDS_MESSAGEBOX_OutputAppeared;
     return FormatText(text, {output});
 }
 
-std::string TConversionDriver::WorkingFileGone(TFileRun& file) const
+std::string TConversionDriver::WorkingFileLost(TFileRun& file) const
 {
-    // The file under the working name is the one made for this run, or the output folder went away or
-    // was moved or replaced meanwhile and took it along: the file there now (if any) is none of ours.
-    if (!file.Working.Made || IsWorkingFileThere(file.Working)) return std::string();
+    if (!file.Working.Made() || file.Working.IsUnderItsName()) return std::string();
+    // Whatever is under the working name now is none of the run's: it stays, and so does the file the
+    // run made, wherever it went. The reason names it by the working name.
+    file.Working.Release();
+    file.WorkingFileStays = true;
     TFileIdentity folder;
     const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
-    if (folderThere && folder == file.OutputFolder) return std::string();  // the encoder made it anew, or it is gone
-    ForgetWorkingFile(file.Working);
     if (!folderThere) return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
-    file.WorkingFileLeft = true;
-    return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved,
-                      {FolderOfOutput(file.Output), ExtractFileName(file.Working.Path)});
+    if (!(folder == file.OutputFolder))
+        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved,
+                          {FolderOfOutput(file.Output), ExtractFileName(file.Working.Path())});
+    return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
 }
 
 bool TConversionDriver::IsListed(const std::vector<std::string>& keys) const
@@ -532,12 +550,12 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     batch_.Phase = TBatchPhase::Between;
     DeleteDirectShowScript();
     TFileRun& file = batch_.Current;
-    NoteWorkingFileEnded(file.Working);  // known from here also by its size and last write
+    file.Working.NoteEncoderEnded();  // known from here also by its size and last write
     file.Run = parser_.Report();
     const TRedirector& runner = sender ? *sender : runner_;
-    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.Working.Path)) {
-        const std::string gone = WorkingFileGone(file);
-        FileEnded(true, gone.empty() ? FailureReason(runner, exitCode) : gone);
+    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.Working.Path())) {
+        const std::string lost = WorkingFileLost(file);
+        FileEnded(true, lost.empty() ? FailureReason(runner, exitCode) : lost);
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
@@ -545,7 +563,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     // while it starts up; nothing of this file changes before then.
     if (AnotherFileFollows()) {
         HoldList();
-        batch_.Unjudged = file;
+        batch_.Unjudged = std::move(file);
         host_.PostStartNextFile();
         return;
     }
@@ -570,14 +588,14 @@ std::string TConversionDriver::FinishEndedRun(TFileRun& file)
 
 std::string TConversionDriver::JudgeEndedRun(TFileRun& file)
 {
-    // Only the file made for this run is judged and placed: a folder moved or replaced meanwhile may
-    // hold anybody's file under that name.
-    const std::string gone = WorkingFileGone(file);
-    if (!gone.empty()) return gone;
+    // Only the file made for this run is judged and placed: whatever else is under its name now is
+    // anybody's.
+    const std::string lost = WorkingFileLost(file);
+    if (!lost.empty()) return lost;
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
     if (TakeFileSnapshot(file.Input) != file.SourceBefore) return Texts.IDS_MESSAGEBOX_SourceChanged;
-    return JudgeMadeOutput(file.Working.Path, file.Asked, file.Run, Texts);
+    return JudgeMadeOutput(file.Working.Path(), file.Asked, file.Run, Texts);
 }
 
 std::string TConversionDriver::TakeResult(TFileRun& file)
@@ -586,28 +604,50 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     TSourceHold source(file.Input, file.SourceBefore);
     if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
     if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
-    unsigned long error = 0;
-    TPlaceResult placed;
-    const std::string where = PlaceWorkingFile(file, placed, error);
-    // Named as the encoder names what it cannot write: "clip.mp4: Access denied. (5)".
-    if (placed == TPlaceResult::Failed) return ExtractFileName(file.Output) + ": " + SystemReason(error);
-    if (placed != TPlaceResult::Placed) {
-        // A whole output is never lost for its name: it is kept beside, and the source stays.
-        const std::string reason = OutputNameTakenReason(placed, file.Output);
-        if (where.empty()) return reason;
-        return reason + " " + FormatText(Texts.IDS_MESSAGEBOX_OutputKeptAs, {ExtractFileName(where)});
-    }
-    // A source the system will not delete (a reader holds it without letting it go) stays, as ever.
-    if (Options.DeleteFileAfterProcessing && source.Delete()) ForgetListedFile(file.Input);
+    const TPlacement placed = PlaceWorkingFile(file, true);
+    if (placed.Path.empty()) return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
+    if (!placed.UnderOutputName(file.Output)) return OutputNotPlacedReason(file, placed);  // the source stays
+    if (Options.DeleteFileAfterProcessing) DeleteSource(source, file.Input);
     return std::string();
 }
 
-std::string TConversionDriver::PlaceWorkingFile(const TFileRun& file, TPlaceResult& placed, unsigned long& error) const
+TPlacement TConversionDriver::PlaceWorkingFile(TFileRun& file, bool whole)
 {
-    placed = PlaceOutput(file.Working.Path, file.Output, file.AgreedOutput, error);
-    if (placed == TPlaceResult::Placed) return file.Output;
-    if (placed == TPlaceResult::Failed) return std::string();
-    return KeepOutputBeside(file.Working.Path, file.Output, NamesTakenFor(file));
+    // A whole output may replace the file the user agreed to overwrite; a partial one never replaces
+    // anything. The file is the user's once it was moved (or could go nowhere): it is never removed.
+    const TPlacement placed = file.Working.Place(file.Output, file.AgreedOutput, whole, NamesTakenFor(file));
+    file.WorkingFileStays = true;
+    return placed;
+}
+
+std::string TConversionDriver::OutputNotPlacedReason(const TFileRun& file, const TPlacement& placed) const
+{
+    // A whole output is never lost for its name: it is kept beside it, or under its working name.
+    std::string reason;
+    if (placed.Error != 0 && placed.Name == TOutputName::Agreed)
+        reason = FormatText(Texts.IDS_MESSAGEBOX_OutputNotReplaced, {file.Output, SystemReason(placed.Error)});
+    else if (placed.Error != 0)
+        reason = ExtractFileName(file.Output) + ": " + SystemReason(placed.Error);  // as the encoder names it
+    else
+        reason = OutputNameTakenReason(placed.Name, file.Output);
+    const std::string& where = placed.Path == file.Working.Path() ? Texts.IDS_MESSAGEBOX_OutputLeftAs
+                                                                   : Texts.IDS_MESSAGEBOX_OutputKeptAs;
+    return reason + " " + FormatText(where, {ExtractFileName(placed.Path)});
+}
+
+void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& path)
+{
+    unsigned long error = 0;
+    switch (source.Delete(&error)) {
+    case TSourceHold::Deleted: ForgetListedFile(path); return;
+    case TSourceHold::Refused:
+        batch_.SourcesKept.push_back({ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)})});
+        return;
+    case TSourceHold::Undecidable:
+        batch_.SourcesKept.push_back({ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
+        return;
+    case TSourceHold::NotHeld: return;  // TakeResult has said why
+    }
 }
 
 void TConversionDriver::SettleUnjudged()
@@ -628,8 +668,8 @@ bool EndedFromOutside(DWORD exitCode) { return exitCode == 255 || (exitCode > 12
 
 }  // namespace
 
-// What the user is told about a failed run whose working file is still where it was made (an output folder
-// that went away under it is said by WorkingFileGone): the encoder's own last word on it where it said one.
+// What the user is told about a failed run whose working file is still where it was made (one that is not
+// is said by WorkingFileLost): the encoder's own last word on it where it said one.
 std::string TConversionDriver::FailureReason(const TRedirector& runner, DWORD exitCode) const
 {
     if (EndedFromOutside(exitCode)) return FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)});
@@ -663,7 +703,7 @@ void TConversionDriver::FileEnded(bool failed, const std::string& reason)
     else EndBatch();
 }
 
-void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std::string& reason)
+void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::string& reason)
 {
     TBatchProgress& p = batch_.Progress;
     const int entry = EntryOf(file.Input);
@@ -672,13 +712,15 @@ void TConversionDriver::SettleFile(const TFileRun& file, bool failed, const std:
         ++p.FilesFailed;
         // The source stays, whatever the options say; what the run wrote is no result, and a file under
         // the output's name stays as it was.
-        RemoveWorkingFile(file.Working);  // only the file made for it, where it still is
+        if (!file.WorkingFileStays) file.Working.Remove();  // only the file made for it, where it still is
         // The user knows the output by its own name, never by the working name the encoder wrote to
-        // (unless that file was left elsewhere, by that name).
+        // (unless that file stays, by that name).
+        const std::string& working = file.Working.Path();
         const std::string named =
-            file.WorkingFileLeft ? reason
-                                 : StringReplaceAll(StringReplaceAll(reason, file.Working.Path, file.Output),
-                                                    ExtractFileName(file.Working.Path), ExtractFileName(file.Output));
+            file.WorkingFileStays || working.empty()
+                ? reason
+                : StringReplaceAll(StringReplaceAll(reason, working, file.Output), ExtractFileName(working),
+                                   ExtractFileName(file.Output));
         batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
@@ -741,23 +783,23 @@ void TConversionDriver::StopRunningFile()
     } catch (const Exception&) {
         // it ended on its own meanwhile
     }
-    const TFileRun& file = batch_.Current;
+    TFileRun& file = batch_.Current;
     if (!WaitForRunnerEnd()) {
         // It may still be writing: its working file is neither moved nor removed, and the user is told
-        // where it is.
-        batch_.UnendedOutput = file.Working.Path;
+        // where it is (unless a later look sees it end).
+        batch_.UnendedOutput = file.Working.Path();
         return;
     }
+    batch_.UnendedOutput.clear();
     DeleteDirectShowScript();
+    file.Working.NoteEncoderEnded();
     // The user chose to stop: what the encoder wrote so far stays, under the output's own name where
-    // that is free or holds the file the user agreed to overwrite, else beside it. Only the file made
-    // for this run is placed: a folder moved or replaced meanwhile may hold anybody's file by that name.
-    if (IsWorkingFileThere(file.Working) && !OutputFileMissingOrEmpty(file.Working.Path)) {
-        unsigned long error = 0;
-        TPlaceResult placed;
-        batch_.PartialOutput = PlaceWorkingFile(file, placed, error);
-    }
-    if (batch_.PartialOutput.empty()) RemoveWorkingFile(file.Working);
+    // that is free, else beside it: a partial output never replaces a file, not even one the user agreed
+    // to overwrite with a whole one. Only the file made for this run is placed.
+    if (file.Working.IsUnderItsName() && !OutputFileMissingOrEmpty(file.Working.Path()))
+        batch_.PartialOutput = PlaceWorkingFile(file, false).Path;
+    else
+        file.Working.Remove();
 }
 
 void TConversionDriver::StopForSessionEnd()

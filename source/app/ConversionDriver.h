@@ -147,22 +147,27 @@ private:
     // The checks that concern one file just before its encoder starts (its output folder's identity
     // is kept); why it cannot start, or empty.
     std::string FileStartFailure(TFileRun& file) const;
-    // Creates the file's working file (ConversionFiles.h); why it cannot be made, or empty.
-    std::string MakeWorkingFile(TFileRun& file) const;
+    // Creates the file's working file (ConversionFiles.h); why it cannot be made, or empty. Files under
+    // working names that nobody holds go to the batch's WorkingNamesLeft.
+    std::string MakeWorkingFile(TFileRun& file);
     // The keys (FileKeysOf) of a name in the output folder `folder`, with the file there now, if any.
     std::vector<std::string> NameKeys(const std::string& path, const TFileSnapshot& there,
                                       const TFileIdentity& folder) const;
     // The names in `file`'s output folder that are a source or an output of the batch: no working file
     // or kept output may take them.
     TNameTaken NamesTakenFor(const TFileRun& file) const;
-    // Puts the file's working file under its output's name, or, that name taken, beside it (KeepOutputBeside):
-    // where it went, or empty; `placed` and `error` say how placing under the own name went.
-    std::string PlaceWorkingFile(const TFileRun& file, TPlaceResult& placed, unsigned long& error) const;
+    // Puts the file's working file under its output's name, or, that name taken or refused, beside it
+    // (TWorkingFile::Place); a partial output (`whole` not set) replaces nothing.
+    TPlacement PlaceWorkingFile(TFileRun& file, bool whole);
+    // Why a whole output is not under its own name, and where it is.
+    std::string OutputNotPlacedReason(const TFileRun& file, const TPlacement& placed) const;
     // Why an output cannot take its name (Appeared, Replaced or Folder).
-    std::string OutputNameTakenReason(TPlaceResult taken, const std::string& output) const;
-    // The working file is no longer under its name, because the output folder was moved or replaced:
-    // what happened and the name it went along under; else empty.
-    std::string WorkingFileGone(TFileRun& file) const;
+    std::string OutputNameTakenReason(TOutputName taken, const std::string& output) const;
+    // Why the file under the working name is not the one the run made (the output folder is gone, or was
+    // moved or replaced and took it along, or another program removed or replaced it); empty when it is.
+    std::string WorkingFileLost(TFileRun& file) const;
+    // Deletes a converted source as asked; one that stays is named at the batch's end.
+    void DeleteSource(TSourceHold& source, const std::string& path);
     // The current file cannot start: the file whose judgement waited is settled first, as it ended
     // first, then this one fails and the batch goes on.
     void FailAtStart(const std::string& reason);
@@ -177,7 +182,7 @@ private:
     // then its source deleted as asked.
     std::string TakeResult(TFileRun& file);
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
-    void SettleFile(const TFileRun& file, bool failed, const std::string& reason);
+    void SettleFile(TFileRun& file, bool failed, const std::string& reason);
     // The bytes of a settled file are done: the batch's progress.
     void CountBytesDone(int64_t bytes);
     // Another file is to be started after the running one, whatever the running one's judgement.

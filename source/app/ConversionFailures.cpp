@@ -105,3 +105,33 @@ std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFai
         message += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_MoreFailedFiles, {IntToStr(int64_t(failures.size() - listed))});
     return message;
 }
+
+namespace {
+
+// A heading and its lines, at most MaxListedFailures of them and how many more there were.
+std::string ListedUnder(const TConversionTexts& texts, const std::string& heading, const std::vector<std::string>& lines)
+{
+    std::string text = heading;
+    const size_t listed = lines.size() < MaxListedFailures ? lines.size() : MaxListedFailures;
+    for (size_t i = 0; i < listed; ++i) text += "\r\n" + lines[i];
+    if (lines.size() > listed)
+        text += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_MoreFailedFiles, {IntToStr(int64_t(lines.size() - listed))});
+    return text;
+}
+
+}  // namespace
+
+std::string BatchNotes(const TConversionTexts& texts, const std::vector<TFailedFile>& sourcesKept,
+                       const std::vector<std::string>& workingNamesLeft)
+{
+    std::vector<std::string> parts;
+    if (!sourcesKept.empty()) {
+        std::vector<std::string> lines;
+        for (const TFailedFile& f : sourcesKept) lines.push_back(FormatText(texts.IDS_MESSAGEBOX_FailedFile, {f.File, f.Reason}));
+        parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_SourcesKept, lines));
+    }
+    if (!workingNamesLeft.empty()) parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_WorkingNamesLeft, workingNamesLeft));
+    std::string notes;
+    for (const std::string& part : parts) notes += (notes.empty() ? "" : "\r\n\r\n") + part;
+    return notes;
+}

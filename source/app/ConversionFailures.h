@@ -49,3 +49,9 @@ const size_t MaxListedFailures = 8;
 const size_t MaxFailedNameLength = 60;
 const size_t MaxFailureReasonLength = 110;
 std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFailedFile>& failures);
+
+// What a batch left as it was though the user may expect otherwise: converted files whose sources were
+// to be deleted and stayed, each with its reason, and the files under working names that the batch did
+// not make (paths); at most MaxListedFailures of each. Empty when there is nothing to say.
+std::string BatchNotes(const TConversionTexts& texts, const std::vector<TFailedFile>& sourcesKept,
+                       const std::vector<std::string>& workingNamesLeft);

@@ -2,92 +2,74 @@
 
 #include <windows.h>
 
-#include <sstream>
+#include <cstring>
 #include <vector>
 
-#include "OrvUtils.h"
 #include "Strings.h"
 #include "UnixShell.h"
-#include "globals.h"
 
 namespace {
 
 const char WorkingMarker[] = ".orvane-unfinished";
 
-// --- the record of working files ----------------------------------------------------------------------
-// One line for each working file that this program created and has not placed or removed yet: its
-// identity and its path. A killed run leaves its line; the next run knows the file by it.
-
-struct TRecordLine {
-    TFileIdentity Identity;
-    std::string Path;
-};
-
-std::vector<TRecordLine> ReadRecord()
+// Whether a create or a move failed because something stands under the name (a file or a folder): the
+// system says so, or it refuses access to a name where something stands. Any other refusal is the
+// folder's, and no other name in it fares better.
+bool NameTaken(DWORD error, const std::string& path)
 {
-    std::vector<TRecordLine> lines;
-    std::string text;
-    if (!ReadFileText(WorkingFilesRecordPath(), text)) return lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream fields(line);
-        TRecordLine entry;
-        fields >> entry.Identity.Volume >> entry.Identity.IndexHigh >> entry.Identity.IndexLow;
-        if (fields.get() != ' ' || !std::getline(fields, entry.Path) || entry.Path.empty()) continue;
-        lines.push_back(entry);
-    }
-    return lines;
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return true;
+    return error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void WriteRecord(const std::vector<TRecordLine>& lines)
-{
-    if (lines.empty()) {
-        DeleteFileA(WorkingFilesRecordPath().c_str());
-        return;
-    }
-    std::string text;
-    for (const TRecordLine& l : lines)
-        text += IntToStr(l.Identity.Volume) + " " + IntToStr(l.Identity.IndexHigh) + " " +
-                IntToStr(l.Identity.IndexLow) + " " + l.Path + "\r\n";
-    WriteFileText(WorkingFilesRecordPath(), text);
-}
-
-// The record without the lines of `path` (and with `added`).
-void ChangeRecord(const std::string& path, const TRecordLine* added)
-{
-    std::vector<TRecordLine> lines = ReadRecord();
-    const size_t before = lines.size();
-    for (size_t i = lines.size(); i-- > 0;)
-        if (SameFilePath(lines[i].Path, path)) lines.erase(lines.begin() + long(i));
-    if (added) lines.push_back(*added);
-    if (added || lines.size() != before) WriteRecord(lines);
-}
-
-bool Recorded(const std::string& path, const TFileIdentity& identity)
-{
-    for (const TRecordLine& l : ReadRecord())
-        if (SameFilePath(l.Path, path) && l.Identity == identity) return true;
-    return false;
-}
-
-// Removes the file at `path` when it is the file `identity` names (and, where `ended` was noted, still
-// as it was then), through a handle opened on it: no other file can take its name between the look and
-// the removal.
-bool RemoveIfItIs(const std::string& path, const TFileIdentity& identity, const TFileSnapshot& ended = TFileSnapshot())
+// Whether a program holds the file open so that it cannot be removed: a run of this program holds its
+// working file so. A file that nobody holds may be what a killed run left.
+bool HeldOpen(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    const TFileSnapshot there = FileSnapshotOf(h);
-    bool removed = false;
-    if (there.Existed && there.Identity == identity && (!ended.Existed || there == ended)) {
-        FILE_DISPOSITION_INFO disposition = {TRUE};
-        removed = SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
-    }
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
     CloseHandle(h);
-    return removed;
+    return false;
+}
+
+// Gives the file open as `h` (with delete access) the name `target`, never over anything unless
+// `replace`; 0 or the system's code.
+DWORD RenameTo(HANDLE h, const std::string& target, bool replace)
+{
+    // The system's own form of a full path: "\??\C:\out\clip.mp4", "\??\UNC\server\share\clip.mp4".
+    std::wstring full = WideTextOf(ExpandFileName(target));
+    if (full.compare(0, 4, L"\\\\?\\") == 0) full.erase(0, 4);
+    else if (full.compare(0, 2, L"\\\\") == 0) full.replace(0, 2, L"UNC\\");
+    const std::wstring name = L"\\??\\" + full;
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.data(), info->FileNameLength);
+    return SetFileInformationByHandle(h, FileRenameInfo, info, DWORD(buffer.size())) ? 0 : GetLastError();
+}
+
+// Moves the file open as `h` beside `output`, under the first name "clip (2).mp4", ... that is free and
+// not `taken`; its new path, or empty.
+std::string MoveBeside(HANDLE h, const std::string& output, const TNameTaken& taken)
+{
+    const std::string ext = ExtractFileExt(output);
+    const std::string stem = output.substr(0, output.size() - ext.size());
+    for (unsigned n = 2; n <= MaxWorkingNames; ++n) {
+        const std::string path = stem + " (" + std::to_string(n) + ")" + ext;
+        if (taken && taken(path, TakeFileSnapshot(path))) continue;
+        const DWORD error = RenameTo(h, path, false);
+        if (error == 0) return path;
+        if (!NameTaken(error, path)) break;
+    }
+    return std::string();
+}
+
+bool SetDeleted(HANDLE h)
+{
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
 }  // namespace
@@ -101,118 +83,144 @@ std::string WorkingNameOf(const std::string& output, unsigned number)
     return output.substr(0, output.size() - ext.size()) + WorkingMarker + suffix + ext;
 }
 
-std::string WorkingFilesRecordPath()
+TOutputName OutputNameState(const std::string& output, const TFileSnapshot& agreed)
 {
-    return ExeDir.empty() ? std::string() : AddTrailingBackslash(ExeDir) + "WorkingFiles.lst";
+    const TFileSnapshot there = TakeFileSnapshot(output);
+    if (there.Existed) {
+        if (there == agreed) return TOutputName::Agreed;
+        return agreed.Existed ? TOutputName::Replaced : TOutputName::Appeared;
+    }
+    return DirectoryExists(output) ? TOutputName::Folder : TOutputName::Free;
 }
 
-TWorkingFile CreateWorkingFile(const std::string& output, const TNameTaken& taken, unsigned long& error)
+// --- the working file ------------------------------------------------------------------------------------
+
+TWorkingFile::~TWorkingFile() { CloseHold(); }
+
+TWorkingFile::TWorkingFile(TWorkingFile&& other) noexcept { *this = std::move(other); }
+
+TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
 {
-    TWorkingFile working;
-    error = ERROR_FILE_EXISTS;
+    if (this != &other) {
+        CloseHold();
+        path_ = std::move(other.path_);
+        made_ = other.made_;
+        hold_ = other.hold_;
+        identity_ = other.identity_;
+        ended_ = other.ended_;
+        other.path_.clear();
+        other.made_ = false;
+        other.hold_ = nullptr;
+    }
+    return *this;
+}
+
+void TWorkingFile::CloseHold()
+{
+    if (hold_) CloseHandle(HANDLE(hold_));
+    hold_ = nullptr;
+}
+
+TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure,
+                                  std::vector<std::string>* passed)
+{
+    failure = TWorkingFileFailure();
     for (unsigned n = 1; n <= MaxWorkingNames; ++n) {
         const std::string path = WorkingNameOf(output, n);
         const TFileSnapshot there = TakeFileSnapshot(path);
         if (taken && taken(path, there)) continue;
-        // What a killed run of this program left is its own to remove; any other file stays.
-        if (there.Existed && there.Identity.Known() && Recorded(ExpandFileName(path), there.Identity) &&
-            RemoveIfItIs(path, there.Identity))
-            ChangeRecord(ExpandFileName(path), nullptr);
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Held from its creation: the encoder may write it and anybody read it, but a program that would
+        // remove, rename or replace it needs a sharing of deletion that this handle never grants.
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
-            error = GetLastError();
-            // A name that is taken (a file, a folder) gives way to the next; anything else is the folder's.
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) continue;
-            return working;
+            const DWORD error = GetLastError();
+            if (!NameTaken(error, path)) {
+                failure.Error = error;
+                return TWorkingFile();
+            }
+            if (passed && there.Existed && !HeldOpen(path)) passed->push_back(path);
+            continue;
         }
-        working.Path = path;
-        working.Identity = FileSnapshotOf(h).Identity;
-        working.Made = true;
-        CloseHandle(h);
-        const TRecordLine line{working.Identity, ExpandFileName(path)};
-        if (working.Identity.Known()) ChangeRecord(line.Path, &line);
-        error = 0;
+        TWorkingFile working;
+        working.path_ = path;
+        working.made_ = true;
+        working.hold_ = h;
+        working.identity_ = FileSnapshotOf(h).Identity;
         return working;
     }
-    return working;
+    failure.AllNamesTaken = true;
+    return TWorkingFile();
 }
 
-void NoteWorkingFileEnded(TWorkingFile& working)
+void TWorkingFile::NoteEncoderEnded()
 {
-    const TFileSnapshot there = TakeFileSnapshot(working.Path);
-    if (working.Made && there.Existed && there.Identity == working.Identity) working.Ended = there;
+    if (hold_) ended_ = FileSnapshotOf(hold_);
 }
 
-bool IsWorkingFileThere(const TWorkingFile& working)
+bool TWorkingFile::IsUnderItsName() const
 {
-    const TFileSnapshot there = TakeFileSnapshot(working.Path);
-    return working.Made && there.Existed && there.Identity == working.Identity &&
-           (!working.Ended.Existed || there == working.Ended);
+    // While the run holds the file, its identity is given to no other file, even once it has lost its name.
+    if (!hold_) return false;
+    const TFileSnapshot there = TakeFileSnapshot(path_);
+    return there.Existed && there.Identity == identity_ && (!ended_.Existed || there == ended_);
 }
 
-void RemoveWorkingFile(const TWorkingFile& working)
+TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& agreed, bool replaceAgreed,
+                               const TNameTaken& taken)
 {
-    if (!working.Made) return;
-    RemoveIfItIs(working.Path, working.Identity, working.Ended);
-    // Gone or not (another file is there now, or a folder that moved took it along), it is no longer
-    // one the next run may remove.
-    ChangeRecord(ExpandFileName(working.Path), nullptr);
-}
-
-void ForgetWorkingFile(const TWorkingFile& working)
-{
-    if (working.Made) ChangeRecord(ExpandFileName(working.Path), nullptr);
-}
-
-TPlaceResult OutputNameState(const std::string& output, const TFileSnapshot& agreed)
-{
-    const TFileSnapshot there = TakeFileSnapshot(output);
-    if (there.Existed) {
-        if (there == agreed) return TPlaceResult::Placed;
-        return agreed.Existed ? TPlaceResult::Replaced : TPlaceResult::Appeared;
+    TPlacement placement;
+    if (!hold_) return placement;
+    // The move needs the right to delete, which the hold grants nobody, this run included: reopened
+    // without it, with writers and deleters kept out, and checked again.
+    CloseHold();
+    HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        // Another program holds it open (it stays where it is, as it is), or it is gone.
+        placement.Error = GetLastError();
+        const TFileSnapshot there = TakeFileSnapshot(path_);
+        if (there.Existed && there.Identity == identity_) placement.Path = path_;
+        placement.Name = OutputNameState(output, agreed);
+        return placement;
     }
-    return DirectoryExists(output) ? TPlaceResult::Folder : TPlaceResult::Placed;
-}
-
-TPlaceResult PlaceOutput(const std::string& working, const std::string& output, const TFileSnapshot& agreed,
-                         unsigned long& error)
-{
-    error = 0;
-    // What is there now may be replaced only when it is the file the user agreed to overwrite. The move
-    // without replacing cannot take a file that appears after this look either.
-    const TPlaceResult state = OutputNameState(output, agreed);
-    if (state != TPlaceResult::Placed) return state;
-    const DWORD flags = agreed.Existed && FileExists(output) ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (MoveFileExA(working.c_str(), output.c_str(), flags)) {
-        ChangeRecord(ExpandFileName(working), nullptr);
-        return TPlaceResult::Placed;
+    const TFileSnapshot mine = FileSnapshotOf(h);
+    if (!mine.Existed || !(mine.Identity == identity_) || (ended_.Existed && mine != ended_)) {
+        CloseHandle(h);
+        return placement;  // not the file the run made, or not as its encoder left it: nothing is moved
     }
-    error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS || error == ERROR_ACCESS_DENIED) {
-        const TPlaceResult now = OutputNameState(output, agreed);
-        if (now != TPlaceResult::Placed) return now;
-    }
-    return TPlaceResult::Failed;
-}
-
-std::string KeepOutputBeside(const std::string& working, const std::string& output, const TNameTaken& taken)
-{
-    const std::string ext = ExtractFileExt(output);
-    const std::string stem = output.substr(0, output.size() - ext.size());
-    for (unsigned n = 2; n <= MaxWorkingNames; ++n) {
-        const std::string path = stem + " (" + std::to_string(n) + ")" + ext;
-        if (taken && taken(path, TakeFileSnapshot(path))) continue;
-        // Never over anything: a move without replacing fails on a file or folder of that name.
-        if (MoveFileExA(working.c_str(), path.c_str(), 0)) {
-            ChangeRecord(ExpandFileName(working), nullptr);
-            return path;
+    placement.Name = OutputNameState(output, agreed);
+    const bool replace = placement.Name == TOutputName::Agreed && replaceAgreed;
+    if (placement.Name == TOutputName::Free || replace) {
+        const DWORD error = RenameTo(h, output, replace);
+        if (error == 0) {
+            placement.Path = output;
+            CloseHandle(h);
+            return placement;
         }
-        const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED) break;
+        // A file or a folder that took the name meanwhile is said as such; else the system refused.
+        const TOutputName now = OutputNameState(output, agreed);
+        if (now == placement.Name) placement.Error = error;
+        placement.Name = now;
     }
-    return std::string();
+    placement.Path = MoveBeside(h, output, taken);
+    if (placement.Path.empty()) placement.Path = path_;  // it could go nowhere: it keeps its working name
+    CloseHandle(h);
+    return placement;
 }
+
+void TWorkingFile::Remove()
+{
+    if (!hold_) return;
+    CloseHold();
+    HANDLE h = CreateFileA(path_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    const TFileSnapshot there = FileSnapshotOf(h);
+    if (there.Existed && there.Identity == identity_ && (!ended_.Existed || there == ended_)) SetDeleted(h);
+    CloseHandle(h);
+}
+
+void TWorkingFile::Release() { CloseHold(); }
 
 // --- the source ----------------------------------------------------------------------------------------
 
@@ -240,40 +248,31 @@ TSourceHold::~TSourceHold()
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
 }
 
-namespace {
-
-std::wstring FinalPathOf(HANDLE h)
+TSourceHold::TNamed TSourceHold::WhatTheNameIs() const
 {
-    wchar_t path[MAX_PATH * 4];
-    const DWORD n = GetFinalPathNameByHandleW(h, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
-    return n > 0 && n < MAX_PATH * 4 ? std::wstring(path, n) : std::wstring();
-}
-
-}  // namespace
-
-bool TSourceHold::HoldsTheNamedFile() const
-{
-    // The held file's own path against the listed name's folder's with the name's long form: a link (a
-    // Linux one under Wine is no reparse point, and every open follows it) differs. Wide throughout: a
-    // name the code page lacks is listed by its short form.
+    // The held file's own path against the listed name's folder's own path with the name as that folder
+    // keeps it (its long form, in its stored letter case). A link differs: a Linux one under Wine is no
+    // reparse point, and every open follows it. Compared letter for letter: a file system that keeps
+    // case apart may hold "Movie.avi" leading to "movie.avi". Wide throughout: a name the code page
+    // lacks is listed by its short form.
     const std::wstring file = FinalPathOf(handle_);
     const std::wstring listed = WideTextOf(ExpandFileName(path_));
-    wchar_t longPath[MAX_PATH * 4];
-    const DWORD n = GetLongPathNameW(listed.c_str(), longPath, MAX_PATH * 4);
-    const std::wstring full = n > 0 && n < MAX_PATH * 4 ? std::wstring(longPath, n) : listed;
-    const size_t cut = full.find_last_of(L"\\/");
+    const size_t cut = listed.find_last_of(L"\\/");
+    if (file.empty() || cut == std::wstring::npos) return TNamed::Unknown;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(listed.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return TNamed::Unknown;
+    FindClose(search);
     const DWORD anyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE folder = CreateFileW(full.substr(0, cut + 1).c_str(), 0, anyone, nullptr, OPEN_EXISTING,
+    HANDLE folder = CreateFileW(listed.substr(0, cut + 1).c_str(), 0, anyone, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file.empty() || cut == std::wstring::npos || folder == INVALID_HANDLE_VALUE) {
-        if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
-        return true;  // the system tells no paths: as before, the file itself
-    }
+    if (folder == INVALID_HANDLE_VALUE) return TNamed::Unknown;
     std::wstring named = FinalPathOf(folder);
     CloseHandle(folder);
-    if (!named.empty() && named.back() != L'\\') named += L'\\';
-    named += full.substr(cut + 1);
-    return CompareStringOrdinal(named.c_str(), int(named.size()), file.c_str(), int(file.size()), TRUE) == CSTR_EQUAL;
+    if (named.empty()) return TNamed::Unknown;
+    if (named.back() != L'\\') named += L'\\';
+    named += entry.cFileName;
+    return named == file ? TNamed::File : TNamed::Link;
 }
 
 bool TSourceHold::DeleteLink()
@@ -285,10 +284,8 @@ bool TSourceHold::DeleteLink()
         FILE_ATTRIBUTE_TAG_INFO tag = {};
         bool deleted = false;
         if (GetFileInformationByHandleEx(link, FileAttributeTagInfo, &tag, sizeof tag) &&
-            (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            FILE_DISPOSITION_INFO disposition = {TRUE};
-            deleted = SetFileInformationByHandle(link, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
-        }
+            (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            deleted = SetDeleted(link);
         CloseHandle(link);
         if (deleted) return true;
     }
@@ -296,19 +293,30 @@ bool TSourceHold::DeleteLink()
     // file it leads to: the link's name is removed on the Linux side, and only where it is a link.
     const std::string unixPath = UnixPathOf(path_);
     if (unixPath.empty()) return false;
+    // Checked there too: a Windows look for the name finds "movie.avi" when "Movie.avi" is gone.
     const std::string quoted = ShellQuote(unixPath);
-    const TUnixCommandResult rm = RunUnixCommand("test -L " + quoted + " && rm -f -- " + quoted, 30000);
-    return rm.Finished && rm.ExitCode == 0 && GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const TUnixCommandResult rm =
+        RunUnixCommand("test -L " + quoted + " && rm -f -- " + quoted + " && test ! -L " + quoted, 30000);
+    return rm.Finished && rm.ExitCode == 0;
 }
 
-bool TSourceHold::Delete()
+TSourceHold::TDeletion TSourceHold::Delete(unsigned long* error)
 {
-    if (state_ != Unchanged) return false;
-    // A listed link goes, and the file it leads to stays, held (nobody writes it meanwhile) and whole.
-    if (!HoldsTheNamedFile()) return DeleteLink();
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    if (!SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition)) return false;
+    if (state_ != Unchanged) return NotHeld;
+    switch (WhatTheNameIs()) {
+    case TNamed::Unknown: return Undecidable;  // never deleted through the handle: it may be a link's target
+    case TNamed::Link:
+        // The link goes, and the file it leads to stays, held (nobody writes it meanwhile) and whole.
+        if (DeleteLink()) return Deleted;
+        if (error) *error = ERROR_ACCESS_DENIED;
+        return Refused;
+    case TNamed::File: break;
+    }
+    if (!SetDeleted(handle_)) {
+        if (error) *error = GetLastError();
+        return Refused;
+    }
     CloseHandle(handle_);  // the file goes with its last handle
     handle_ = INVALID_HANDLE_VALUE;
-    return true;
+    return Deleted;
 }

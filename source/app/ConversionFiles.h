@@ -1,19 +1,24 @@
 // The files of one conversion on disk: the working file an encoder writes to until its output is judged
-// whole, moving a whole output into place (or, when its name was taken meanwhile, beside it), and
-// deleting a source only when it is still the very file that was converted.
+// whole, moving a whole output into place (or, when its name is taken, beside it), and deleting a source
+// only when it is still the very file that was converted.
 //
 // An encoder never writes to the output's final name: a program that is killed, a machine that loses
 // power or a run that fails would leave a truncated file there that looks like a result, and a failed
 // run would already have destroyed the earlier file the user agreed to overwrite.
 //
-// A working file is the program's own: it is created new (never an existing file taken over) under a
-// free working name, and only a file this program created is ever removed: one of this run by what the
-// system knows it by, one left by a killed run only when the record of working files (in the program's
-// folder) says this program created that very file. Any other file under a working name stays, and
-// another name is chosen.
+// What counts as the program's own file is decided here, in TWorkingFile, and only by what the run
+// itself holds. A working file is created new (never an existing file taken over) under a free working
+// name, and the run holds it open from then on: the encoder can write it, anybody can read it, but no
+// program (another copy of this one included) can remove, rename or replace it until the run lets it
+// go. The run places, keeps or removes only the file it holds, and only while its name still leads to
+// that file, unchanged since its encoder ended. Nothing else under a working name is ever the
+// program's: a file that a killed run left (its run no longer holds it, and nothing the system tells
+// proves who made it: a deleted file's identity is given to the next new file) stays where it is, under
+// a name that says what it is, and the run uses the next free name.
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FileUtils.h"
 
@@ -30,51 +35,80 @@ extern const size_t WorkingNameExtraLength;
 // name of the batch (`there`: the file under it now, if any).
 using TNameTaken = std::function<bool(const std::string& path, const TFileSnapshot& there)>;
 
-// The working file of one run, made by CreateWorkingFile. Under Wine a file's identity is its Linux
-// inode, which a new file may be given once the file is deleted: from its encoder's end the file is
-// also known by its size and last write (NoteWorkingFileEnded), which a file that took its name since
-// does not share.
-struct TWorkingFile {
-    std::string Path;
-    TFileIdentity Identity;
-    bool Made = false;
-    TFileSnapshot Ended;  // as its encoder left it (not Existed: not noted)
+// What is under an output's name, as far as putting a whole output there goes.
+enum class TOutputName {
+    Free,      // nothing: the output may take the name
+    Agreed,    // the file the user agreed to overwrite, unchanged
+    Appeared,  // a file that the user never agreed to overwrite
+    Replaced,  // another file in place of the one the user agreed to overwrite
+    Folder,    // a folder
 };
-// Creates the working file of `output` under the first working name that is free and not `taken`. A
-// file left there by a killed run of this program (the record names it, with its identity) is removed
-// first; any other file there stays. Not Made when none could be created (`error`: the system's code).
-TWorkingFile CreateWorkingFile(const std::string& output, const TNameTaken& taken, unsigned long& error);
-// Notes the working file as its encoder left it, if the file under its name is still the one made.
-void NoteWorkingFileEnded(TWorkingFile& working);
-// Whether the file under the working name is still the one made (and, noted, as its encoder left it).
-bool IsWorkingFileThere(const TWorkingFile& working);
-// Removes the working file if the file under its name is still the one made; the record forgets it.
-void RemoveWorkingFile(const TWorkingFile& working);
-// The record forgets the working file: it stays where it is, as the user's (its name was told).
-void ForgetWorkingFile(const TWorkingFile& working);
-// Where the record of working files is kept: the program's folder.
-std::string WorkingFilesRecordPath();
+// `agreed`: the file the user agreed to overwrite as it was then (not Existed: none).
+TOutputName OutputNameState(const std::string& output, const TFileSnapshot& agreed);
 
-// How putting a whole output in place went.
-enum class TPlaceResult {
-    Placed,    // the output is under its final name
-    Appeared,  // a file that the user never agreed to overwrite is there now; it was left as it is
-    Replaced,  // the file the user agreed to overwrite was replaced by another; that one was left as it is
-    Folder,    // a folder has the output's name
-    Failed,    // the system refused (its error code in `error`)
+// Why no working file could be made.
+struct TWorkingFileFailure {
+    bool AllNamesTaken = false;  // every working name is taken (by files or folders that stay)
+    unsigned long Error = 0;     // else the system's code: the folder refused a new file
 };
-// Moves the working file to the output's final name. An existing file there is replaced only when it
-// is still the file the user agreed to overwrite (`agreed`; a snapshot that is not Existed: none may be
-// there). Placed, the record forgets the working file.
-TPlaceResult PlaceOutput(const std::string& working, const std::string& output, const TFileSnapshot& agreed,
-                         unsigned long& error);
-// Whether something is under `output` now that may not be replaced: a file other than the one the user
-// agreed to overwrite (Appeared or Replaced), or a folder; Placed when the name may be taken.
-TPlaceResult OutputNameState(const std::string& output, const TFileSnapshot& agreed);
-// A whole output whose own name is taken is kept beside it, under the first free name "clip (2).mp4",
-// "clip (3).mp4", ... that is not `taken`; the record forgets the working file. Its new path, or empty
-// when none could be given (the working file then stays as it is).
-std::string KeepOutputBeside(const std::string& working, const std::string& output, const TNameTaken& taken);
+
+// Where putting the working file in place took it.
+struct TPlacement {
+    // The output's own name, a name beside it ("clip (2).mp4"), or, where it could be moved to neither,
+    // still its working name. Empty when the file under the working name is not the one the run made
+    // (or no longer as its encoder left it): then nothing was moved.
+    std::string Path;
+    TOutputName Name = TOutputName::Free;  // what was under the output's name
+    unsigned long Error = 0;               // the system refused the output's name for another reason
+    bool UnderOutputName(const std::string& output) const { return !Path.empty() && Path == output; }
+};
+
+// The working file of one run.
+class TWorkingFile {
+public:
+    TWorkingFile() = default;
+    ~TWorkingFile();  // lets the file go; it stays where it is
+    TWorkingFile(TWorkingFile&& other) noexcept;
+    TWorkingFile& operator=(TWorkingFile&& other) noexcept;
+    TWorkingFile(const TWorkingFile&) = delete;
+    TWorkingFile& operator=(const TWorkingFile&) = delete;
+
+    // Creates the working file of `output` under the first working name that is free and not `taken`,
+    // and holds it. Whatever is under a name already stays; `passed` gets the files under working names
+    // that nobody holds (what a killed run may have left). Not Made when none could be created.
+    static TWorkingFile Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure,
+                               std::vector<std::string>* passed = nullptr);
+
+    bool Made() const { return made_; }
+    const std::string& Path() const { return path_; }
+
+    // Its encoder has ended: from here the file is also known by its size and last write.
+    void NoteEncoderEnded();
+    // Whether the run still holds it and its name leads to it (unchanged since its encoder ended, once
+    // that is noted).
+    bool IsUnderItsName() const;
+    // Moves it to `output`. A file there is replaced only when it is still the file the user agreed to
+    // overwrite (`agreed`) and `replaceAgreed` is set (a whole output; a partial one never replaces a
+    // file). When the name is taken or refused, it goes beside the output under the first free name
+    // "clip (2).mp4", "clip (3).mp4", ... that is not `taken`; when it can go nowhere, it keeps its
+    // working name. Either way the run lets it go: it is the user's now.
+    TPlacement Place(const std::string& output, const TFileSnapshot& agreed, bool replaceAgreed,
+                     const TNameTaken& taken);
+    // Removes it, if its name still leads to the file the run holds (unchanged since its encoder ended);
+    // any other file there stays. The run lets it go either way.
+    void Remove();
+    // The run lets it go where it is, as the user's.
+    void Release();
+
+private:
+    void CloseHold();
+
+    std::string path_;
+    bool made_ = false;
+    void* hold_ = nullptr;  // the run's handle on it; null once it was let go
+    TFileIdentity identity_;
+    TFileSnapshot ended_;  // as its encoder left it (not Existed: not noted)
+};
 
 // A source held open from its check to its deletion: while it is held, no other program can open it
 // for writing, rename it or delete it.
@@ -85,6 +119,13 @@ public:
         Changed,       // another file, another size or a newer write, or gone
         BeingWritten,  // another program holds it open for writing (or so that it cannot be read)
     };
+    // How deleting the listed name went.
+    enum TDeletion {
+        Deleted,      // the listed name is gone (a link: the link, never the file it leads to)
+        Refused,      // the system refused (a reader holds it without letting it be deleted)
+        Undecidable,  // the system did not tell whether the name is the file itself or a link to it
+        NotHeld,      // not Unchanged: nothing was tried
+    };
     TSourceHold(const std::string& path, const TFileSnapshot& before);
     ~TSourceHold();
     TSourceHold(const TSourceHold&) = delete;
@@ -92,13 +133,15 @@ public:
 
     TState State() const { return state_; }
     // Deletes the listed name (only when Unchanged), as a plain delete of that name does: a name that
-    // is a link loses the link, never the file it leads to. False when the system refuses, for example
-    // because a reader holds it without letting it be deleted. The source then stays.
-    bool Delete();
+    // is a link loses the link, never the file it leads to. Only where the system tells that the name is
+    // the held file itself is the file deleted; in any doubt it stays. Refused: the system's code in
+    // `error`.
+    TDeletion Delete(unsigned long* error = nullptr);
 
 private:
-    // Whether the held file is the one under the listed name itself, not one that a link leads to.
-    bool HoldsTheNamedFile() const;
+    enum class TNamed { File, Link, Unknown };
+    // Whether the listed name is the held file itself or a link that leads to it.
+    TNamed WhatTheNameIs() const;
     bool DeleteLink();
 
     std::string path_;

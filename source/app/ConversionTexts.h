@@ -80,7 +80,15 @@
     X(IDS_MESSAGEBOX_FolderUnderOutputName, "A folder \"%s\" has its output's name; it was left as it is.") \
     X(IDS_MESSAGEBOX_OutputKeptAs, "The finished output was saved as \"%s\".") \
     X(IDS_MESSAGEBOX_OutputFolderMoved, "The output folder \"%s\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"%s\".") \
-    X(IDS_MESSAGEBOX_TrayEncoderNotEnded, "Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"%s\".")
+    X(IDS_MESSAGEBOX_TrayEncoderNotEnded, "Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"%s\".") \
+    X(IDS_MESSAGEBOX_NoFreeWorkingName, "No name is free for the file the encoder would write: \"%s\" up to \"%s\" are all taken by files or folders, which were left as they are.") \
+    X(IDS_MESSAGEBOX_WorkingFileTaken, "The file \"%s\" that the encoder wrote to was removed, moved or replaced by another program during the conversion; whatever is under that name now was left as it is.") \
+    X(IDS_MESSAGEBOX_OutputNotReplaced, "The file \"%s\" that you agreed to overwrite could not be replaced (%s); perhaps another program has it open. It was left as it is.") \
+    X(IDS_MESSAGEBOX_OutputLeftAs, "The finished output was left as \"%s\".") \
+    X(IDS_MESSAGEBOX_SourcesKept, "These files were converted, but their sources were not deleted:") \
+    X(IDS_MESSAGEBOX_SourceNotDeleted, "The system did not delete it: %s") \
+    X(IDS_MESSAGEBOX_SourceLinkUndecided, "The system did not tell whether \"%s\" is the file itself or a link to it.") \
+    X(IDS_MESSAGEBOX_WorkingNamesLeft, "These files under the names of unfinished outputs were not made by this conversion and were left as they are (a conversion that was cut short may have left them):")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

@@ -139,7 +139,7 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
     }
     if (Contains(line, "Output #0, ")) {
         const std::string name = ExtractBetween(line, "to '", "':");
-        if (!name.empty() && name != NotAvailable) s.TargetName = name == batch_.Current.Working.Path ? batch_.Current.Output : name;
+        if (!name.empty() && name != NotAvailable) s.TargetName = name == batch_.Current.Working.Path() ? batch_.Current.Output : name;
     }
     if (Contains(line, DurationEstimate)) DurationEstimated = true;
     if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);

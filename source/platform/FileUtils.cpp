@@ -187,6 +187,19 @@ TFileSnapshot FileSnapshotOf(void* handle)
     return snapshot;
 }
 
+std::wstring FinalPathOf(void* handle)
+{
+    // Asked with the buffer it says it needs: a path may be longer than any fixed buffer.
+    std::wstring path(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 3; ++tries) {
+        const DWORD n = GetFinalPathNameByHandleW(HANDLE(handle), &path[0], DWORD(path.size()), FILE_NAME_NORMALIZED);
+        if (n == 0) return std::wstring();
+        if (n < path.size()) return path.substr(0, n);
+        path.assign(n + 1, L'\0');  // the length it needs, with its closing zero
+    }
+    return std::wstring();
+}
+
 TFileSnapshot TakeFileSnapshot(const std::string& path)
 {
     // No access asked for: another program's sharing mode cannot refuse the look.

@@ -879,7 +879,9 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     const std::vector<TFailedFile>& failed = driver.FailedFiles();
     ASSERT_EQ(3u, failed.size());
     EXPECT_EQ("a.mpg", failed[0].File);
-    EXPECT_EQ("a.avi: " + refusal, failed[0].Reason);
+    // Whole, it stays under its working name, and the reason says so.
+    EXPECT_EQ("a.avi: " + refusal + " The finished output was left as \"a.orvane-unfinished.avi\".", failed[0].Reason);
+    EXPECT_TRUE(FileExists(shared + "a.orvane-unfinished.avi"));
     for (size_t i = 1; i < 3; ++i) EXPECT_EQ(folder + ": " + refusal, failed[i].Reason) << failed[i].File;
     EXPECT_EQ(std::string::npos, text.find("exit code")) << text;
 }

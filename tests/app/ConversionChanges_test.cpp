@@ -229,7 +229,8 @@ TEST_F(ConversionChanges, AnOutputFolderThatIsGoneIsNamed)
         } else {
             SetTestEncoderSettings("pace=100;log=" + log);
             host.OnPostStartNextFile = nullptr;
-            WhileFileRuns(2, [&] { TempDir::RemoveTree(outDir); });
+            // Outside Wine: the run's hold on its working file keeps Windows programs from deleting it.
+            WhileFileRuns(2, [&] { RunUnixCommand("rm -rf " + ShellQuote(UnixPathOf(outDir))); });
         }
         ConvertAll();
         EXPECT_FALSE(DirectoryExists(outDir));
@@ -266,12 +267,6 @@ TEST_F(ConversionChanges, AFailedRunLeavesTheFileItWasToOverwriteAndNoWorkingFil
 {
     const std::string a = AddSource("a.mpg");
     WriteFileText(OutputOf(a), "an earlier result");
-    // What a program killed mid-file left (the record of working files names it): found again and
-    // removed by this run of that output.
-    unsigned long error = 0;
-    TWorkingFile left = CreateWorkingFile(OutputOf(a), nullptr, error);
-    ASSERT_EQ(WorkingNameOf(OutputOf(a)), left.Path);
-    WriteFileText(left.Path, "a truncated output of an earlier run");
     host.QuestionAnswers = {mrYes};
     SetTestEncoderSettings("outputsize=30000;room=9000;log=" + log);  // the disk fills while it writes
     ConvertAll();
@@ -283,20 +278,50 @@ TEST_F(ConversionChanges, AFailedRunLeavesTheFileItWasToOverwriteAndNoWorkingFil
     EXPECT_NE(std::string::npos, reason.find("a.avi")) << reason;
 }
 
-TEST_F(ConversionChanges, AFileUnderAWorkingNameThatTheProgramDidNotMakeStays)
+// Whatever is under a working name and was not made by this run stays, and the batch's end names it:
+// a user's file, and what a killed run left (whatever the system knows it by).
+TEST_F(ConversionChanges, AFileUnderAWorkingNameThatTheRunDidNotMakeStaysAndIsNamed)
 {
     const std::string a = AddSource("a.mpg");
-    // An earlier result renamed by hand, and no record says the program made it.
-    WriteFileText(WorkingNameOf(OutputOf(a)), "a user's video");
-    SetTestEncoderSettings("log=" + log);
-    ConvertAll();
-    EXPECT_EQ("a user's video", Read(WorkingNameOf(OutputOf(a))));
-    EXPECT_TRUE(driver.FailedFiles().empty());
-    ASSERT_EQ(1u, LoggedCommandLines().size());
-    const std::string line = LoggedCommandLines()[0], other = "\"" + WorkingNameOf(OutputOf(a), 2) + "\"";
-    EXPECT_EQ(other, line.substr(line.size() - other.size())) << "the encoder wrote to another, free name";
-    EXPECT_NE(std::string::npos, Read(OutputOf(a)).find("test-encoder output"));
-    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a), 2)));
+    const struct {
+        const char* name;
+        std::function<void(const std::string& output)> before;
+    } cases[] = {
+        {"an earlier result renamed by hand",
+         [](const std::string& output) { WriteFileText(WorkingNameOf(output), "a user's video"); }},
+        {"what a killed run left, saved over by a user",
+         [](const std::string& output) {
+             {
+                 TWorkingFileFailure failure;
+                 TWorkingFile killed = TWorkingFile::Create(output, nullptr, failure);  // its hold goes with it
+                 ASSERT_EQ(WorkingNameOf(output), killed.Path());
+             }
+             WriteFileText(WorkingNameOf(output), "a user's video");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string working = WorkingNameOf(OutputOf(a));
+        c.before(OutputOf(a));
+        DeleteFileA(log.c_str());
+        ConvertAll();
+        EXPECT_EQ("a user's video", Read(working));
+        EXPECT_TRUE(driver.FailedFiles().empty());
+        ASSERT_EQ(1u, LoggedCommandLines().size());
+        const std::string line = LoggedCommandLines()[0], other = "\"" + WorkingNameOf(OutputOf(a), 2) + "\"";
+        EXPECT_EQ(other, line.substr(line.size() - other.size())) << "the encoder wrote to another, free name";
+        EXPECT_NE(std::string::npos, Read(OutputOf(a)).find("test-encoder output"));
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a), 2)));
+        ASSERT_EQ(1u, Messages().size()) << "said at the end, instead of the balloon";
+        EXPECT_NE(std::string::npos, Messages()[0].Text.find("were not made by this conversion")) << Messages()[0].Text;
+        EXPECT_NE(std::string::npos, Messages()[0].Text.find(working)) << Messages()[0].Text;
+        EXPECT_TRUE(host.Balloons.empty());
+        DeleteFileA(working.c_str());
+        DeleteFileA(OutputOf(a).c_str());
+        host.Balloons.clear();
+        host.Files.clear();
+        AddSource("a.mpg");
+    }
 }
 
 // The second file's working name is the first file's output, in either order: no encoder writes over

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <string>
 #include <vector>
 
@@ -201,14 +203,18 @@ TEST_F(ParserTest, HeaderLines)
 // The encoder writes under the output's working name; the window names the output the user knows.
 TEST_F(ParserTest, TheWorkingNameOfTheOutputShowsAsTheOutput)
 {
-    batch.Current.Working.Path = "D:\\out\\movie.orvane-unfinished.mp4";
-    batch.Current.Output = "D:\\out\\movie.mp4";
-    Feed("Output #0, mp4, to 'D:\\out\\movie.orvane-unfinished.mp4':\r\n");
-    EXPECT_EQ("D:\\out\\movie.mp4", state.TargetName);
+    TempDir out;
+    batch.Current.Output = out / "movie.mp4";
+    TWorkingFileFailure failure;
+    batch.Current.Working = TWorkingFile::Create(batch.Current.Output, nullptr, failure);
+    ASSERT_EQ(out / "movie.orvane-unfinished.mp4", batch.Current.Working.Path());
+    Feed("Output #0, mp4, to '" + batch.Current.Working.Path() + "':\r\n");
+    EXPECT_EQ(batch.Current.Output, state.TargetName);
     EXPECT_EQ("Output file: movie.mp4", *updates.back().Output);
     // Another name is shown as the encoder gives it.
     Feed("Output #0, mp4, to 'D:\\elsewhere\\other.mp4':\r\n");
     EXPECT_EQ("Output file: other.mp4", *updates.back().Output);
+    batch.Current.Working.Remove();  // before its folder goes
 }
 
 TEST_F(ParserTest, HeaderValuesThatCannotBeReadKeepThePreviousOnes)
