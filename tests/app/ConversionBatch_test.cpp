@@ -961,6 +961,28 @@ TEST_F(ConversionBatch, StopNowKeepsThePartialOutputBesideAFileThatTookItsName)
     EXPECT_EQ("Conversion stopped. The output \"a (2).avi\" holds only the part converted so far.", host.Balloons[0].second);
 }
 
+// "Stop now" after the user agreed to overwrite a whole earlier output: the user agreed to a new whole
+// conversion, not to a partial one. The earlier file stays, and the partial output goes beside it.
+TEST_F(ConversionBatch, StopNowAfterAgreeingToOverwriteKeepsTheEarlierFile)
+{
+    const std::string a = AddSource("a.mpg");
+    ASSERT_TRUE(WriteFileText(OutputOf(a), "an earlier, whole result"));
+    host.QuestionAnswers = {mrYes};  // overwrite it
+    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
+    host.OnUpdate = [&](const TProgressUpdate& u) {
+        if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
+            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+            host.RequestClose();
+        }
+    };
+    EXPECT_TRUE(driver.Convert());
+    EXPECT_EQ("an earlier, whole result", Read(OutputOf(a)));
+    EXPECT_EQ(5000u, Read(outDir + "a (2).avi").size());
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+    ASSERT_EQ(1u, host.Balloons.size());
+    EXPECT_EQ("Conversion stopped. The output \"a (2).avi\" holds only the part converted so far.", host.Balloons[0].second);
+}
+
 // "Stop now" with an encoder that is not seen to end within the wait: it may still write, so its working
 // file is neither put under the output's name nor removed, and the balloon says where it is. Its late
 // end places nothing either.

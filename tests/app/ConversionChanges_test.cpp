@@ -432,6 +432,168 @@ TEST_F(ConversionChanges, ALinkedSourceLosesTheLinkAndNeverTheFileItLeadsTo)
     EXPECT_EQ("a file of the library", Read(lib + "real.mpg"));
 }
 
+// A link named like its target but for letter case ("Movie.mpg" leading to "movie.mpg" beside it), and a
+// link whose target path the system will not give: the first loses the link and keeps the file; the
+// second keeps both, and the batch's end says why.
+TEST_F(ConversionChanges, ALinkNamedLikeItsTargetLosesOnlyTheLinkAndAnUndecidableOneStaysNamed)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string in = UnixPathOf(inDir);
+    std::string deep = in + "/deep";
+    for (int i = 0; i < 12; ++i) deep += "/" + std::string(90, char('a' + i));
+    const TUnixCommandResult made = RunUnixCommand(
+        "cd " + ShellQuote(in) + " && printf 'a file of the library' > movie.mpg && ln -s movie.mpg Movie.mpg && mkdir -p " +
+        ShellQuote(deep) + " && printf 'a file far down' > " + ShellQuote(deep + "/far.mpg") + " && ln -s " +
+        ShellQuote(deep + "/far.mpg") + " far.mpg");
+    ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
+    host.Files.push_back({inDir + "Movie.mpg", "21", false, std::string()});
+    host.Files.push_back({inDir + "far.mpg", "15", false, std::string()});
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << driver.FailedFiles()[0].Reason;
+    EXPECT_TRUE(FileExists(outDir + "Movie.avi"));
+    EXPECT_TRUE(FileExists(outDir + "far.avi"));
+    const TUnixCommandResult after = RunUnixCommand("cd " + ShellQuote(in) +
+                                                    " && test ! -L Movie.mpg && test \"$(cat movie.mpg)\" = 'a file of the "
+                                                    "library' && test -L far.mpg && test \"$(cat far.mpg)\" = 'a file far down'");
+    EXPECT_TRUE(after.Finished && after.ExitCode == 0) << "the link went, the files stayed: " << after.Output;
+    ASSERT_EQ(1u, Messages().size()) << "the kept source is said instead of the balloon";
+    EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their sources were not deleted:\r\nfar.mpg: "
+              "The system did not tell whether \"" + inDir + "far.mpg\" is the file itself or a link to it.",
+              Messages()[0].Text);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONINFORMATION), Messages()[0].Flags);
+    RunUnixCommand("rm -f " + ShellQuote(in + "/far.mpg"));  // the link, not the file
+}
+
+// While a file converts, another program moves a file of its own under the working name: through
+// Windows the run's hold refuses it; outside Wine it succeeds, and that file is never taken for the
+// output: it stays as it is, the source stays, and the reason says what happened.
+TEST_F(ConversionChanges, AFileMovedUnderTheWorkingNameDuringTheRunIsNeverTakenForTheOutput)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg"), content = Read(a);
+    const std::string working = WorkingNameOf(OutputOf(a)), users = outDir + "users.avi";
+    bool refusedByWindows = false;
+    SetTestEncoderSettings("steady=1;pace=100;log=" + log);  // writes as it goes, through its own handle
+    WhileFileRuns(1, [&] {
+        ASSERT_TRUE(WriteFileText(users, "a user's video"));
+        refusedByWindows = !MoveFileExA(users.c_str(), working.c_str(), MOVEFILE_REPLACE_EXISTING);
+        const TUnixCommandResult mv =
+            RunUnixCommand("mv -f " + ShellQuote(UnixPathOf(users)) + " " + ShellQuote(UnixPathOf(working)));
+        ASSERT_TRUE(mv.Finished && mv.ExitCode == 0) << mv.Output;
+    });
+    ConvertAll();
+    EXPECT_TRUE(refusedByWindows);
+    EXPECT_EQ("a user's video", Read(working));
+    EXPECT_EQ("The file \"a.orvane-unfinished.avi\" that the encoder wrote to was removed, moved or replaced by another "
+              "program during the conversion; whatever is under that name now was left as it is.",
+              Reasons()["a.mpg"]);
+    EXPECT_EQ(content, Read(a)) << "the source stays";
+    EXPECT_FALSE(FileExists(OutputOf(a)));
+}
+
+// The whole output cannot take its name for a reason other than a file or folder appearing there: it is
+// kept beside the name or, where no name beside is free, under its working name, and the reason says
+// where. Nothing else is touched, and the source stays.
+TEST_F(ConversionChanges, AWholeOutputThatCannotTakeItsNameIsKeptAndSaidWhere)
+{
+    Options.DeleteFileAfterProcessing = true;
+    HANDLE player = INVALID_HANDLE_VALUE;
+    const struct {
+        const char* name;
+        bool earlierOutput;  // the user agreed to overwrite it
+        std::function<void(const std::string& output)> before;
+        std::function<void(const std::string& output)> whileRunning;
+        const char* reason;
+        const char* keptAs;
+    } cases[] = {
+        {"a player holds the file the user agreed to overwrite", true, nullptr,
+         [&](const std::string& output) {
+             player = CreateFileA(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+         },
+         "The file \"a.avi\" that you agreed to overwrite could not be replaced (*); perhaps another program has it "
+         "open. It was left as it is. The finished output was saved as \"a (2).avi\".",
+         "a (2).avi"},
+        {"every name beside it is taken", false,
+         [&](const std::string&) {
+             for (unsigned n = 2; n <= MaxWorkingNames; ++n) WriteFileText(outDir + "a (" + IntToStr(n) + ").avi", "taken");
+         },
+         [&](const std::string& output) { WriteFileText(output, "a user's file"); },
+         "A file \"a.avi\" has appeared under its output's name since the conversion started; it was left as it is. "
+         "The finished output was left as \"a.orvane-unfinished.avi\".",
+         "a.orvane-unfinished.avi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), output = OutputOf(a), content = Read(a);
+        if (c.earlierOutput) WriteFileText(output, "an earlier result");
+        const std::string there = c.earlierOutput ? "an earlier result" : "a user's file";
+        if (c.before) c.before(output);
+        host.QuestionAnswers = {mrYes};
+        SetTestEncoderSettings("pace=100;log=" + log);
+        WhileFileRuns(1, [&] { c.whileRunning(output); });
+        ConvertAll();
+        if (player != INVALID_HANDLE_VALUE) CloseHandle(player);
+        player = INVALID_HANDLE_VALUE;
+        const std::string reason = Reasons()["a.mpg"], expected = c.reason;
+        const size_t star = expected.find('*');
+        if (star == std::string::npos) {
+            EXPECT_EQ(expected, reason);
+        } else {  // the system's own words for its refusal
+            EXPECT_EQ(expected.substr(0, star), reason.substr(0, star));
+            EXPECT_EQ(expected.substr(star + 1), reason.substr(reason.size() - (expected.size() - star - 1)));
+        }
+        EXPECT_NE(std::string::npos, Read(outDir + c.keptAs).find("input=" + a)) << "the whole output, kept";
+        EXPECT_EQ(there, Read(output)) << "the file under the output's name stays as it was";
+        EXPECT_EQ(content, Read(a)) << "the source stays";
+        for (const std::string& file : FindFiles(outDir + "*")) DeleteFileA((outDir + file).c_str());
+    }
+}
+
+// Every working name is taken: the file fails with a reason that says so, and every file there stays.
+TEST_F(ConversionChanges, AllWorkingNamesTakenIsSaid)
+{
+    const std::string a = AddSource("a.mpg");
+    for (unsigned n = 1; n <= MaxWorkingNames; ++n) WriteFileText(WorkingNameOf(OutputOf(a), n), "taken");
+    ConvertAll();
+    EXPECT_EQ("No name is free for the file the encoder would write: \"a.orvane-unfinished.avi\" up to "
+              "\"a.orvane-unfinished-99.avi\" are all taken by files or folders, which were left as they are.",
+              Reasons()["a.mpg"]);
+    for (unsigned n = 1; n <= MaxWorkingNames; ++n) EXPECT_EQ("taken", Read(WorkingNameOf(OutputOf(a), n)));
+    EXPECT_TRUE(FileExists(a));
+}
+
+// A file in the program folder named as earlier versions kept their record of working files, damaged or
+// larger than the memory can hold: the program reads no such record, converts, and leaves the file.
+TEST_F(ConversionChanges, AnOldRecordOfWorkingFilesOfAnySizeChangesNothing)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string record = programDir + "WorkingFiles.lst";
+    const struct {
+        const char* name;
+        std::string command;
+    } cases[] = {
+        {"damaged", "printf 'garbage\\0\\377 9 9 9\\n1 2' > " + ShellQuote(UnixPathOf(record))},
+        {"1.5 GB", "truncate -s 1500M " + ShellQuote(UnixPathOf(record))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg");
+        const TUnixCommandResult made = RunUnixCommand(c.command);
+        ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
+        const TFileSnapshot before = TakeFileSnapshot(record);
+        ConvertAll();
+        EXPECT_TRUE(driver.FailedFiles().empty()) << driver.FailedFiles()[0].Reason;
+        EXPECT_TRUE(FileExists(OutputOf(a)));
+        EXPECT_FALSE(FileExists(a)) << "converted and deleted as asked";
+        EXPECT_EQ(before, TakeFileSnapshot(record)) << "left as it was";
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+        DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA(record.c_str());
+    }
+}
+
 // --- stops -------------------------------------------------------------------------------------------
 
 TEST_F(ConversionChanges, AnEncoderEndedFromOutsideSaysSo)

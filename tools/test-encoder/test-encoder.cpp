@@ -24,13 +24,18 @@
 //   outputfrom=PATH   the full output is a copy of the file PATH (a real media file, made elsewhere)
 //   openearly=1       open the output before writing anything and write it through that handle at the
 //                     end, as a real encoder does (the file goes wherever its folder goes)
+//   steady=1          open the output before writing anything and write the full output through that
+//                     handle in one piece per progress line, as a real encoder writes as it goes
+//   waitfor=PATH      after the first progress line (and its piece), create the file named by "ready"
+//                     (if set) and wait until the file PATH exists before going on
 //   room=N            a nearly full disk: the output gets at most N bytes, then its write fails
 //                     with "No space left on device" as a real full disk does, the part written
 //                     stays, and the run fails (exit code 1 unless exitcode says otherwise)
 //   log=PATH          append the program's full command line to PATH, one line per run
 //   showpriority=1    print the process's priority class as "Priority class: N"
 //   line=TEXT         print TEXT as a line of its own before the input's header (a warning)
-//   ready=PATH        create the file PATH once all console text of a "hang" run is written
+//   ready=PATH        create the file PATH once all console text of a "hang" run is written (or, with
+//                     "waitfor", once its first progress line is)
 //   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
 //                     (as an encoder may leave a program it started); its process id goes to PATH
 //   NAME:KEY=VALUE    KEY=VALUE for the run whose input's file name is NAME only (files of one batch
@@ -258,6 +263,23 @@ WriteResult WriteOutput(const std::string& path, const std::string& content, lon
     return result;
 }
 
+// The full output of a run: its text, padded to "outputsize".
+std::string FullOutput(const std::string& input, const std::string& format, double length,
+                       const std::vector<std::string>& args)
+{
+    std::string content = Printf("test-encoder output\r\ninput=%s\r\nformat=%s\r\nlength=%s\r\n", input.c_str(),
+                                 format.c_str(), DurationText(length).c_str());
+    for (const std::string& a : args) content += Printf("arg=%s\r\n", a.c_str());
+    const long size = SettingInt("outputsize", 0);
+    if (size > long(content.size())) content += TailPattern(size - long(content.size()));
+    return content;
+}
+
+void CreateEmptyFile(const std::string& path)
+{
+    if (FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -290,7 +312,8 @@ int main(int argc, char** argv)
         }
     }
 
-    if (SettingInt("openearly", 0) && !output.empty()) earlyOutput = OpenOutput(output);
+    const bool steady = SettingInt("steady", 0) != 0;
+    if ((SettingInt("openearly", 0) || steady) && !output.empty()) earlyOutput = OpenOutput(output);
     if (!Setting("helper", "").empty()) StartHelper(Setting("helper", ""));
     if (const long quiet = SettingInt("quiet", 0)) Sleep(DWORD(quiet));
 
@@ -342,9 +365,7 @@ int main(int argc, char** argv)
         if (SettingInt("outputsize", 0) > 0 && !output.empty())
             WriteOutput(output, TailPattern(SettingInt("outputsize", 0)), -1);
         Write(progress, TailPattern(SettingInt("tail", 0)));
-        if (!Setting("ready", "").empty()) {
-            if (FILE* f = std::fopen(Setting("ready", "").c_str(), "wb")) std::fclose(f);
-        }
+        if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
         Sleep(INFINITE);
     }
 
@@ -352,6 +373,9 @@ int main(int argc, char** argv)
     if (limit >= 0 && limit < length) length = limit;
     if (length < 0) length = 0;
     const long frames = SettingInt("frames", 4), pace = SettingInt("pace", 0);
+    // Written as it goes: one piece of the full output with each progress line.
+    const std::string steadyContent = steady ? FullOutput(input, format, length, args) : std::string();
+    size_t steadyWritten = 0;
     for (long n = 1; n <= frames; ++n) {
         if (pace > 0) Sleep(DWORD(pace));
         const double t = length * n / frames;
@@ -361,7 +385,18 @@ int main(int argc, char** argv)
         Write(progress, Printf("frame=%5d fps=  0 q=2.0 size=%8dkB time=%.2f bitrate=%6.1fkbits/s    \r", frame,
                                kb, t, rate));
         if (mode == "crash" && n == 1) Crash();
+        if (steady && earlyOutput != INVALID_HANDLE_VALUE) {
+            const size_t upTo = steadyContent.size() * size_t(n) / size_t(frames);
+            DWORD done = 0;
+            WriteFile(earlyOutput, steadyContent.data() + steadyWritten, DWORD(upTo - steadyWritten), &done, nullptr);
+            steadyWritten += done;
+        }
+        if (n == 1 && !Setting("waitfor", "").empty()) {
+            if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
+            while (GetFileAttributesA(Setting("waitfor", "").c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(20);
+        }
     }
+
     if (mode == "crash") Crash();
 
     if (mode == "garbage") {
@@ -386,7 +421,9 @@ int main(int argc, char** argv)
     if (stream == "both") Write(out, tail);
 
     const std::string written = Setting("output", mode == "fail" ? "empty" : "full");
-    if (written != "none" && !output.empty()) {
+    if (steady) {
+        if (earlyOutput != INVALID_HANDLE_VALUE) CloseHandle(earlyOutput);  // written as it went
+    } else if (written != "none" && !output.empty()) {
         std::string content;
         if (written == "full" && !Setting("outputfrom", "").empty()) {
             if (!ReadWholeFile(Setting("outputfrom", ""), content)) {
@@ -394,11 +431,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         } else if (written == "full") {
-            content = Printf("test-encoder output\r\ninput=%s\r\nformat=%s\r\nlength=%s\r\n", input.c_str(),
-                             format.c_str(), DurationText(length).c_str());
-            for (const std::string& a : args) content += Printf("arg=%s\r\n", a.c_str());
-            const long size = SettingInt("outputsize", 0);
-            if (size > long(content.size())) content += TailPattern(size - long(content.size()));
+            content = FullOutput(input, format, length, args);
         }
         switch (WriteOutput(output, content, SettingInt("room", -1))) {
         case WriteResult::Written: break;
