@@ -33,12 +33,14 @@
 // at or after the source's end (then no encoder runs), or when the checks at its start fail, or when
 // its source changed during its conversion or is still being written, or when its output cannot be
 // put under its final name. A failed file keeps its source (also with "delete source" on), its working
-// output is removed (a file that was under the output's name stays as it was; a whole output whose name
-// a file or folder took meanwhile is kept beside it, and its reason says where), it stays in the list
-// marked as failed (moved behind the files still to do), and the batch ends, instead of the completion
-// balloon, with a message that names the failed files, each with its reason. "Stop now" is no failure:
-// the stopped file's partial output is put under its final name once its encoder is seen to have ended
-// (else the working file is left as it is), and the balloon says so.
+// output is removed (a file that was under the output's name stays as it was; a whole output that cannot
+// take its name is kept beside it or under its working name, and its reason says where), it stays in the
+// list marked as failed (moved behind the files still to do), and the batch ends, instead of the
+// completion balloon, with a message that names the failed files, each with its reason. What the batch
+// left though the user may expect otherwise (a converted source that was to be deleted and stayed, files
+// under working names it did not make) is said with its end too. "Stop now" is no failure: the stopped
+// file's partial output is put under its final name (beside it where a file is there) once its encoder
+// is seen to have ended (else the working file is left as it is), and the balloon says so.
 #pragma once
 #include <windows.h>
 
