@@ -430,8 +430,9 @@ std::string TConversionDriver::FileStartFailure(TFileRun& file) const
     const TFileSnapshot there = TakeFileSnapshot(file.Output);
     if (IsListed(NameKeys(file.Output, there, file.OutputFolder)))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputIsListed, {file.Output});
+    // A folder under the name does not stop the file: its whole output will be kept beside it.
     const TOutputName name = OutputNameState(file.Output, file.AgreedOutput);
-    if (name != TOutputName::Free && name != TOutputName::Agreed) return OutputNameTakenReason(name, file.Output);
+    if (name == TOutputName::Appeared || name == TOutputName::Replaced) return OutputNameTakenReason(name, file.Output);
     return std::string();
 }
 

@@ -477,8 +477,8 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
 // Files the program did not make, as a user meets them with "delete the source" on: a user's video
 // under a clip's working name, two sources of which one's output is the other's working name, and a
 // listed link to a file of another folder. One batch through the main window, the bridge and ffmpeg:
-// every file converts into its own output, the user's video and the linked file stay, and only the
-// link goes of the linked source.
+// every file converts into its own output, the user's video and the linked file stay, only the link goes
+// of the linked source, and the batch's end names the user's video.
 TEST_F(ConversionEndToEnd, FilesTheProgramDidNotMakeAreKeptAndALinkedSourceLosesOnlyTheLink) {
   ASSERT_TRUE(CreateProfileDirs());
   const TEndToEndCase plainAvi = {"", ofAVI, ".avi", "Plain", {}, "", "", "", 0};
@@ -507,7 +507,11 @@ TEST_F(ConversionEndToEnd, FilesTheProgramDidNotMakeAreKeptAndALinkedSourceLoses
   ASSERT_TRUE(ConvertListWith(plainAvi));
   Options.DeleteFileAfterProcessing = false;
 
-  EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+  ASSERT_EQ(prompter.Prompts.size(), 1u);
+  EXPECT_EQ(prompter.Prompts[0].Text,
+            "Conversion complete!\r\n\r\nThese files under the names of unfinished outputs were not made by this "
+            "conversion and were left as they are (a conversion that was cut short may have left them):\r\n" +
+                usersVideo);
   EXPECT_EQ(Captions(), std::vector<std::string>{});
   EXPECT_EQ(ReadWholeFile(usersVideo), "a user's own video, an earlier result renamed by hand");
   EXPECT_TRUE(ReadWholeFile(lib + "real.avi") == real) << "the file the link leads to stays";
@@ -553,8 +557,9 @@ TEST(KilledProgram, ConvertsUntilKilled) {
 }
 
 // The program is killed while the encoder writes (a crash, the task manager): no file is left under the
-// output's name that could be taken for a result, and the next conversion of that output finds what the
-// killed one left under its working name and replaces it.
+// output's name that could be taken for a result. What it wrote stays under its working name, which says
+// what it is: nothing proves to the next conversion of that output who made the file, so it is left as it
+// is, another working name is used, and the batch's end names it.
 TEST_F(ConversionEndToEnd, AProgramKilledMidFileLeavesNoFileUnderTheOutputsName) {
   const std::string in = dir / "in\\", out = dir / "out\\";
   ASSERT_TRUE(ForceDirectories(in) && ForceDirectories(out) && ForceDirectories(dir / "profiles\\avi"));
@@ -605,5 +610,8 @@ TEST_F(ConversionEndToEnd, AProgramKilledMidFileLeavesNoFileUnderTheOutputsName)
   EXPECT_TRUE(driver.Convert()) << (host.Messages.empty() ? "" : host.Messages[0].Text);
   EXPECT_TRUE(driver.FailedFiles().empty()) << driver.FailedFiles()[0].Reason;
   EXPECT_TRUE(Exists(output));
-  EXPECT_FALSE(Exists(working));
+  EXPECT_GE(size(working), 64 * 1024) << "what the killed run wrote stays";
+  EXPECT_FALSE(Exists(WorkingNameOf(output, 2)));
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].Text.find("\r\n" + working), std::string::npos) << host.Messages[0].Text;
 }

@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 332u);
+    ASSERT_EQ(catalogue.size(), 340u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 330);
+    EXPECT_EQ(written, 338);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -206,6 +206,12 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_OutputKeptAs", {"a (2).avi"}},
         {"IDS_MESSAGEBOX_OutputFolderMoved", {"C:\\out", "a.orvane-unfinished.avi"}},
         {"IDS_MESSAGEBOX_TrayEncoderNotEnded", {"a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_NoFreeWorkingName", {"a.orvane-unfinished.avi", "a.orvane-unfinished-99.avi"}},
+        {"IDS_MESSAGEBOX_WorkingFileTaken", {"a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_OutputNotReplaced", {"C:\\out\\a.avi", "Access denied. (5)"}},
+        {"IDS_MESSAGEBOX_OutputLeftAs", {"a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_SourceNotDeleted", {"Access denied. (5)"}},
+        {"IDS_MESSAGEBOX_SourceLinkUndecided", {"C:\\in\\a.avi"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;
