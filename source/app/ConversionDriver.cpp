@@ -317,8 +317,9 @@ int TConversionDriver::StartConversion(const std::string& ext)
     const std::string withNotes = notes.empty() ? std::string() : "\r\n\r\n" + notes;
     if (batch_.ErrorOccurred()) {
         if (!batch_.Closing)
-            host_.ShowMessage(FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()) + withNotes,
-                              Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
+            host_.ShowMessage(
+                FailureMessage(Texts, batch_.Failed) + (stopped ? "\r\n\r\n" + end : std::string()) + withNotes,
+                Texts.IDS_MESSAGEBOX_Oops, MB_OK | MB_ICONWARNING);
     } else if (!notes.empty()) {
         if (!batch_.Closing)
             host_.ShowMessage(end + withNotes, FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}),
@@ -465,7 +466,8 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file)
     }
     if (failure.AllNamesTaken)
         return FormatText(Texts.IDS_MESSAGEBOX_NoFreeWorkingName,
-                          {ExtractFileName(WorkingNameOf(file.Output)), ExtractFileName(WorkingNameOf(file.Output, MaxWorkingNames))});
+                          {ExtractFileName(WorkingNameOf(file.Output)),
+                           ExtractFileName(WorkingNameOf(file.Output, MaxWorkingNames))});
     // Named as the encoder names what it cannot write: the folder the file cannot be made in.
     if (!file.Working.Made()) return FolderOfOutput(file.Output) + ": " + SystemReason(failure.Error);
     return std::string();
@@ -606,7 +608,8 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
     if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
     const TPlacement placed = PlaceWorkingFile(file, true);
-    if (placed.Path.empty()) return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
+    if (placed.Path.empty())
+        return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
     if (!placed.UnderOutputName(file.Output)) return OutputNotPlacedReason(file, placed);  // the source stays
     if (Options.DeleteFileAfterProcessing) DeleteSource(source, file.Input);
     return std::string();
@@ -642,10 +645,12 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
     case TSourceHold::Refused:
-        batch_.SourcesKept.push_back({ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)})});
+        batch_.SourcesKept.push_back(
+            {ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)})});
         return;
     case TSourceHold::Undecidable:
-        batch_.SourcesKept.push_back({ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
+        batch_.SourcesKept.push_back(
+            {ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
         return;
     case TSourceHold::NotHeld: return;  // TakeResult has said why
     }

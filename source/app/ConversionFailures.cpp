@@ -127,10 +127,12 @@ std::string BatchNotes(const TConversionTexts& texts, const std::vector<TFailedF
     std::vector<std::string> parts;
     if (!sourcesKept.empty()) {
         std::vector<std::string> lines;
-        for (const TFailedFile& f : sourcesKept) lines.push_back(FormatText(texts.IDS_MESSAGEBOX_FailedFile, {f.File, f.Reason}));
+        for (const TFailedFile& f : sourcesKept)
+            lines.push_back(FormatText(texts.IDS_MESSAGEBOX_FailedFile, {f.File, f.Reason}));
         parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_SourcesKept, lines));
     }
-    if (!workingNamesLeft.empty()) parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_WorkingNamesLeft, workingNamesLeft));
+    if (!workingNamesLeft.empty())
+        parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_WorkingNamesLeft, workingNamesLeft));
     std::string notes;
     for (const std::string& part : parts) notes += (notes.empty() ? "" : "\r\n\r\n") + part;
     return notes;
