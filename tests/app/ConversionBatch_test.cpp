@@ -940,47 +940,40 @@ TEST_F(ConversionBatch, StopNowKeepsThePartialOutputAndSaysSo)
     EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
 }
 
-// "Stop now" when a file has appeared under the output's name meanwhile: that file stays as it is, and
-// the part converted so far is kept beside it, under the name the balloon gives.
-TEST_F(ConversionBatch, StopNowKeepsThePartialOutputBesideAFileThatTookItsName)
+// "Stop now" keeps the partial output beside any file under the output's name: one that appeared
+// during the run, and the whole earlier output the user agreed to overwrite (the user agreed to a new
+// whole conversion, not to a partial one).
+TEST_F(ConversionBatch, StopNowKeepsThePartialOutputBesideAnyFileUnderTheOutputsName)
 {
-    const std::string a = AddSource("a.mpg");
-    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
-    host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
-            ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
-            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
-            host.RequestClose();
-        }
-    };
-    EXPECT_TRUE(driver.Convert());
-    EXPECT_EQ("a user's file", Read(OutputOf(a)));
-    EXPECT_EQ(5000u, Read(outDir + "a (2).avi").size());
-    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
-    ASSERT_EQ(1u, host.Balloons.size());
-    EXPECT_EQ("Conversion stopped. The output \"a (2).avi\" holds only the part converted so far.", host.Balloons[0].second);
-}
-
-// "Stop now" after the user agreed to overwrite a whole earlier output: the user agreed to a new whole
-// conversion, not to a partial one. The earlier file stays, and the partial output goes beside it.
-TEST_F(ConversionBatch, StopNowAfterAgreeingToOverwriteKeepsTheEarlierFile)
-{
-    const std::string a = AddSource("a.mpg");
-    ASSERT_TRUE(WriteFileText(OutputOf(a), "an earlier, whole result"));
-    host.QuestionAnswers = {mrYes};  // overwrite it
-    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
-    host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
-            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
-            host.RequestClose();
-        }
-    };
-    EXPECT_TRUE(driver.Convert());
-    EXPECT_EQ("an earlier, whole result", Read(OutputOf(a)));
-    EXPECT_EQ(5000u, Read(outDir + "a (2).avi").size());
-    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
-    ASSERT_EQ(1u, host.Balloons.size());
-    EXPECT_EQ("Conversion stopped. The output \"a (2).avi\" holds only the part converted so far.", host.Balloons[0].second);
+    const struct {
+        const char* name;
+        bool agreed;  // the file was there at Convert, and the user agreed to overwrite it
+    } cases[] = {{"a file that appeared during the run", false}, {"the file the user agreed to overwrite", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        host.Balloons.clear();
+        host.CloseRequested = false;
+        const std::string a = AddSource("a.mpg");
+        if (c.agreed) ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+        host.QuestionAnswers = c.agreed ? std::deque<int>{mrYes} : std::deque<int>{};  // overwrite it
+        SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
+                if (!c.agreed) ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+                host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+                host.RequestClose();
+            }
+        };
+        EXPECT_TRUE(driver.Convert());
+        EXPECT_EQ("a user's file", Read(OutputOf(a)));
+        EXPECT_EQ(5000u, Read(outDir + "a (2).avi").size());
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+        ASSERT_EQ(1u, host.Balloons.size());
+        EXPECT_EQ("Conversion stopped. The output \"a (2).avi\" holds only the part converted so far.",
+                  host.Balloons[0].second);
+        for (const std::string& file : {OutputOf(a), outDir + "a (2).avi"}) DeleteFileA(file.c_str());
+    }
 }
 
 // "Stop now" with an encoder that is not seen to end within the wait: it may still write, so its working
