@@ -96,10 +96,9 @@ bool IsDeviceNamedFile(const std::string& path) {
   return IsReservedDeviceName(ExtractFileName(path)) && LiteralFileExists(path);
 }
 
-bool IsTooLongFilePath(const std::string& path) {
-  // MAX_PATH counts the closing zero; the ANSI calls give up on such a path before they look.
-  return WideTextOf(path).size() >= MAX_PATH && LiteralFileExists(path);
-}
+bool IsPathTooLong(const std::string& path) { return FullPathLength(path) > MaxAnsiPathLength; }
+
+bool IsTooLongFilePath(const std::string& path) { return IsPathTooLong(path) && LiteralFileExists(path); }
 
 TNotAddedReason UnreadableFileReason(const std::string& path) {
   // Opened as a reader opens it: sharing reading only, so that a program writing the file keeps it out

@@ -304,6 +304,21 @@ std::string AnsiPathOf(const std::wstring& path)
     return GetFileAttributesA(result.c_str()) != INVALID_FILE_ATTRIBUTES ? result : std::string();
 }
 
+std::string LongNameExt(const std::string& path)
+{
+    // Every short name the file systems make holds a "~"; asking only then spares a look at each folder
+    // of the path for every other file.
+    if (ExtractFileName(path).find('~') == std::string::npos) return ExtractFileExt(path);
+    const std::wstring wide = WideTextOf(path);
+    const DWORD size = GetLongPathNameW(wide.c_str(), nullptr, 0);  // with the closing zero
+    if (size == 0) return ExtractFileExt(path);
+    std::wstring longPath(size, L'\0');
+    const DWORD length = GetLongPathNameW(wide.c_str(), &longPath[0], size);
+    if (length == 0 || length >= size) return ExtractFileExt(path);
+    longPath.resize(length);
+    return ExtractFileExt(AnsiTextOf(longPath));
+}
+
 TShortNameLookup SetShortNameLookup(TShortNameLookup lookup)
 {
     TShortNameLookup old = ShortNameLookup();

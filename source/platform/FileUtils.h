@@ -88,6 +88,11 @@ unsigned long FileReadError(const std::string& path);
 // name's short (8.3) form, where the file system keeps one that the code page holds and the ANSI calls
 // find; else empty: on this system the file cannot be used under its name.
 std::string AnsiPathOf(const std::wstring& path);
+// The extension (with its dot) of the file's own name, where `path` names it by its short name: a short
+// name cuts the extension to three letters ("____~VNM.RMV" for a Cyrillic name ending in ".rmvb"). The
+// path's own extension for a name that is no short one (it holds no "~") or a file the system does not
+// find.
+std::string LongNameExt(const std::string& path);
 // The text in the system's code page, each character that the code page lacks as "?" (for showing a
 // name that AnsiPathOf refused).
 std::string AnsiTextOf(const std::wstring& text);
