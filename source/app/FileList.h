@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileUtils.h"  // IsReservedDeviceName
 #include "StringList.h"
 #include "globals.h"
 
@@ -35,9 +36,6 @@ struct TNotAddedFile {
   TNotAddedReason Reason;
 };
 
-// True for a file name (no folder) that the system keeps for a device: CON, PRN, AUX, NUL, COM1 to
-// COM9 and LPT1 to LPT9, in any letter case and with any extension ("con.mp4", "Aux.x.avi", "nul .wav").
-bool IsReservedDeviceName(const std::string& name);
 // The path made full against the current folder and plain ("." and ".." resolved, "/" made "\"), so
 // that the list compares files and not spellings. A name kept for a device stays as it is, where the
 // system would make the whole path the device's.

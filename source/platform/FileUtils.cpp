@@ -103,6 +103,18 @@ bool ForceDirectories(const std::string& path)
 
 bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) || !FileExists(path); }
 
+bool IsReservedDeviceName(const std::string& name)
+{
+    // The system looks at the name before its first dot, less the blanks and a colon that end it.
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && (base.back() == ' ' || base.back() == ':')) base.pop_back();
+    base = UpperCase(base);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == device) return true;
+    const bool numbered = base.size() == 4 && base[3] >= '1' && base[3] <= '9';
+    return numbered && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
+}
+
 bool RenameFile(const std::string& from, const std::string& to)
 {
     if (from == to || !SameFilePath(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
