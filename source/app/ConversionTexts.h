@@ -60,8 +60,8 @@
     X(IDS_MESSAGEBOX_SourcePathTooLong,                                                                        \
       "Its path has %d characters, more than the %d this system lets programs use (move it to a shorter path).") \
     X(IDS_MESSAGEBOX_OutputPathTooLong,                                                                        \
-      "Its output would have a path of %d characters; written under its working name first, it may have at "  \
-      "most %d (choose a shorter output folder).")                                                             \
+      "Its output's path would have %d characters; an output may have at most %d (choose a shorter output "   \
+      "folder).")                                                                                              \
     X(IDS_MESSAGEBOX_OutputFolderNotWritable,                                                                  \
       "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")      \
     X(IDS_MESSAGEBOX_OutputTooShort, "The output lasts only %s instead of %s.")                                \

@@ -418,9 +418,9 @@ TEST_F(ConversionChecks, APathLongerThanTheSystemTakesFailsItsOwnFileAndTheOther
             continue;
         }
         const std::string expected =
-            c.outputLength ? "Its output would have a path of " + IntToStr(int64_t(c.outputLength)) +
-                                 " characters; written under its working name first, it may have at most " +
-                                 IntToStr(int64_t(outputLimit)) + " (choose a shorter output folder)."
+            c.outputLength ? "Its output's path would have " + IntToStr(int64_t(c.outputLength)) +
+                                 " characters; an output may have at most " + IntToStr(int64_t(outputLimit)) +
+                                 " (choose a shorter output folder)."
                            : "Its path has " + IntToStr(int64_t(c.sourceLength)) +
                                  " characters, more than the 259 this system lets programs use (move it to a "
                                  "shorter path).";

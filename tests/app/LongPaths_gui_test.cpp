@@ -155,15 +155,33 @@ TEST_P(LongPathsConvert, AnOutputPastTheLineFailsAtItsTurnAndTheOthersConvert) {
   ASSERT_TRUE(CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (dir / "avcore.dll").c_str(), FALSE));
   main->txtOutputDir->SetText(out);
 
-  ASSERT_TRUE(ConvertTheList(ConvertLimitMs)) << "the batch did not end";
+  // The message at the batch's end, as the user sees it: the system's box, read and closed from its loop.
+  SetPrompter(nullptr);
+  std::string shown;
+  TLoopAction look([] { return ShownMessageBox(IDS_MESSAGEBOX_Oops) != nullptr; },
+                   [&] {
+                     const HWND box = ShownMessageBox(IDS_MESSAGEBOX_Oops);
+                     shown = MessageBoxItemText(box, 0xFFFF);
+                     PumpMessagesUntil([] { return true; });
+                     SaveScreenshot(box, std::string(ORV_BUILD_DIR) + "output_path_too_long.bmp");
+                     PostMessageA(box, WM_COMMAND, IDOK, 0);
+                   },
+                   [] {
+                     if (HWND box = ShownMessageBox(IDS_MESSAGEBOX_Oops)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                   },
+                   ConvertLimitMs);
+  const bool ended = ConvertTheList(ConvertLimitMs);
+  SetPrompter(&prompter);
+  ASSERT_TRUE(ended) << "the batch did not end";
   const TBatch& batch = main->Driver()->Batch();
   EXPECT_EQ(batch.Progress.FilesDone, 3);
   ASSERT_EQ(batch.Failed.size(), 1u);
   EXPECT_EQ(batch.Failed[0].File, pastLimit);
-  EXPECT_EQ(batch.Failed[0].Reason,
-            Format(IDS_MESSAGEBOX_OutputPathTooLong, {int64_t(outputLimit + 2), int64_t(outputLimit)}));
-  ASSERT_EQ(prompter.Prompts.size(), 1u) << "the failure message";
-  EXPECT_NE(prompter.Prompts[0].Text.find(pastLimit), std::string::npos) << prompter.Prompts[0].Text;
+  const std::string reason = Format(IDS_MESSAGEBOX_OutputPathTooLong, {int64_t(outputLimit + 2), int64_t(outputLimit)});
+  EXPECT_EQ(batch.Failed[0].Reason, reason);
+  ASSERT_TRUE(look.Acted()) << "no message at the end of the batch";
+  EXPECT_NE(shown.find(pastLimit), std::string::npos) << shown;
+  EXPECT_NE(shown.find(reason), std::string::npos) << "the reason whole: " << shown;
   EXPECT_EQ(Captions(), std::vector<std::string>{media + pastLimit}) << "the failed file stays in the list";
   for (const std::string& name : {std::string(AtTheLine), atLimit, std::string(PlainName)}) {
     const std::string output = out + name;
