@@ -60,37 +60,39 @@ bool ContainsAnyChar(const std::string& text, const std::string& chars)
 
 namespace {
 
-// Windows opens a device instead of a file under these names, whatever the extension and the case:
-// writing "CON.mpo" fails, and "NUL.txt" swallows what is written. As the system reads a name, the
-// base ends at the first dot, blanks before it and dots and blanks at the end do not count.
-bool IsReservedDeviceName(const std::string& name)
-{
-    const size_t last = name.find_last_not_of(". ");
-    if (last == std::string::npos) return false;
-    std::string base = name.substr(0, std::min(name.find('.'), last + 1));
-    base.erase(base.find_last_not_of(' ') + 1);
-    base = UpperCase(base);
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-        if (base == device) return true;
-    const bool numbered = base.size() == 4 && base[3] >= '1' && base[3] <= '9';
-    return numbered && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
-}
-
 // "." and ".." are the folder and its parent, and the system drops the dots at a name's end: a name of
 // dots alone is no file's own name.
 bool IsOnlyDots(const std::string& name) { return name.find_first_not_of('.') == std::string::npos; }
 
+// What the user is told of each fault.
+const struct {
+    TFileNameFault Fault;
+    const std::string* Text;
+} FileNameFaultTexts[] = {
+    {TFileNameFault::Invalid, &IDS_PROFILE_MESSAGEBOX_InvalidFileName},
+    {TFileNameFault::DeviceName, &IDS_MESSAGEBOX_DeviceFileName},
+};
+
 }  // namespace
 
-bool IsValidFileName(const std::string& name)
+TFileNameFault FileNameFault(const std::string& name)
 {
-    return !IsOnlyDots(name) && !ContainsAnyChar(name, "\\/:*?\"<>|") && !IsReservedDeviceName(name);
+    if (IsOnlyDots(name) || ContainsAnyChar(name, "\\/:*?\"<>|")) return TFileNameFault::Invalid;
+    // Windows opens a device instead of a file under these names: writing "CON.mpo" fails, and
+    // "NUL.txt" swallows what is written.
+    if (IsReservedDeviceName(name)) return TFileNameFault::DeviceName;
+    return TFileNameFault::None;
 }
 
-int ReportInvalidFileName()
+bool IsValidFileName(const std::string& name) { return FileNameFault(name) == TFileNameFault::None; }
+
+int ReportInvalidFileName(TFileNameFault fault)
 {
-    return CustomMessageDlg(IDS_PROFILE_MESSAGEBOX_InvalidFileName, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle,
-                            mtWarning, {IDS_OK, IDS_Cancel}, Buttons({mbOK, mbCancel}));
+    const std::string* text = &IDS_PROFILE_MESSAGEBOX_InvalidFileName;
+    for (const auto& t : FileNameFaultTexts)
+        if (t.Fault == fault) text = t.Text;
+    return CustomMessageDlg(*text, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle, mtWarning, {IDS_OK, IDS_Cancel},
+                            Buttons({mbOK, mbCancel}));
 }
 
 std::string ReplaceFileName(const std::string& path, const std::string& newName)

@@ -22,13 +22,18 @@ std::string ExtractBetween(const std::string& text, const std::string& startMark
 // "name|pattern|" per name=pattern line, then the All Files entry: "...|All Files|*.*".
 std::string BuildFilterString(const TStringList& list);
 bool ContainsAnyChar(const std::string& text, const std::string& chars);
-// False for an empty name, one holding any of \ / : * ? " < > |, and a device's name (CON, PRN, AUX,
-// NUL, COM1-COM9, LPT1-LPT9, in any case, with or without an extension). The one check of every
-// file name the user gives: profiles, the name window, the saved file information.
-bool IsValidFileName(const std::string& name);
-// Tells the user that a name was refused (IDS_PROFILE_MESSAGEBOX_InvalidFileName, a warning with OK and
-// Cancel); returns the answer, mrOk or mrCancel.
-int ReportInvalidFileName();
+// Why a name cannot be a file's own: Invalid for an empty name, one of dots alone or one holding any of
+// \ / : * ? " < > |; DeviceName for a device's name (IsReservedDeviceName: CON, PRN, AUX, NUL, COM1-COM9,
+// LPT1-LPT9, in any case, with or without an extension); else None. The one check of every file name the
+// user gives: profiles, the name window, the saved file information.
+enum class TFileNameFault { None, Invalid, DeviceName };
+TFileNameFault FileNameFault(const std::string& name);
+bool IsValidFileName(const std::string& name);  // FileNameFault gives None
+// Tells the user why a name was refused, a warning with OK and Cancel: IDS_MESSAGEBOX_DeviceFileName for a
+// device's name, which holds none of the characters a name cannot hold; for any other fault (and None: a
+// name refused for the length of its path) IDS_PROFILE_MESSAGEBOX_InvalidFileName, which names them.
+// Returns the answer, mrOk or mrCancel.
+int ReportInvalidFileName(TFileNameFault fault);
 
 class TCustomForm;
 // Asks for an integer in Min .. Max in the value-entry window, centred on Owner, with its own caption and

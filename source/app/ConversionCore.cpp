@@ -131,25 +131,6 @@ std::string BuildEncoderCommandLine(const std::string& encoderPath, const std::s
            " \"" + output + "\"";
 }
 
-namespace {
-
-// The extension of the file's long name: a file listed under its short name (as one whose name the code
-// page cannot hold is: "____~VNM.RMV" for a Cyrillic name ending in ".rmvb") has the extension its own
-// name gives it. The path's own extension when the system finds no long name (the file is gone).
-std::string LongNameExt(const std::string& path)
-{
-    const std::wstring wide = WideTextOf(path);
-    const DWORD size = GetLongPathNameW(wide.c_str(), nullptr, 0);  // with the closing zero
-    if (size == 0) return ExtractFileExt(path);
-    std::wstring longPath(size, L'\0');
-    const DWORD length = GetLongPathNameW(wide.c_str(), &longPath[0], size);
-    if (length == 0 || length >= size) return ExtractFileExt(path);
-    longPath.resize(length);
-    return ExtractFileExt(AnsiTextOf(longPath));
-}
-
-}  // namespace
-
 bool NeedsDirectShow(const std::string& source)
 {
     if (Options.UseDirectShow) return true;

@@ -57,8 +57,7 @@ bool TConversionDriver::Convert()
     }
     if (!CheckProfile()) return false;
     const std::string ext = GetOutputExt();
-    if (!CheckPathLengths(ext) || !CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() ||
-        !CheckOutputDirWritable())
+    if (!CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() || !CheckOutputDirWritable())
         return false;
     Options.LastOutputOpenDir = Trim(host_.OutputFolderText());
     StartConversion(ext);
@@ -127,31 +126,6 @@ bool AnyIn(const Set& set, const std::vector<std::string>& keys)
 }
 
 }  // namespace
-
-bool TConversionDriver::CheckPathLengths(const std::string& ext)
-{
-    // An output is written under its working name first, which is the longer: an output's own path
-    // has that much less room.
-    const struct {
-        size_t Limit;
-        const std::string* Text;
-        bool Output;
-    } checks[] = {{MaxAnsiPathLength, &Texts.IDS_MESSAGEBOX_SourcePathTooLong, false},
-                  {MaxAnsiPathLength - WorkingNameExtraLength, &Texts.IDS_MESSAGEBOX_OutputPathTooLong, true}};
-    for (int i = 0; i < host_.FileCount(); ++i) {
-        const std::string source = host_.FileCaption(i);
-        for (const auto& check : checks) {
-            const size_t length = FullPathLength(check.Output ? OutputFileOf(source, ext) : source);
-            if (length <= check.Limit) continue;
-            // The message names the source by its name alone: a path too long for a line would not show.
-            host_.ShowMessage(FormatText(*check.Text, {ExtractFileName(source), IntToStr(int64_t(length)),
-                                                       IntToStr(int64_t(check.Limit))}),
-                              Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONWARNING);
-            return false;
-        }
-    }
-    return true;
-}
 
 bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
 {
@@ -420,8 +394,27 @@ std::string FolderOfOutput(const std::string& output)
 
 }  // namespace
 
+std::string TConversionDriver::PathLengthFailure(const TFileRun& file) const
+{
+    // A source's line is the one the list draws when files are added. An output is written under its
+    // working name first, which is the longer: an output's own path has that much less room.
+    const struct {
+        const std::string& Path;
+        size_t Limit;
+        const std::string& Text;
+    } checks[] = {{file.Input, MaxAnsiPathLength, Texts.IDS_MESSAGEBOX_SourcePathTooLong},
+                  {file.Output, MaxAnsiPathLength - WorkingNameExtraLength, Texts.IDS_MESSAGEBOX_OutputPathTooLong}};
+    for (const auto& check : checks) {
+        const size_t length = FullPathLength(check.Path);
+        if (length > check.Limit) return FormatText(check.Text, {IntToStr(int64_t(length)), IntToStr(int64_t(check.Limit))});
+    }
+    return std::string();
+}
+
 std::string TConversionDriver::FileStartFailure(TFileRun& file) const
 {
+    const std::string tooLong = PathLengthFailure(file);
+    if (!tooLong.empty()) return tooLong;
     // One look at the output's folder and at its name: the folder may be gone, or lead elsewhere by now
     // (a link to the sources' folder), and a file may have appeared under the output's name.
     const std::string folderPath = ExtractFilePath(ExpandFileName(file.Output));

@@ -86,9 +86,6 @@ public:
     // The profile the current format's list names can be read; an empty list names none (the
     // defaults). Else a message names the profile and the system's reason.
     bool CheckProfile();
-    // No source and no output may have a path longer than the ANSI file calls take: the checks after
-    // the encoder could not see such an output. An output's working name counts.
-    bool CheckPathLengths(const std::string& ext);
     // No output may be a file of the list (its own source or another entry's), and no two entries may
     // write the same output. Paths are compared in full and without regard to case, and files by what
     // the system knows them as (a linked folder or a short name leads to the same file).
@@ -149,6 +146,10 @@ private:
     // The checks that concern one file just before its encoder starts (its output folder's identity
     // is kept); why it cannot start, or empty.
     std::string FileStartFailure(TFileRun& file) const;
+    // Neither the file's source nor its output may have a path longer than the ANSI file calls take:
+    // the checks after the encoder could not see such an output. An output's working name counts. Why
+    // not, or empty. Only that file fails: a path too long keeps no other file from converting.
+    std::string PathLengthFailure(const TFileRun& file) const;
     // Creates the file's working file (ConversionFiles.h); why it cannot be made, or empty. Files under
     // working names that nobody holds go to the batch's WorkingNamesLeft.
     std::string MakeWorkingFile(TFileRun& file);

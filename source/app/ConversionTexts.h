@@ -58,11 +58,10 @@
     X(IDS_MESSAGEBOX_DuplicateOutput,                                                                          \
       "Two files of the list would be written to \"%s\".\r\n\r\nPlease remove one of them from the list.")     \
     X(IDS_MESSAGEBOX_SourcePathTooLong,                                                                        \
-      "The file \"%s\" has a path of %d characters; this system can use at most %d.\r\n\r\n"                    \
-      "Please move it to a shorter path or give it a shorter name.")                                           \
+      "Its path has %d characters, more than the %d this system lets programs use (move it to a shorter path).") \
     X(IDS_MESSAGEBOX_OutputPathTooLong,                                                                        \
-      "The output of \"%s\" would have a path of %d characters; this system can use at most %d.\r\n\r\n"        \
-      "Please choose a shorter output folder.")                                                                \
+      "Its output's path would have %d characters; an output may have at most %d (choose a shorter output "   \
+      "folder).")                                                                                              \
     X(IDS_MESSAGEBOX_OutputFolderNotWritable,                                                                  \
       "The output folder \"%s\" cannot be written to:\r\n%s\r\n\r\nPlease choose another output folder.")      \
     X(IDS_MESSAGEBOX_OutputTooShort, "The output lasts only %s instead of %s.")                                \

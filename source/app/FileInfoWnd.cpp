@@ -60,10 +60,11 @@ void TfrmFileInfo::btnSaveClick(TObject*) {
       PromptMessageBox(UnusableFilesMessage(unusable), IDS_MESSAGEBOX_Error, MB_ICONWARNING | MB_OK);
       continue;
     }
-    if (IsValidFileName(ExtractFileName(dlgSave->GetFileName()))) {
+    const TFileNameFault fault = FileNameFault(ExtractFileName(dlgSave->GetFileName()));
+    if (fault == TFileNameFault::None) {
       mmoInfo->SaveToFile(dlgSave->GetFileName());
       return;
     }
-    if (ReportInvalidFileName() != mrOk) return;
+    if (ReportInvalidFileName(fault) != mrOk) return;
   }
 }

@@ -74,16 +74,6 @@ std::string UnusableFilesMessage(const std::vector<std::string>& files) {
   return message;
 }
 
-bool IsReservedDeviceName(const std::string& name) {
-  // The system looks at the name before its first dot, less the blanks and a colon that end it.
-  std::string base = name.substr(0, name.find('.'));
-  while (!base.empty() && (base.back() == ' ' || base.back() == ':')) base.pop_back();
-  base = UpperCase(base);
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  const bool numbered = base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0;
-  return numbered && base.size() == 4 && base[3] >= '1' && base[3] <= '9';
-}
-
 std::string FullFilePath(const std::string& path) {
   // By characters: in a double-byte code page a backslash byte may be half of a character.
   const std::string name = ExtractFileName(path);
@@ -96,10 +86,9 @@ bool IsDeviceNamedFile(const std::string& path) {
   return IsReservedDeviceName(ExtractFileName(path)) && LiteralFileExists(path);
 }
 
-bool IsTooLongFilePath(const std::string& path) {
-  // MAX_PATH counts the closing zero; the ANSI calls give up on such a path before they look.
-  return WideTextOf(path).size() >= MAX_PATH && LiteralFileExists(path);
-}
+bool IsPathTooLong(const std::string& path) { return FullPathLength(path) > MaxAnsiPathLength; }
+
+bool IsTooLongFilePath(const std::string& path) { return IsPathTooLong(path) && LiteralFileExists(path); }
 
 TNotAddedReason UnreadableFileReason(const std::string& path) {
   // Opened as a reader opens it: sharing reading only, so that a program writing the file keeps it out

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileUtils.h"  // IsReservedDeviceName
 #include "StringList.h"
 #include "globals.h"
 
@@ -28,16 +29,13 @@ enum class TNotAddedReason {
   InUse,         // another program keeps it from being read
   DeviceName,    // its name is one the system keeps for a device: opened by it, it is the device
   UnusableName,  // its name holds characters the code page cannot pass on, and it has no short name
-  LongPath,      // its path is longer than the system lets a program name a file (MAX_PATH)
+  LongPath,      // its path is longer than the system lets a program name a file (IsPathTooLong)
 };
 struct TNotAddedFile {
   std::string Path;
   TNotAddedReason Reason;
 };
 
-// True for a file name (no folder) that the system keeps for a device: CON, PRN, AUX, NUL, COM1 to
-// COM9 and LPT1 to LPT9, in any letter case and with any extension ("con.mp4", "Aux.x.avi", "nul .wav").
-bool IsReservedDeviceName(const std::string& name);
 // The path made full against the current folder and plain ("." and ".." resolved, "/" made "\"), so
 // that the list compares files and not spellings. A name kept for a device stays as it is, where the
 // system would make the whole path the device's.
@@ -45,8 +43,11 @@ std::string FullFilePath(const std::string& path);
 // True when a full path ends in a name kept for a device and there is a file of that name: asked by
 // the literal path, past the system's device names.
 bool IsDeviceNamedFile(const std::string& path);
-// True when a full path is too long for the system's ANSI calls to find, and there is a file of that
-// name: asked by the literal path, which is not bound by that limit.
+// True when a path, made full, has more characters than the system lets a program name a file by
+// (MaxAnsiPathLength, measured by FullPathLength): the line that adding and converting both draw.
+bool IsPathTooLong(const std::string& path);
+// True when a full path is too long (IsPathTooLong) and there is a file of that name: asked by the
+// literal path, which is not bound by that limit.
 bool IsTooLongFilePath(const std::string& path);
 // Why an existing file gave the media library nothing: in use when another program has it open for
 // writing or without sharing it, or has locked a part of it; else damaged or of an unknown format.

@@ -522,6 +522,8 @@ void TfrmMain::LoadProfileLists() {
 
 bool TfrmMain::IsSupportedExt(const std::string& ext) const { return IsSupportedExtension(ext, FilterList); }
 
+bool TfrmMain::IsSupportedFile(const std::string& path) const { return IsSupportedExt(LongNameExt(path)); }
+
 std::string TfrmMain::ValueOrNone(const std::string& value) const { return value.empty() ? IDS_None : value; }
 
 TFileItem* TfrmMain::FileItemOf(int index) const {
@@ -553,7 +555,8 @@ std::vector<bool> TfrmMain::ReadAheadWanted(const std::vector<std::string>& path
   std::vector<bool> wanted(paths.size(), false);
   std::unordered_set<std::string> seen;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (!IsSupportedExt(ExtractFileExt(paths[i])) || IsReservedDeviceName(ExtractFileName(paths[i]))) continue;
+    if (!IsSupportedFile(paths[i]) || IsReservedDeviceName(ExtractFileName(paths[i])) || IsPathTooLong(paths[i]))
+      continue;
     const std::string key = FilePathKey(paths[i]);
     if (key.empty() || !seen.insert(key).second || IsListed(paths[i], key)) continue;
     wanted[i] = true;
@@ -628,18 +631,19 @@ void TfrmMain::AddFileInBatch(const std::string& path, TMediaReadAhead* readAhea
     FAddBatchPumped = true;
     FLastAddBatchPump = GetTickCount();
   }
-  if (!IsSupportedExt(ExtractFileExt(path))) return;
+  if (!IsSupportedFile(path)) return;
   // Opened by its name, such a file would be the device (the console, the printer port, nothing).
   if (IsReservedDeviceName(ExtractFileName(path))) {
     if (IsDeviceNamedFile(path)) NoteNotAdded(path, TNotAddedReason::DeviceName);
     return;
   }
-  if (!IsFile(path)) {
-    // Missing files and folders are skipped without a word; a file the system cannot open by so long
-    // a name is said.
+  // A file whose path is longer than Convert takes is said, also where the ANSI calls still find it
+  // (some systems' take a character more than the line).
+  if (IsPathTooLong(path)) {
     if (IsTooLongFilePath(path)) NoteNotAdded(path, TNotAddedReason::LongPath);
     return;
   }
+  if (!IsFile(path)) return;  // missing files and folders are skipped without a word
   // One entry per file: the file system ignores letter case, so does the list.
   const std::string key = FilePathKey(path);
   if (IsListed(path, key)) return;

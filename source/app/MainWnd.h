@@ -80,6 +80,9 @@ public:
   void AddFile(const std::string& path);
   void AddFiles(const std::vector<std::string>& paths);
   bool IsSupportedExt(const std::string& ext) const;
+  // A file of a kind the list takes, by its own name's extension (a file given by its short name, as one
+  // whose name the code page cannot hold is, has that name's cut one: LongNameExt).
+  bool IsSupportedFile(const std::string& path) const;
   std::string ValueOrNone(const std::string& value) const;
   void OpenFiles(bool clearFirst);
   // unusable: the dropped files that cannot be used under their names, named in the add's message.

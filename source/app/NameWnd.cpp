@@ -17,8 +17,9 @@ void TfrmName::SetTexts() {
 }
 
 bool CheckProfileName(TOutputFormat format, const std::string& name) {
-  if (IsValidFileName(Trim(name)) && ProfilePathFits(format, name)) return true;
-  ReportInvalidFileName();  // either button leads back to where the name was typed
+  const TFileNameFault fault = FileNameFault(Trim(name));
+  if (fault == TFileNameFault::None && ProfilePathFits(format, name)) return true;
+  ReportInvalidFileName(fault);  // either button leads back to where the name was typed
   return false;
 }
 

@@ -103,6 +103,18 @@ bool ForceDirectories(const std::string& path)
 
 bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) || !FileExists(path); }
 
+bool IsReservedDeviceName(const std::string& name)
+{
+    // The system looks at the name before its first dot, less the blanks and a colon that end it.
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && (base.back() == ' ' || base.back() == ':')) base.pop_back();
+    base = UpperCase(base);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == device) return true;
+    const bool numbered = base.size() == 4 && base[3] >= '1' && base[3] <= '9';
+    return numbered && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
+}
+
 bool RenameFile(const std::string& from, const std::string& to)
 {
     if (from == to || !SameFilePath(from, to)) return MoveFileA(from.c_str(), to.c_str()) != 0;
@@ -315,6 +327,21 @@ std::string AnsiPathOf(const std::wstring& path)
         start = end + 1;
     }
     return GetFileAttributesA(result.c_str()) != INVALID_FILE_ATTRIBUTES ? result : std::string();
+}
+
+std::string LongNameExt(const std::string& path)
+{
+    // Every short name the file systems make holds a "~"; asking only then spares a look at each folder
+    // of the path for every other file.
+    if (ExtractFileName(path).find('~') == std::string::npos) return ExtractFileExt(path);
+    const std::wstring wide = WideTextOf(path);
+    const DWORD size = GetLongPathNameW(wide.c_str(), nullptr, 0);  // with the closing zero
+    if (size == 0) return ExtractFileExt(path);
+    std::wstring longPath(size, L'\0');
+    const DWORD length = GetLongPathNameW(wide.c_str(), &longPath[0], size);
+    if (length == 0 || length >= size) return ExtractFileExt(path);
+    longPath.resize(length);
+    return ExtractFileExt(AnsiTextOf(longPath));
 }
 
 TShortNameLookup SetShortNameLookup(TShortNameLookup lookup)

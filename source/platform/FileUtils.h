@@ -16,6 +16,10 @@ bool FileExists(const std::string& path);       // an existing file, not a folde
 bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);  // creates missing parents; true when it exists after
 bool DeleteFileAt(const std::string& path);  // true when the file is gone
+// True for a file name (no folder) that the system keeps for a device, so that opened by its name a
+// file would be the device: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any letter case and
+// with any extension ("con.mp4", "Aux.x.avi", "nul .wav", "LPT2.").
+bool IsReservedDeviceName(const std::string& name);
 // --- letter case as the file system folds it ---
 // The file system takes a name in any letter case for the same file, folding case by the system's table
 // for every letter, not only a to z: the capital E with acute accent names the file whose name has the
@@ -96,6 +100,11 @@ unsigned long FileReadError(const std::string& path);
 // name's short (8.3) form, where the file system keeps one that the code page holds and the ANSI calls
 // find; else empty: on this system the file cannot be used under its name.
 std::string AnsiPathOf(const std::wstring& path);
+// The extension (with its dot) of the file's own name, where `path` names it by its short name: a short
+// name cuts the extension to three letters ("____~VNM.RMV" for a Cyrillic name ending in ".rmvb"). The
+// path's own extension for a name that is no short one (it holds no "~") or a file the system does not
+// find.
+std::string LongNameExt(const std::string& path);
 // The text in the system's code page, each character that the code page lacks as "?" (for showing a
 // name that AnsiPathOf refused).
 std::string AnsiTextOf(const std::wstring& text);

@@ -178,6 +178,22 @@ TEST(IsValidFileName, RefusesTheDevicesNames)
     for (const char* name : files) EXPECT_TRUE(IsValidFileName(name)) << name;
 }
 
+// A refused name is refused for its fault, which the message then names: a character no name may hold
+// (or nothing but dots, or nothing), or a device's name, which holds none of those characters.
+TEST(IsValidFileName, TellsWhyANameIsRefused)
+{
+    struct Case { const char* name; TFileNameFault fault; };
+    const Case cases[] = {
+        {"Fast", TFileNameFault::None},        {"NULL", TFileNameFault::None},          {"my con", TFileNameFault::None},
+        {"", TFileNameFault::Invalid},         {"..", TFileNameFault::Invalid},         {"a|b", TFileNameFault::Invalid},
+        {"con?", TFileNameFault::Invalid},     {"nul:", TFileNameFault::Invalid},       {"CON", TFileNameFault::DeviceName},
+        {"nul", TFileNameFault::DeviceName},   {"Nul.txt", TFileNameFault::DeviceName}, {"AUX .mpo", TFileNameFault::DeviceName},
+        {"prn.", TFileNameFault::DeviceName},  {"COM1", TFileNameFault::DeviceName},    {"lpt9.tar.gz", TFileNameFault::DeviceName},
+        {"COM0", TFileNameFault::None},        {"LPT10", TFileNameFault::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(int(FileNameFault(c.name)), int(c.fault)) << '"' << c.name << '"';
+}
+
 TEST(IsValidFileName, RefusesTheFolderItselfAndItsParent)
 {
     for (const char* name : {"", ".", "..", "..."}) EXPECT_FALSE(IsValidFileName(name)) << "'" << name << "'";

@@ -355,17 +355,17 @@ private:
 
 }  // namespace
 
-// Paths the ANSI file calls cannot take (MAX_PATH with its closing zero) are refused before anything
-// starts, naming the file and the length: an output there would be written whole and then not be found.
-// One character less converts, and the output is found and kept.
-TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
+// A path the ANSI file calls cannot take (MAX_PATH with its closing zero) fails its own file at its turn,
+// with the length and the line, and nothing is written for it: an output there would be written whole
+// and then not be found. The file listed after it converts all the same. One character less converts,
+// and the output is found and kept.
+TEST_F(ConversionChecks, APathLongerThanTheSystemTakesFailsItsOwnFileAndTheOthersConvert)
 {
-    const std::string name = "a.mpg", output = "a.avi";
     struct Case {
         const char* what;
         size_t outputLength;  // of the output path; 0: the case is about the source
-        size_t sourceLength;  // of the source path; 0: the source is in the input folder
-        bool accepted;
+        size_t sourceLength;  // of the source path; 0: the source is in a short folder
+        bool converts;
     };
     // An output is written under its working name first: its own path has that much less room.
     const size_t outputLimit = 259 - WorkingNameExtraLength;
@@ -377,45 +377,61 @@ TEST_F(ConversionChecks, PathsLongerThanTheSystemTakesAreRefusedBeforeTheBatch)
         {"source of 259 characters", 0, 259, true},
         {"source of 260 characters", 0, 260, false},
     };
+    const std::string ext = ".mpg";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host.Files.clear();
         host.Messages.clear();
         host.ProgressCreated = 0;
         DeleteFileA(log.c_str());
-        LongFolder outFolder(dir / "o", c.outputLength ? c.outputLength - 1 - output.size() : 0);
+        // The output's length comes from the source's name, in an output folder that also takes the
+        // short output of the file after it; the source's from its folder.
+        LongFolder outFolder(dir / "o", c.outputLength ? 150 : 0);
+        const std::string name = c.outputLength ? std::string(c.outputLength - 150 - 1 - 4, 'n') + ext : "a" + ext;
         LongFolder inFolder(dir / "i", c.sourceLength ? c.sourceLength - 1 - name.size() : 0);
         ASSERT_FALSE(outFolder.Path().empty());
         ASSERT_FALSE(inFolder.Path().empty());
         ASSERT_TRUE(inFolder.Write(name, "source"));
-        host.Files.push_back({inFolder.Path() + "\\" + name, "6"});
+        const std::string source = inFolder.Path() + "\\" + name;
+        host.Files.push_back({source, "6", false, std::string()});
+        const std::string other = AddSource("other.mpg");
         host.OutputFolder = outFolder.Path();
-        const std::string outputPath = outFolder.Path() + "\\" + output;
+        const std::string outputPath = outFolder.Path() + "\\" + ChangeFileExt(name, ".avi");
+        const std::string otherOutput = outFolder.Path() + "\\other.avi";
+        if (c.outputLength) {
+            ASSERT_EQ(outputPath.size(), c.outputLength);
+        } else {
+            ASSERT_EQ(source.size(), c.sourceLength);
+        }
 
-        EXPECT_EQ(c.accepted, driver.Convert());
-        if (c.accepted) {
-            EXPECT_TRUE(Messages().empty());
-            EXPECT_EQ(1, driver.Batch().Progress.FilesDone) << "converted, and the output found";
+        EXPECT_TRUE(driver.Convert()) << "the batch starts";
+        EXPECT_EQ(1, host.ProgressCreated);
+        EXPECT_EQ(c.converts ? 2 : 1, driver.Batch().Progress.FilesDone);
+        EXPECT_TRUE(FileExists(otherOutput)) << "the file after it converts";
+        EXPECT_TRUE(FileExists(other));
+        DeleteFileA(otherOutput.c_str());
+        if (c.converts) {
             EXPECT_FALSE(driver.Batch().ErrorOccurred());
-            EXPECT_TRUE(FileExists(outputPath));
+            EXPECT_TRUE(FileExists(outputPath)) << "converted, and the output found";
+            EXPECT_EQ(2u, LoggedCommandLines().size());
             DeleteFileA(outputPath.c_str());
             continue;
         }
-        ASSERT_EQ(1u, Messages().size());
         const std::string expected =
-            c.outputLength ? "The output of \"a.mpg\" would have a path of " + IntToStr(int64_t(c.outputLength)) +
-                                 " characters; this system can use at most " + IntToStr(int64_t(outputLimit)) +
-                                 ".\r\n\r\nPlease choose a shorter output folder."
-                           : "The file \"a.mpg\" has a path of " + IntToStr(int64_t(c.sourceLength)) +
-                                 " characters; this system can use at most 259.\r\n\r\nPlease move it to a "
-                                 "shorter path or give it a shorter name.";
-        EXPECT_EQ(expected, Messages()[0].Text);
-        EXPECT_EQ("Error!", Messages()[0].Caption);
-        EXPECT_EQ(UINT(MB_ICONWARNING), Messages()[0].Flags & MB_ICONMASK);
-        EXPECT_EQ(0, host.ProgressCreated);
-        EXPECT_TRUE(LoggedCommandLines().empty());
+            c.outputLength ? "Its output's path would have " + IntToStr(int64_t(c.outputLength)) +
+                                 " characters; an output may have at most " + IntToStr(int64_t(outputLimit)) +
+                                 " (choose a shorter output folder)."
+                           : "Its path has " + IntToStr(int64_t(c.sourceLength)) +
+                                 " characters, more than the 259 this system lets programs use (move it to a "
+                                 "shorter path).";
+        ASSERT_EQ(1u, driver.Batch().Failed.size());
+        EXPECT_EQ(name, driver.Batch().Failed[0].File);
+        EXPECT_EQ(expected, driver.Batch().Failed[0].Reason);
+        EXPECT_EQ(1u, LoggedCommandLines().size()) << "no encoder for it";
         EXPECT_FALSE(LongFolder::Exists(outputPath)) << "nothing written";
-        EXPECT_EQ(1, host.FileCount());
+        EXPECT_TRUE(LongFolder::Exists(source)) << "the source kept";
+        ASSERT_EQ(1, host.FileCount()) << "it stays in the list";
+        EXPECT_EQ(source, host.FileCaption(0));
     }
 }
 

@@ -1,8 +1,10 @@
 // Files whose names hold letters that the system's code page lacks (Cyrillic and Chinese under code
-// page 1252), made on the Linux side as a user's downloads are, added as a user adds them: the Add
-// button and the real open dialog with the names typed in, and a real drop. Where the file system keeps
-// short names, such a file is listed under its short name and converts, through the real encoder, to
-// an output named from it; where it keeps none, one message names the files that could not be added.
+// page 1252), made on the Linux side as a user's downloads are, added as a user adds them: the Add and
+// Open buttons and the real open dialog with the names typed in, and a real drop. Every way does the
+// same: where the file system keeps short names, such a file is listed under its short name (its kind
+// judged by its own name, whose extension the short name cuts to three letters) and converts, through
+// the real encoder, to an output named from it; where it keeps none, one message names the files that
+// could not be added.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -25,16 +27,20 @@
 
 namespace {
 
-// "Клип 视频.avi" and "Фильм 电影.avi", and how code page 1252 shows them.
+// "Клип 视频.avi", "Фильм 电影.avi" and "Видео 录像.mpeg", and how code page 1252 shows them, each a copy
+// of the plain clip of its kind.
 struct TForeignName {
   const wchar_t* Wide;
   const char* Shown;
-};
-const TForeignName ForeignFiles[] = {
-    {L"\u041a\u043b\u0438\u043f \u89c6\u9891.avi", "???? ??.avi"},
-    {L"\u0424\u0438\u043b\u044c\u043c \u7535\u5f71.avi", "????? ??.avi"},
+  const char* Plain;
 };
 const char PlainName[] = "plain.avi";
+const char PlainMpegName[] = "plain.mpeg";
+const TForeignName ForeignFiles[] = {
+    {L"\u041a\u043b\u0438\u043f \u89c6\u9891.avi", "???? ??.avi", PlainName},
+    {L"\u0424\u0438\u043b\u044c\u043c \u7535\u5f71.avi", "????? ??.avi", PlainName},
+    {L"\u0412\u0438\u0434\u0435\u043e \u5f55\u50cf.mpeg", "????? ??.mpeg", PlainMpegName},
+};
 
 // Far above what adding three small files takes where the program runs several times slower.
 const DWORD AddLimitMs = 120000;
@@ -54,7 +60,7 @@ std::string PrintfEscaped(const std::wstring& name) {
   return escaped;
 }
 
-enum class TWay { OpenDialog, Drop };
+enum class TWay { OpenDialog, OpenButton, Drop };
 
 struct TCase {
   const char* Name;
@@ -66,6 +72,8 @@ const TCase Cases[] = {
     {"drop, short names", TWay::Drop, true},
     {"open dialog, no short names", TWay::OpenDialog, false},
     {"drop, no short names", TWay::Drop, false},
+    {"open button, short names", TWay::OpenButton, true},
+    {"open button, no short names", TWay::OpenButton, false},
 };
 
 class ForeignNames : public ProgramWindowTest, public ::testing::WithParamInterface<TCase> {
@@ -83,12 +91,12 @@ protected:
     ASSERT_TRUE(WriteWholeFile(media + PlainName, ""));  // so that the folder's Linux path can be asked for
     std::string unixMedia = UnixPathOf(media + PlainName);
     unixMedia.erase(unixMedia.size() - std::string(PlainName).size());
-    // A real clip, and copies of it under the foreign names, made by Linux programs.
-    std::string command = "cd " + ShellQuote(unixMedia) +
-                          " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1"
-                          " -c:v mpeg4 -b:v 200k " + PlainName;
+    // Real clips, and copies of them under the foreign names, made by Linux programs.
+    const std::string ffmpeg = " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1 ";
+    std::string command = "cd " + ShellQuote(unixMedia) + ffmpeg + "-c:v mpeg4 -b:v 200k " + PlainName + ffmpeg +
+                          "-c:v mpeg1video -f mpeg " + PlainMpegName;
     for (const TForeignName& name : ForeignFiles)
-      command += " && cp " + std::string(PlainName) + " \"$(printf '" + PrintfEscaped(name.Wide) + "')\"";
+      command += " && cp " + std::string(name.Plain) + " \"$(printf '" + PrintfEscaped(name.Wide) + "')\"";
     const TUnixCommandResult made = RunUnixCommand(command);
     ASSERT_TRUE(made.Finished && made.ExitCode == 0) << made.Output;
     for (const TForeignName& name : ForeignFiles)
@@ -113,13 +121,13 @@ protected:
     return files;
   }
 
-  // The Add button and the open dialog, in which a person's hand types the three names, each in
-  // quotes, as one choice from the files' folder, and presses Open.
-  void AddThroughTheOpenDialog() {
+  // The Add (or the Open) button and the open dialog, in which a person's hand types the names, each
+  // in quotes, as one choice from the files' folder, and presses Open.
+  void AddThroughTheOpenDialog(TOrvButton* button) {
     Options.LastInputOpenDir = media;
     std::wstring typed;
     for (const std::wstring& file : Chosen()) typed += L"\"" + file.substr(file.rfind(L'\\') + 1) + L"\" ";
-    const bool shown = ChooseInOpenDialog([&] { main->btnAdd->Click(); }, typed, AddLimitMs, "the foreign names",
+    const bool shown = ChooseInOpenDialog([&] { button->Click(); }, typed, AddLimitMs, "the foreign names",
                                           [](HWND dialog) {
                                             RedrawWindow(dialog, nullptr, nullptr,
                                                          RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -138,10 +146,10 @@ protected:
 TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
   const TCase& c = GetParam();
   ShowSkinned(main);
-  if (c.Way == TWay::OpenDialog)
-    AddThroughTheOpenDialog();
-  else
+  if (c.Way == TWay::Drop)
     AddThroughADrop(Chosen());
+  else
+    AddThroughTheOpenDialog(c.Way == TWay::OpenDialog ? main->btnAdd : main->btnOpen);
   if (HasFatalFailure()) return;
 
   if (c.ShortNames) {
@@ -158,8 +166,9 @@ TEST_P(ForeignNames, AreListedUnderTheirShortNamesOrNamedInOneMessage) {
     EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
     ASSERT_EQ(prompter.Prompts.size(), 1u) << "one message for the whole choice";
     const TPrompt& p = prompter.Prompts[0];
-    EXPECT_EQ(p.Text, IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedUnusableName + "\r\n" + media +
-                          ForeignFiles[0].Shown + "\r\n" + media + ForeignFiles[1].Shown);
+    std::string text = IDS_MESSAGEBOX_FilesNotAdded + "\r\n\r\n" + IDS_MESSAGEBOX_NotAddedUnusableName;
+    for (const TForeignName& name : ForeignFiles) text += "\r\n" + media + name.Shown;
+    EXPECT_EQ(p.Text, text);
     EXPECT_EQ(p.Caption, IDS_MESSAGEBOX_Error);
     EXPECT_EQ(p.Type, mtInformation);
   }
@@ -172,28 +181,36 @@ INSTANTIATE_TEST_SUITE_P(Ways, ForeignNames, ::testing::ValuesIn(Cases), [](cons
   return name;
 });
 
-// A file listed under its short name converts through the real encoder (the bridge and Debian's
-// ffmpeg) to an output named from that short name; the source stays.
+// Files listed under their short names (one whose extension the short name cuts) convert through the
+// real encoder (the bridge and Debian's ffmpeg) to outputs named from those short names; the sources stay.
 class ForeignNamesConvert : public ForeignNames {};
 
 TEST_P(ForeignNamesConvert, TheShortNameConvertsToAnOutputNamedFromIt) {
   ShowSkinned(main);
-  const std::string shortName = FileSystemShortName(Foreign(ForeignFiles[0]));
-  ASSERT_FALSE(shortName.empty()) << "the file system keeps no short names here";
-  AddThroughADrop({Foreign(ForeignFiles[0])});
-  ASSERT_EQ(Captions(), std::vector<std::string>{media + shortName});
+  const TForeignName* const converted[] = {&ForeignFiles[0], &ForeignFiles[2]};
+  std::vector<std::wstring> dropped;
+  std::vector<std::string> shortNames;
+  for (const TForeignName* name : converted) {
+    shortNames.push_back(FileSystemShortName(Foreign(*name)));
+    ASSERT_FALSE(shortNames.back().empty()) << "the file system keeps no short names here";
+    dropped.push_back(Foreign(*name));
+  }
+  AddThroughADrop(dropped);
+  ASSERT_EQ(Captions(), (std::vector<std::string>{media + shortNames[0], media + shortNames[1]}));
   ASSERT_TRUE(CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (dir / "avcore.dll").c_str(), FALSE));
   const std::string out = dir / "out\\";
   CreateDirectoryA(out.c_str(), nullptr);
   main->txtOutputDir->SetText(out);
   ASSERT_TRUE(ConvertTheList(300000)) << "the batch did not end";
   EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts.front().Text;
-  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 1);
+  EXPECT_EQ(main->Driver()->Batch().Progress.FilesDone, 2);
   EXPECT_FALSE(main->Driver()->Batch().ErrorOccurred());
   EXPECT_TRUE(Captions().empty());
-  const std::string output = out + ChangeFileExt(shortName, ".avi");
-  EXPECT_GT(GetFileSize64(output), 1000) << output;
-  EXPECT_NE(GetFileAttributesW(Foreign(ForeignFiles[0]).c_str()), INVALID_FILE_ATTRIBUTES) << "the source is kept";
+  for (size_t i = 0; i < shortNames.size(); ++i) {
+    const std::string output = out + ChangeFileExt(shortNames[i], ".avi");
+    EXPECT_GT(GetFileSize64(output), 1000) << output;
+    EXPECT_NE(GetFileAttributesW(Foreign(*converted[i]).c_str()), INVALID_FILE_ATTRIBUTES) << "the source is kept";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortNames, ForeignNamesConvert, ::testing::Values(Cases[1]),
@@ -230,8 +247,7 @@ TEST_P(ForeignNamesMessageBox, IsOneSystemMessageBoxForTheDrop) {
   SetPrompter(&prompter);
   ASSERT_TRUE(look.Acted()) << "no message appeared";
   EXPECT_EQ(boxes, 1);
-  EXPECT_NE(shown.find(media + ForeignFiles[0].Shown), std::string::npos) << shown;
-  EXPECT_NE(shown.find(media + ForeignFiles[1].Shown), std::string::npos) << shown;
+  for (const TForeignName& name : ForeignFiles) EXPECT_NE(shown.find(media + name.Shown), std::string::npos) << shown;
   EXPECT_EQ(Captions(), std::vector<std::string>{media + PlainName});
 }
 

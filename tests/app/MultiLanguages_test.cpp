@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 340u);
+    ASSERT_EQ(catalogue.size(), 341u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 338);
+    EXPECT_EQ(written, 339);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -186,8 +186,8 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_INVAILD_VALUE", {4}},
         {"IDS_INVAILD_VALUE_BETWEEN", {1, 9999}},
         {"IDS_MESSAGEBOX_DuplicateOutput", {"C:\\out\\a.mp4"}},
-        {"IDS_MESSAGEBOX_SourcePathTooLong", {"C:\\a.avi", 270, 259}},
-        {"IDS_MESSAGEBOX_OutputPathTooLong", {"C:\\a.avi", 270, 259}},
+        {"IDS_MESSAGEBOX_SourcePathTooLong", {270, 259}},
+        {"IDS_MESSAGEBOX_OutputPathTooLong", {270, 238}},
         {"IDS_MESSAGEBOX_OutputFolderNotWritable", {"C:\\out", "Access denied. (5)"}},
         {"IDS_MESSAGEBOX_OutputTooShort", {"0:00:00.040", "0:00:08.000"}},
         {"IDS_MESSAGEBOX_RangeStartsAfterEnd", {"0:00:05.000", "0:00:03.000"}},
@@ -388,7 +388,7 @@ TEST_F(LanguageFileTest, MessagesOfMendsAreWrittenBackAndTranslated)
         "IDS_MESSAGEBOX_NotAddedUnusableName",  "IDS_MESSAGEBOX_LanguageFileMissing",
         "IDS_MESSAGEBOX_LanguageFileNoAVSExt",  "IDS_MESSAGEBOX_LanguageFileNoFilters",
         "IDS_MESSAGEBOX_DeleteProfileFailed",   "IDS_MESSAGEBOX_NoStreamInOutput",
-        "IDS_MESSAGEBOX_EncoderStillRunning",
+        "IDS_MESSAGEBOX_EncoderStillRunning",   "IDS_MESSAGEBOX_DeviceFileName",
     };
     const std::string path = UseFixture("partial.ini");
     TIniFile ini(path);

@@ -510,7 +510,7 @@ TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
 // blanks, a device's name, dots alone, or one whose file's path would pass the system's limit) is refused
 // with the name window's message before any file is touched, by every action that names a file by the
 // list's text and by Convert: no profile is read or written outside its folder, and no editor opens on a
-// profile that could not be saved.
+// profile that could not be saved. A device's name, which holds no reserved character, is told so.
 TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched) {
   WriteProfile(ofMp3, "Voice", "voice");
   WriteProfile(ofMp3, "Other", "other");
@@ -533,6 +533,7 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
   std::vector<std::string> names = {"..\\x", "../x", "..\\..\\x", "sub\\x", "C:x", "x?", "x|y", "x*", "<x>", "   ",
                                     "CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9", ".", "..", " ... "};
   names.push_back(std::string(MAX_PATH - ProfileFolderPath(ofMp3).size() - std::string(".mpo").size(), 'n'));
+  const std::set<std::string> devices = {"CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9"};
   nameToGive = "Renamed";
   for (const TAct& act : acts)
     for (const std::string& name : names) {
@@ -541,7 +542,8 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
       prompter.Prompts.clear();
       (form->*act.Action)->Execute();
       ASSERT_EQ(prompter.Prompts.size(), 1u);
-      EXPECT_EQ(prompter.Prompts[0].Text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(prompter.Prompts[0].Text,
+                devices.count(name) ? IDS_MESSAGEBOX_DeviceFileName : IDS_PROFILE_MESSAGEBOX_InvalidFileName);
       EXPECT_EQ(prompter.Prompts[0].Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
     }
   EXPECT_EQ(editorRuns, 0);

@@ -144,15 +144,23 @@ TEST_F(SmallWindows, InputIntegerDialogShowsItsTextsAndCancelGivesTheDefault) {
   EXPECT_EQ(edit, "");
 }
 
+// A refused name is told why: a name holding a character no name may hold, or none at all, is told which
+// characters those are; a device's name, which holds none of them, is told that it is a device's.
 TEST_F(SmallWindows, NameWindowTable) {
   struct TCase {
     const char* Text;
     bool Accepted;
+    const std::string* Told;
   };
-  const TCase cases[] = {{"Default", true}, {"  My profile  ", true}, {"", false},  {"   ", false},
-                         {"a:b", false},    {"a/b", false},           {"a*b", false}, {"a?b", false},
-                         {"a\"b", false},   {"a<b", false},           {"a|b", false}, {"a\\b", false},
-                         {"CON", false},    {" con.mpo ", false},     {"Lpt1", false}, {"Console", true}};
+  const std::string* const invalid = &IDS_PROFILE_MESSAGEBOX_InvalidFileName;
+  const std::string* const device = &IDS_MESSAGEBOX_DeviceFileName;
+  const TCase cases[] = {{"Default", true, nullptr},  {"  My profile  ", true, nullptr}, {"", false, invalid},
+                         {"   ", false, invalid},     {"a:b", false, invalid},           {"a/b", false, invalid},
+                         {"a*b", false, invalid},     {"a?b", false, invalid},           {"a\"b", false, invalid},
+                         {"a<b", false, invalid},     {"a|b", false, invalid},           {"a\\b", false, invalid},
+                         {"CON", false, device},      {" con.mpo ", false, device},      {"Lpt1", false, device},
+                         {"nul.txt", false, device},  {"COM9", false, device},           {"Prn . ", false, device},
+                         {"aux?", false, invalid},    {"Console", true, nullptr},        {"NULL", true, nullptr}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Text + "\"");
     std::unique_ptr<TfrmName> w(new TfrmName(Application, ofMp3));
@@ -169,7 +177,7 @@ TEST_F(SmallWindows, NameWindowTable) {
       EXPECT_TRUE(prompter.Prompts.empty());
     } else {
       ASSERT_EQ(prompter.Prompts.size(), 1u);
-      EXPECT_EQ(prompter.Prompts[0].Text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(prompter.Prompts[0].Text, *c.Told);
       EXPECT_EQ(prompter.Prompts[0].Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
       EXPECT_EQ(prompter.Prompts[0].Buttons, Buttons({mbOK, mbCancel}));
       EXPECT_EQ(prompter.Prompts[0].ButtonCaptions.at(mbOK), IDS_OK);
@@ -191,44 +199,53 @@ TEST_F(SmallWindows, TextsComeFromTheLanguageTable) {
 }
 
 // The warning as the running program shows it: the real dialog with the language's OK and Cancel, the
-// warning icon and the invalid-name text; either button leads back to the name window, still open.
+// warning icon and the text of the name's fault (the characters no name may hold, or a device's name);
+// either button leads back to the name window, still open.
 TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheWindow) {
   SetPrompter(nullptr);
   std::unique_ptr<TfrmName> w(new TfrmName(Application, ofMp3));
   w->Show();
-  for (TMsgDlgBtn press : {mbOK, mbCancel}) {
-    SCOPED_TRACE(press);
-    w->txtFileName->SetCaption("CON");
-    std::vector<std::string> captions;
-    std::string text, caption;
-    bool icon = false;
-    TLoopAction answer([] { return ShownMessageForm() != nullptr; },
-                       [&] {
-                         TMessageForm* f = ShownMessageForm();
-                         captions = ButtonCaptions(f);
-                         text = f->lblMessage->GetCaption();
-                         caption = f->GetCaption();
-                         icon = f->imgIcon->GetVisible() && f->imgIcon->GetPicture()->HasGraphic();
-                         if (press == mbOK) {
-                           PumpMessagesUntil([] { return true; });
-                           SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + "invalid_name_dialog.bmp");
-                         }
-                         DialogButton(f, press)->Click();
-                       },
-                       CloseActiveQuestion);
-    w->btnOK->Click();
-    ASSERT_TRUE(answer.Acted()) << "no dialog appeared";
-    EXPECT_EQ(captions, (std::vector<std::string>{IDS_OK, IDS_Cancel}));
-    EXPECT_EQ(text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
-    EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
-    EXPECT_TRUE(icon);
-    EXPECT_FALSE(w->FAccepted);
-    EXPECT_TRUE(IsWindowVisible(w->Handle()));
-    EXPECT_EQ(GetFocus(), w->txtFileName->Handle());
+  const struct {
+    const char* Name;
+    const std::string& Told;
+    const char* Picture;
+  } names[] = {{"a|b", IDS_PROFILE_MESSAGEBOX_InvalidFileName, "invalid_name_dialog.bmp"},
+               {"NUL", IDS_MESSAGEBOX_DeviceFileName, "device_name_dialog.bmp"}};
+  for (const auto& name : names) {
+    for (TMsgDlgBtn press : {mbOK, mbCancel}) {
+      SCOPED_TRACE(std::string(name.Name) + " " + std::to_string(press));
+      w->txtFileName->SetCaption(name.Name);
+      std::vector<std::string> captions;
+      std::string text, caption;
+      bool icon = false;
+      TLoopAction answer([] { return ShownMessageForm() != nullptr; },
+                         [&] {
+                           TMessageForm* f = ShownMessageForm();
+                           captions = ButtonCaptions(f);
+                           text = f->lblMessage->GetCaption();
+                           caption = f->GetCaption();
+                           icon = f->imgIcon->GetVisible() && f->imgIcon->GetPicture()->HasGraphic();
+                           if (press == mbOK) {
+                             PumpMessagesUntil([] { return true; });
+                             SaveScreenshot(f->Handle(), std::string(ORV_BUILD_DIR) + name.Picture);
+                           }
+                           DialogButton(f, press)->Click();
+                         },
+                         CloseActiveQuestion);
+      w->btnOK->Click();
+      ASSERT_TRUE(answer.Acted()) << "no dialog appeared";
+      EXPECT_EQ(captions, (std::vector<std::string>{IDS_OK, IDS_Cancel}));
+      EXPECT_EQ(text, name.Told);
+      EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
+      EXPECT_TRUE(icon);
+      EXPECT_FALSE(w->FAccepted);
+      EXPECT_TRUE(IsWindowVisible(w->Handle()));
+      EXPECT_EQ(GetFocus(), w->txtFileName->Handle());
+    }
   }
 }
 
-// Save File Info: a device's name chosen in the save dialog is refused with the invalid-name message;
+// Save File Info: a device's name chosen in the save dialog is refused with the device-name message;
 // OK opens the dialog again, Cancel gives up. Nothing is written under a refused name.
 TEST_F(SmallWindows, TheFileInformationIsNotSavedUnderADevicesName) {
   struct TCase {
@@ -262,7 +279,7 @@ TEST_F(SmallWindows, TheFileInformationIsNotSavedUnderADevicesName) {
     EXPECT_EQ(opened, c.Chosen.size());
     ASSERT_EQ(prompter.Prompts.size(), c.Answers.size());
     for (const TPrompt& p : prompter.Prompts) {
-      EXPECT_EQ(p.Text, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(p.Text, IDS_MESSAGEBOX_DeviceFileName);
       EXPECT_EQ(p.Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
       EXPECT_EQ(p.Buttons, Buttons({mbOK, mbCancel}));
     }

@@ -358,3 +358,31 @@ TEST_F(AnsiPaths, WithoutAShortNameAForeignNameCannotBeUsed)
     // A missing file whose name the code page holds is still that name (the caller finds it missing).
     EXPECT_EQ(AnsiPathOf(Wide(dir / "missing.avi")), dir / "missing.avi");
 }
+
+// A short name cuts the extension to three letters ("KLIP~1.RMV" for "Клип.rmvb"): the kind of a file
+// given by its short name is told by its own name's extension, in the letter case it was given. A name
+// that is no short one, or a file that is not there, keeps its own.
+TEST_F(AnsiPaths, TheExtensionOfAFileGivenByItsShortNameIsThatOfItsOwnName)
+{
+    struct Case {
+        std::wstring name;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {std::wstring(Cyrillic) + L".rmvb", ".rmvb"},
+        {std::wstring(Chinese) + L" clip.MPEG", ".MPEG"},
+        {std::wstring(Cyrillic) + L".m2ts", ".m2ts"},
+        {std::wstring(Cyrillic) + L".avi", ".avi"},
+        {std::wstring(Chinese) + L".flac", ".flac"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring file = MakeFile(Wide(dir.Path()) + c.name);
+        const std::string shortName = FileSystemShortName(file);
+        if (shortName.empty()) GTEST_SKIP() << "this file system keeps no short names";
+        EXPECT_EQ(LongNameExt(dir / shortName), c.ext) << shortName;
+    }
+    MakeFile(Wide(dir / "a long Latin name.mpeg"));
+    EXPECT_EQ(LongNameExt(dir / "a long Latin name.mpeg"), ".mpeg");
+    EXPECT_EQ(LongNameExt(dir / "GONE~1.RMV"), ".RMV") << "not there";
+    EXPECT_EQ(LongNameExt(dir / "plain.rmvb"), ".rmvb") << "not there, and no short name";
+}
