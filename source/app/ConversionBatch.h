@@ -43,6 +43,7 @@ struct TRunReport {
     std::string BrokenOutputLine;    // the encoder said the output will be broken
     bool DurationEstimated = false;  // it knew the source's length only by an estimate
     int64_t PositionMs = 0;          // its last position in the output (0: none)
+    bool WroteNothing = false;       // it said that it encoded nothing into the output
 };
 
 // The batch's counts and the progress of the file being converted: what the progress window shows.

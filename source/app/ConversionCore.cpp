@@ -297,6 +297,9 @@ TOutputLook LookAtOutput(const std::string& path)
     look.HoldsNoStream = [&] {
         if (above0(mskGeneral, "ImageCount") || above0(mskGeneral, "TextCount")) return false;
         if (!look.Video && !look.Audio) return true;
+        // A length of 0 for the file as a whole outweighs what its streams' headers claim.
+        const std::string length = file.Get(mskGeneral, "Duration");
+        if (!length.empty() && std::strtod(length.c_str(), nullptr) == 0) return true;
         // Some containers declare their streams before a frame comes (AVI, ASF, WAV, SWF): with none,
         // the library times and measures neither the file nor any stream. It cannot time every file
         // that has frames either (a raw wide-band AMR stream), but then it still measures the
@@ -313,12 +316,14 @@ TOutputLook LookAtOutput(const std::string& path)
 }
 
 std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
-                              int64_t encoderMs)
+                              int64_t encoderMs, bool encoderWroteNothing)
 {
     std::string failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
     if (!failure.empty()) return failure;
+    // Nothing to see or hear is no result, however little was asked for.
+    if (OutputFileMissingOrEmpty(output)) return texts.IDS_MESSAGEBOX_NoOutputFile;
     const TOutputLook look = LookAtOutput(output);
-    if (look.HoldsNoStream) return texts.IDS_MESSAGEBOX_NoStreamInOutput;
+    if (look.HoldsNoStream || encoderWroteNothing) return texts.IDS_MESSAGEBOX_NoStreamInOutput;
     const int64_t outputMs = look.DurationMs >= 0 ? look.DurationMs : encoderMs > 0 ? encoderMs : -1;
     int64_t wanted = AskedLengthMs(asked.SourceMs, asked.Range);
     if (outputMs < 0 || wanted < 0 || !MarkedlyShorter(outputMs, wanted)) return std::string();

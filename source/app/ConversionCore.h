@@ -105,10 +105,11 @@ bool MarkedlyShorter(int64_t outputMs, int64_t askedMs);
 
 // What the media library reads in an output, in one open of the file.
 struct TOutputLook {
-    // A file of a format the library knows that holds no video, audio, picture or text stream, or
-    // whose video and audio streams are declared and hold nothing (no duration, frame or byte of
-    // theirs, nor a measured part of the container): an encoder given nothing to encode (a time range
-    // of length 0) writes such a file and still ends with 0.
+    // A file of a format the library knows that holds no video, audio, picture or text stream, whose
+    // video and audio streams are declared and hold nothing (no duration, frame or byte of theirs, nor
+    // a measured part of the container), or that the library times at 0 as a whole (RealMedia, whose
+    // stream headers then still claim an hour each): an encoder given nothing to encode (a time range
+    // of length 0, a source of no length) writes such a file and still ends with 0.
     bool HoldsNoStream = false;
     bool Video = false, Audio = false;  // it holds these streams
     int64_t DurationMs = -1;            // its length; -1 when the library gives none
@@ -117,14 +118,17 @@ struct TOutputLook {
 TOutputLook LookAtOutput(const std::string& path);
 
 // The judgement on an output whose encoder ended well: why it is no result, or empty when it is one.
-// It fails when the range starts at or after the source's end, when it holds no stream, or when it is
-// markedly shorter than asked: then the source's own streams are read again, and the output is
-// measured against those that it holds (a clip whose sound ends before its picture gives a shorter
-// MP3). The output's length is the library's; where the library cannot time the output (raw AAC,
-// wide-band AMR), the encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where
-// a length is unknown.
+// It fails when the range starts at or after the source's end; when it holds nothing to see or hear,
+// whatever length was asked: it is empty, the library sees no stream in it (HoldsNoStream), or the
+// encoder said that it encoded nothing into it (`encoderWroteNothing`: the library takes an MP3 of its
+// header frame alone for a frame of sound, an SWF file of its unfinished header for ten minutes, and
+// knows no AMR file of its magic number alone); or when it is markedly shorter than asked: then the
+// source's own streams are read again, and the output is measured against those that it holds (a
+// clip whose sound ends before its picture gives a shorter MP3). The output's length is the
+// library's; where the library cannot time the output (raw AAC, wide-band AMR), the encoder's last
+// position (`encoderMs`; 0 or less: none). Nothing is compared where a length is unknown.
 std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
-                              int64_t encoderMs = -1);
+                              int64_t encoderMs = -1, bool encoderWroteNothing = false);
 
 // Date-times are days since 30 December 1899 with the time of day as fraction.
 double NowDays();

@@ -18,7 +18,7 @@ std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const
 {
     if (!run.BrokenOutputLine.empty()) return run.BrokenOutputLine;
     if (run.DurationEstimated) asked.SourceMs = -1;
-    return MadeOutputFailure(output, asked, texts, run.PositionMs);
+    return MadeOutputFailure(output, asked, texts, run.PositionMs, run.WroteNothing);
 }
 
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
@@ -55,7 +55,7 @@ bool TConversionDriver::Convert()
         host_.ShowMessage(Texts.IDS_NoFiles, Texts.IDS_LABEL_Hint, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (!CheckProfile()) return false;
+    if (!CheckProfile() || !CheckTimeRange()) return false;
     const std::string ext = GetOutputExt();
     if (!CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() || !CheckOutputDirWritable())
         return false;
@@ -84,6 +84,15 @@ bool TConversionDriver::CheckProfile()
     if (error == 0) return true;
     const std::string reason = SystemReason(error);
     host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_ProfileUnreadable, {name, reason}), Texts.IDS_MESSAGEBOX_DifferTitle,
+                      MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool TConversionDriver::CheckTimeRange()
+{
+    const std::string name = host_.ProfileName(Options.OutputFormat);
+    if (ReadTimeRange(GetProfileOptions(name)).LengthMs != 0) return true;
+    host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_ProfileRangeEmpty, {name}), Texts.IDS_MESSAGEBOX_DifferTitle,
                       MB_OK | MB_ICONWARNING);
     return false;
 }

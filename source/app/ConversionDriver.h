@@ -27,10 +27,10 @@
 // the one the user agreed to overwrite. Its source is looked at as the encoder starts and again before
 // anything is settled: a source that changed meanwhile (still being written, replaced) is never deleted.
 //
-// A file fails when the encoder's exit code is not 0, its output is missing or empty, holds no stream
-// or is markedly shorter than the part of the source asked for (MadeOutputFailure), or the output
-// could not be read to the end, or when it cannot be started, or when the profile's time range starts
-// at or after the source's end (then no encoder runs), or when the checks at its start fail, or when
+// A file fails when the encoder's exit code is not 0, its output is missing or empty, holds nothing to
+// see or hear or is markedly shorter than the part of the source asked for (MadeOutputFailure), or the
+// output could not be read to the end, or when it cannot be started, or when the profile's time range
+// starts at or after the source's end (then no encoder runs), or when the checks at its start fail, or when
 // its source changed during its conversion or is still being written, or when its output cannot be
 // put under its final name. A failed file keeps its source (also with "delete source" on), its working
 // output is removed (a file that was under the output's name stays as it was; a whole output that cannot
@@ -61,7 +61,8 @@
 // The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
 // the parser of its output): it failed when the encoder said the output will be broken; a source whose
 // length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides,
-// with the encoder's last position for an output the library cannot time.
+// with the encoder's last position for an output the library cannot time and its word that it encoded
+// nothing.
 // Why it failed, or empty.
 std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
                             const TConversionTexts& texts);
@@ -86,6 +87,9 @@ public:
     // The profile the current format's list names can be read; an empty list names none (the
     // defaults). Else a message names the profile and the system's reason.
     bool CheckProfile();
+    // The profile's time range is not of length 0 (time control on with a Duration of 0, as when only
+    // the start is set): it would leave nothing to convert of any file. Else a message names the profile.
+    bool CheckTimeRange();
     // No output may be a file of the list (its own source or another entry's), and no two entries may
     // write the same output. Paths are compared in full and without regard to case, and files by what
     // the system knows them as (a linked folder or a short name leads to the same file).

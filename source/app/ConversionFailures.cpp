@@ -94,12 +94,13 @@ std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFai
     std::string message = texts.IDS_MESSAGEBOX_AnErrorOccurred;
     if (failures.empty()) return message;
     message += "\r\n\r\n" + texts.IDS_MESSAGEBOX_FailedFiles;
-    const size_t listed = failures.size() < MaxListedFailures ? failures.size() : MaxListedFailures;
-    for (size_t i = 0; i < listed; ++i) {
-        const TFailedFile& f = failures[i];
-        message += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_FailedFile,
-                                       {ShortenInMiddle(f.File, AtMostCharacters(MaxFailedNameLength)),
-                                        ShortenInMiddle(f.Reason, AtMostCharacters(MaxFailureReasonLength))});
+    size_t listed = 0, length = 0;
+    for (const TFailedFile& f : failures) {
+        const std::string line = FormatText(texts.IDS_MESSAGEBOX_FailedFile, {f.File, f.Reason});
+        length += CharacterCount(line);
+        if (listed == MaxListedFailures || (listed > 0 && length > MaxFailureListLength)) break;
+        message += "\r\n" + line;
+        ++listed;
     }
     if (failures.size() > listed)
         message += "\r\n" + FormatText(texts.IDS_MESSAGEBOX_MoreFailedFiles, {IntToStr(int64_t(failures.size() - listed))});

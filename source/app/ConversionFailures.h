@@ -42,12 +42,13 @@ struct TFailedFile {
     std::string Reason;  // one line
 };
 
-// The message after a batch with failures: IDS_MESSAGEBOX_AnErrorOccurred, then the failed files, each
-// with its reason, at most MaxListedFailures of them, and how many more there were. Names and reasons
-// longer than a message box shows on one line lose their middle.
+// The message after a batch with failures: IDS_MESSAGEBOX_AnErrorOccurred, then the failed files in the
+// order they failed, each with its whole name and reason (what happened and where the output went are
+// often said at the reason's end, and a long one wraps in the box), as many as keep the box within the
+// screen: at most MaxListedFailures of them and MaxFailureListLength characters of their lines, but
+// always the first; then how many more there were.
 const size_t MaxListedFailures = 8;
-const size_t MaxFailedNameLength = 60;
-const size_t MaxFailureReasonLength = 110;
+const size_t MaxFailureListLength = 1200;
 std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFailedFile>& failures);
 
 // What a batch left as it was though the user may expect otherwise: converted files whose sources were

@@ -67,6 +67,7 @@
     X(IDS_MESSAGEBOX_OutputTooShort, "The output lasts only %s instead of %s.")                                \
     X(IDS_MESSAGEBOX_RangeStartsAfterEnd, "The profile's time range starts at %s, but the source lasts only %s.") \
     X(IDS_MESSAGEBOX_ProfileUnreadable, "The profile \"%s\" cannot be read:\r\n%s\r\n\r\nPlease choose another profile.") \
+    X(IDS_MESSAGEBOX_ProfileRangeEmpty, "The profile \"%s\" would convert nothing: its Time Control asks for a Duration of 0:00:00.000.\r\n\r\nTo convert from its Start Time to the end of each file, set a Duration at least as long as that part; to convert whole files, turn Time Control off.") \
     X(IDS_MESSAGEBOX_OutputFolderGone, "The output folder \"%s\" is no longer there.") \
     X(IDS_MESSAGEBOX_OutputIsListed, "Its output \"%s\" would overwrite a file of the list.") \
     X(IDS_MESSAGEBOX_OutputAppeared, "A file \"%s\" has appeared under its output's name since the conversion started; it was left as it is.") \

@@ -18,6 +18,7 @@ const char* const NotAvailable = "N/A";
 const char* const DurationPrefix = "  Duration: ";
 const char* const DurationEstimate = "Estimating duration from bitrate";
 const char* const BrokenOutput = "output file will be broken";
+const char* const NothingEncoded = "Output file is empty, nothing was encoded";
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -105,6 +106,7 @@ void TEncoderOutputParser::StartRun()
     Errors.Clear();
     DurationEstimated = false;
     BrokenOutputLine.clear();
+    WroteNothing = false;
 }
 
 void TEncoderOutputParser::Flush()
@@ -140,7 +142,9 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
     if (Contains(line, "Output #0, ")) {
         const std::string name = ExtractBetween(line, "to '", "':");
         if (!name.empty() && name != NotAvailable) s.TargetName = name == batch_.Current.Working.Path() ? batch_.Current.Output : name;
+        WroteNothing = false;  // what follows is said of this output
     }
+    if (Contains(line, NothingEncoded)) WroteNothing = true;
     if (Contains(line, DurationEstimate)) DurationEstimated = true;
     if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);
     if (line.compare(0, std::strlen(DurationPrefix), DurationPrefix) == 0) {

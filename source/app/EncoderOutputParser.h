@@ -37,10 +37,14 @@ public:
     // The line in which the encoder said that the output it writes will be broken, though it goes on
     // and ends well (ffmpeg: a WAV file beyond the 4 GB its header can tell).
     std::string BrokenOutputLine;
+    // The encoder has said that it encoded nothing into its output (ffmpeg: "Output file is empty,
+    // nothing was encoded"), which may still hold a header that the media library takes for a stream.
+    // Said of the output it named last: the encoder bridge's intermediate steps name theirs.
+    bool WroteNothing = false;
     // A new run begins (the driver starts a file): what the last run said is forgotten.
     void StartRun();
     // What this run has said that its output's judgement needs.
-    TRunReport Report() const { return {BrokenOutputLine, DurationEstimated, PositionMs()}; }
+    TRunReport Report() const { return {BrokenOutputLine, DurationEstimated, PositionMs(), WroteNothing}; }
 
     std::function<void(const TProgressUpdate&)> OnProgress;
     std::function<void(const std::string&)> OnTrayHint;

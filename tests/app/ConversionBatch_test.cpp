@@ -418,8 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // The encoder ends with 0 and writes a file, but the file may hold nothing: a time range of length 0
-// gives an MP4 or MOV container without a stream, and an AVI, WMV, SWF or WAV file whose streams are
-// declared and empty. The media library judges what came out: such an output is a failure like the
+// gives an MP4 or MOV container without a stream, an AVI, WMV, SWF or WAV file whose streams are
+// declared and empty, and a RealMedia file that the library times at 0 (its stream headers claim an
+// hour). The media library judges what came out: such an output is a failure like the
 // others (named with the reason, removed, the entry kept); an output with a stream (also one the library
 // cannot time, wide-band AMR), one the library does not know, and any output while the library is
 // missing count as made.
@@ -505,11 +506,13 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
                                            TWrittenOutput{"nothing.wmv", true, true},
                                            TWrittenOutput{"nothing.swf", true, true},
                                            TWrittenOutput{"nothing.wav", true, true},
+                                           TWrittenOutput{"nothing.rm", true, true},
                                            TWrittenOutput{"cut.mp4", true, true},
                                            TWrittenOutput{"clip.mp4", true, false},
                                            TWrittenOutput{"clip.avi", true, false},
                                            TWrittenOutput{"clip.wmv", true, false},
                                            TWrittenOutput{"clip.swf", true, false},
+                                           TWrittenOutput{"clip.rm", true, false},
                                            TWrittenOutput{"picture.wmv", true, false},
                                            TWrittenOutput{"tone.mp3", true, false},
                                            TWrittenOutput{"tone.wav", true, false},
@@ -885,6 +888,109 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     for (size_t i = 1; i < 3; ++i) EXPECT_EQ(folder + ": " + refusal, failed[i].Reason) << failed[i].File;
     EXPECT_EQ(std::string::npos, text.find("exit code")) << text;
 }
+
+// Stretches of length 0 that no Convert check can see, through the real encoder bridge and ffmpeg: a
+// source without a single sample (its length unknown to the list), and a time range that starts after
+// the end of a source whose length the list does not know. The encoder ends with 0 and leaves a file
+// that holds nothing to hear or see, but that the media library takes for a stream (an MP3 of its
+// header frame, an SWF file whose header claims ten minutes, RealMedia whose stream headers claim an
+// hour) or does not know (an AMR file of its magic number alone). Such a file is no result: the source
+// stays though "delete source" is on, named with the reason, and nothing is left under the output's
+// name. A whole sound file converts and is deleted as asked.
+struct TNoLengthCase {
+    const char* Name;
+    TOutputFormat Format;
+    const char* Source;  // made in SetUpTestSuite
+    const char* Listed;  // the length the list shows; empty: the library gave none
+    const char* Start;   // the profile's time control (one second from there); null: the defaults
+    bool Made;
+};
+
+void PrintTo(const TNoLengthCase& k, std::ostream* os) { *os << k.Name; }
+
+class NoLengthOutput : public ConversionBatch, public ::testing::WithParamInterface<TNoLengthCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        Folder() = MakeScratchFolder("orv-no-length-");
+        const std::string gen = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100 -ac 2 -c:a pcm_s16le ";
+        const TUnixCommandResult run = RunUnixCommand("cd " + ShellQuote(UnixPathOf(Folder())) + " && " + gen +
+                                                      "-t 3 tone.wav && " + gen + "-t 0 empty.wav");
+        Error() = run.Finished && run.ExitCode == 0 ? std::string() : "ffmpeg failed: " + run.Output;
+    }
+    static void TearDownTestSuite() { RemoveScratchFolder(Folder()); }
+    static std::string& Folder()
+    {
+        static std::string folder;
+        return folder;
+    }
+    static std::string& Error()
+    {
+        static std::string error;
+        return error;
+    }
+    void TearDown() override
+    {
+        LoadMediaInfoDllOnFirstUse();  // as the program starts: the library comes with the first file
+        ConversionBatch::TearDown();
+    }
+};
+
+TEST_P(NoLengthOutput, KeepsItsSourceThoughDeleteIsOn)
+{
+    ASSERT_TRUE(Error().empty()) << Error();
+    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
+    const TNoLengthCase& k = GetParam();
+    Options.EncoderPath = std::string(ORV_PROGRAM_DIR) + "avcore.dll";  // the real bridge, with its AMR encoder
+    Options.DeleteFileAfterProcessing = true;
+    Options.OutputFormat = k.Format;
+    const TOutputFormatInfo& format = OutputFormatInfo(k.Format);
+    Options.*(format.ProfileDir) = Options.ProfileDir + format.ShortName + "\\";
+    if (k.Start) {
+        TSettingsFields& fields = format.Fields();
+        fields.Reset();
+        fields.SetText(fields.IndexOf("EnableTimeControl"), "1");
+        fields.SetText(fields.IndexOf("StartTime"), k.Start);
+        fields.SetText(fields.IndexOf("Duration"), "0:00:01.000");
+        ForceDirectories(Options.*(format.ProfileDir));
+        fields.Save(SelectedProfileFile(k.Format, "Later"));
+        host.Profiles[k.Format] = "Later";
+    }
+    const std::string source = inDir + k.Source;
+    ASSERT_TRUE(CopyFileA((Folder() + k.Source).c_str(), source.c_str(), FALSE));
+    host.Files.push_back({source, IntToStr(GetFileSize64(source)), false, k.Listed});
+    const std::string output = OutputOf(source, OutputExtension(k.Format));
+
+    EXPECT_TRUE(driver.Convert());
+    ExpectBatchOver();
+    EXPECT_FALSE(FileExists(WorkingNameOf(output)));
+    if (k.Made) {
+        EXPECT_FALSE(driver.Batch().ErrorOccurred()) << (Messages().empty() ? "" : Messages()[0].Text);
+        EXPECT_FALSE(FileExists(source)) << "converted, and \"delete source\" is on";
+        EXPECT_FALSE(OutputFileMissingOrEmpty(output));
+        EXPECT_TRUE(host.Files.empty());
+        return;
+    }
+    EXPECT_TRUE(FileExists(source)) << "a source whose output holds nothing is deleted";
+    EXPECT_FALSE(FileExists(output)) << "an output that holds nothing is left as if it were the result";
+    ASSERT_EQ(1u, host.Files.size());
+    EXPECT_TRUE(host.Files[0].Failed);
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\n" + std::string(k.Source) +
+                  ": The output file holds no video or audio stream.",
+              Messages()[0].Text);
+    EXPECT_TRUE(host.Balloons.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, NoLengthOutput,
+    ::testing::Values(TNoLengthCase{"NoSampleToMp3", ofMp3, "empty.wav", "", nullptr, false},
+                      TNoLengthCase{"NoSampleToAmr", ofAmr, "empty.wav", "", nullptr, false},
+                      TNoLengthCase{"NoSampleToRm", ofRm, "empty.wav", "", nullptr, false},
+                      TNoLengthCase{"NoSampleToSwf", ofSwf, "empty.wav", "", nullptr, false},
+                      TNoLengthCase{"RangeAfterAnUnknownEndToMp3", ofMp3, "tone.wav", "", "0:00:05.000", false},
+                      TNoLengthCase{"WholeSoundToMp3", ofMp3, "tone.wav", "00:00:03.000", nullptr, true}),
+    [](const ::testing::TestParamInfo<TNoLengthCase>& info) { return std::string(info.param.Name); });
 
 // Convert while the encoder of a stopped batch has not ended yet (it did not die within the wait):
 // the user is told, and nothing starts.

@@ -482,3 +482,71 @@ TEST_F(ConversionChecks, StopQuestionOutsideABatchClosesAtOnce)
 }
 
 }  // namespace
+
+// A profile whose time control asks for a stretch of length 0 would leave every file nothing to
+// convert (a user who wants "from 2 s to the end" may set only the start): it is named before the
+// batch, nothing starts and every source stays, "delete source" on or not. A stretch of any length,
+// time control off with a Duration of 0, and no profile at all (the defaults) convert.
+TEST_F(ConversionChecks, AProfileWhoseTimeRangeHasNoLengthIsNamedAndNothingStarts)
+{
+    Options.DeleteFileAfterProcessing = true;
+    Options.Mp3ProfileDir = Options.ProfileDir + "mp3\\";
+    struct Case {
+        TOutputFormat format;
+        const char* profile;  // empty: none chosen (the defaults)
+        bool enabled;
+        const char* start;
+        const char* duration;
+        bool refused;
+    };
+    const Case cases[] = {
+        {ofMp3, "From 2 s", true, "0:00:02.000", "0:00:00.000", true},
+        {ofAVI, "From 2 s", true, "0:00:02.000", "0:00:00.000", true},
+        {ofMp3, "Nothing at the start", true, "0:00:00.000", "0:00:00.000", true},
+        {ofMp3, "Typed by hand", true, "2", "0", true},
+        {ofMp3, "A millisecond", true, "0:00:02.000", "0:00:00.001", false},
+        {ofMp3, "Off", false, "0:00:02.000", "0:00:00.000", false},
+        {ofMp3, "", false, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + (c.format == ofMp3 ? " (MP3)" : " (AVI)"));
+        host.Files.clear();
+        host.Messages.clear();
+        host.ProgressCreated = 0;
+        DeleteFileA(log.c_str());
+        Options.OutputFormat = c.format;
+        const TOutputFormatInfo& format = OutputFormatInfo(c.format);
+        host.Profiles[c.format] = c.profile;
+        if (*c.profile) {
+            TSettingsFields& fields = format.Fields();
+            fields.Reset();
+            fields.SetText(fields.IndexOf("EnableTimeControl"), c.enabled ? "1" : "0");
+            fields.SetText(fields.IndexOf("StartTime"), c.start);
+            fields.SetText(fields.IndexOf("Duration"), c.duration);
+            ForceDirectories(Options.*(format.ProfileDir));
+            fields.Save(SelectedProfileFile(c.format, c.profile));
+        }
+        const std::string a = AddSource("a.wav");
+        const std::string output = OutputOf(a, OutputExtension(c.format));
+        DeleteFileA(output.c_str());
+
+        EXPECT_EQ(!c.refused, driver.Convert());
+        if (!c.refused) {
+            EXPECT_EQ(1u, LoggedCommandLines().size());
+            EXPECT_TRUE(Messages().empty()) << Messages()[0].Text;
+            continue;
+        }
+        ExpectNothingRan();
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("The profile \"" + std::string(c.profile) +
+                      "\" would convert nothing: its Time Control asks for a Duration of 0:00:00.000.\r\n\r\n"
+                      "To convert from its Start Time to the end of each file, set a Duration at least as long as "
+                      "that part; to convert whole files, turn Time Control off.",
+                  Messages()[0].Text);
+        EXPECT_EQ("Error!", Messages()[0].Caption);
+        EXPECT_EQ(UINT(MB_ICONWARNING), Messages()[0].Flags & MB_ICONMASK);
+        EXPECT_TRUE(FileExists(a)) << "the source stays";
+        EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
+        EXPECT_FALSE(FileExists(output));
+    }
+}

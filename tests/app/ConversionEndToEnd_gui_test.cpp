@@ -36,6 +36,7 @@ using apptest::Exists;
 
 // Sources made once for the whole file: clip.avi (320x240 test picture with a sine tone, MPEG-4 video
 // and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each;
+// empty.wav, a WAV file without a single sample;
 // long.avi, a small picture for twenty minutes, whose conversion lasts long enough to act while it
 // runs; and
 // two damaged downloads whose headers claim 8 seconds (make-damaged-sources.sh): overwritten.avi, whose
@@ -53,7 +54,8 @@ const std::string& MediaFolder() {
           "cd " + ShellQuote(unixFolder) + " && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 " + tone +
           "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen + tone +
           "-c:a pcm_s16le -ac 1 tone.wav && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 " +
-          "-c:v mpeg4 -b:v 300k silent.avi && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
+          "-c:v mpeg4 -b:v 300k silent.avi && " + gen + "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 0 " +
+          "-c:a pcm_s16le empty.wav && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
           "-c:v mpeg4 -b:v 50k long.avi && sh " +
           ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) + " .");
       return run.Finished && run.ExitCode == 0;
@@ -280,10 +282,9 @@ TEST_F(ConversionEndToEnd, AClipWithoutSoundConvertsToWhatCanHoldItsPicture) {
   }
 }
 
-// A profile whose time range has no length: the encoder ends well and leaves an MP4 that holds no
-// stream, or an AVI whose streams are declared and empty. That is a failed conversion: the message names
-// the file and says why, the output is gone and the entry stays, marked as failed.
-TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
+// A profile whose time range has no length (only its start set) would leave the encoder nothing to
+// convert: Convert names the profile and runs nothing; the source and its entry stay as they were.
+TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsNamedBeforeAnythingRuns) {
   ASSERT_TRUE(CreateProfileDirs());
   const std::vector<std::pair<const char*, const char*>> noLength = TimeRange("0:00:01.000", "0:00:00.000");
   const TEndToEndCase cases[] = {{"clip.avi", ofMP4, ".mp4", "Nothing", noLength, "", "", "", 0},
@@ -299,6 +300,46 @@ TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsAFailedConversion) {
     form = new TfrmMain(Application);
     form->Show();
     form->txtOutputDir->SetText(outDir);
+    Options.DeleteFileAfterProcessing = true;
+    form->AddFiles({source});
+    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
+    ASSERT_TRUE(ConvertListWith(empty));
+
+    EXPECT_FALSE(form->Driver()->BatchFinished()) << "a batch ran";
+    ASSERT_EQ(Captions(), std::vector<std::string>{source});
+    EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 0) << "not marked: nothing ran";
+    EXPECT_FALSE(Exists(outDir + ChangeFileExt(empty.Source, empty.Ext)));
+    EXPECT_TRUE(Exists(source));
+    ASSERT_EQ(prompter.Prompts.size(), 1u);
+    EXPECT_EQ(prompter.Prompts[0].Text, FormatText(IDS_MESSAGEBOX_ProfileRangeEmpty, {"Nothing"}));
+    form->Free();
+    form = nullptr;
+  }
+}
+
+// An output that holds nothing, made from a source without a single sample (the list knows no length
+// for it, so nothing can be said before the batch): the encoder ends well and leaves an MP4 that holds
+// no stream, an AVI whose streams are declared and empty, or an MP3 of its header frame alone (which
+// the media library takes for a frame of sound). That is a failed conversion: the message
+// names the file and says why, the output is gone and the entry stays, marked as failed, and the source
+// stays though "delete source" is on.
+TEST_F(ConversionEndToEnd, AnOutputThatHoldsNothingIsAFailedConversion) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const TEndToEndCase cases[] = {{"empty.wav", ofMP4, ".mp4", "Plain", {}, "", "", "", 0},
+                                 {"empty.wav", ofAVI, ".avi", "Plain", {}, "", "", "", 0},
+                                 {"empty.wav", ofMp3, ".mp3", "Plain", {}, "", "", "", 0}};
+  const std::string outDir = dir / "out\\";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  for (const TEndToEndCase& empty : cases) {
+    SCOPED_TRACE(empty.Ext);
+    SaveProfile(empty);
+    const std::string source = dir / empty.Source;
+    ASSERT_TRUE(CopyFileA((MediaFolder() + empty.Source).c_str(), source.c_str(), FALSE));
+    prompter.Prompts.clear();
+    form = new TfrmMain(Application);
+    form->Show();
+    form->txtOutputDir->SetText(outDir);
+    Options.DeleteFileAfterProcessing = true;
     form->AddFiles({source});
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
     ASSERT_TRUE(ConvertListWith(empty));

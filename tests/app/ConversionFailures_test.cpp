@@ -181,19 +181,59 @@ TEST(FailureMessage, NamesEachFailedFileWithItsReasonUpToALimit)
     }
 }
 
-TEST(FailureMessage, LongNamesAndReasonsLoseTheirMiddle)
+// Every listed failure is readable whole: its name, and its reason to the end, where the words that say
+// what happened and where the output went often stand.
+TEST(FailureMessage, NamesAndReasonsAreListedWhole)
 {
     const TConversionTexts texts;
-    const std::string name = std::string(200, 'n') + ".mpg";
-    const std::string reason = "Error writing trailer of " + std::string(300, 'p') + "\\a.mp4: No space left on device";
-    const std::string message = FailureMessage(texts, {{name, reason}});
-    const std::string line = SplitLines(message).back();
-    EXPECT_LE(line.size(), MaxFailedNameLength + 2 + MaxFailureReasonLength);
-    EXPECT_NE(std::string::npos, line.find(".mpg: Error writing"));  // the name keeps its extension
-    EXPECT_EQ(std::string::npos, line.find(std::string(60, 'p')));
-    const std::string end = ": No space left on device";
-    EXPECT_EQ(end, line.substr(line.size() - end.size()));  // and the error line what it says at its end
-    EXPECT_EQ(2u, CountOf(line, "..."));
+    const std::string name = "Our family holiday at the seaside in the summer of 2023 part one " + std::string(150, 'n') + ".mp4";
+    const std::string kept = ChangeFileExt(name, "") + " (2).mp4";
+    const std::vector<TFailedFile> failures = {
+        {name, "A file \"" + name + "\" has appeared under its output's name since the conversion started; it was left "
+               "as it is. The finished output was saved as \"" + kept + "\"."},
+        {"b.mpg", "Error writing trailer of " + std::string(300, 'p') + "\\b.mp4: No space left on device"},
+    };
+    const std::vector<std::string> lines = SplitLines(FailureMessage(texts, failures));
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ(name + ": " + failures[0].Reason, lines[3]);
+    EXPECT_EQ("b.mpg: " + failures[1].Reason, lines[4]);
+}
+
+// Long reasons are bounded by their length as well as by their count, so that the box stays within the
+// screen: as many whole lines as MaxFailureListLength holds, then how many more. The first failure is
+// listed whole however long it is.
+TEST(FailureMessage, LongReasonsAreListedWholeAsFarAsTheyFit)
+{
+    const TConversionTexts texts;
+    const auto withReasonsOf = [](size_t count, size_t length) {
+        std::vector<TFailedFile> failures;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string file = "f" + IntToStr(int64_t(i)) + ".mpg";
+            // The line "fN.mpg: <reason>" is `length` characters long.
+            failures.push_back({file, std::string(length - file.size() - 2, char('a' + i))});
+        }
+        return failures;
+    };
+    const struct {
+        const char* what;
+        size_t count, length;  // of each failure's line
+        size_t listed;
+    } cases[] = {
+        {"each longer than the bound", 3, MaxFailureListLength + 500, 1},
+        {"one exactly the bound", 2, MaxFailureListLength, 1},
+        {"two fill the bound", 3, MaxFailureListLength / 2, 2},
+        {"two and a character more", 3, MaxFailureListLength / 2 + 1, 1},
+        {"three fit", 4, MaxFailureListLength / 3, 3},
+        {"short ones up to the count", MaxListedFailures + 2, 100, MaxListedFailures},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TFailedFile> failures = withReasonsOf(c.count, c.length);
+        const std::vector<std::string> lines = SplitLines(FailureMessage(texts, failures));
+        ASSERT_EQ(3 + c.listed + 1, lines.size());
+        for (size_t i = 0; i < c.listed; ++i) EXPECT_EQ(failures[i].File + ": " + failures[i].Reason, lines[3 + i]);
+        EXPECT_EQ("... and " + IntToStr(int64_t(c.count - c.listed)) + " more.", lines.back());
+    }
 }
 
 TEST(FailureMessage, ComesFromTheLanguageTexts)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include "IniFile.h"
 #include "LoopAction.h"
 #include "MainWnd.h"
+#include "MessageText.h"
 #include "MultiLanguages.h"
 #include "OrvUtils.h"
 #include "ProfileLists.h"
@@ -389,8 +391,8 @@ TEST_F(ConversionWindows, FailedFilesAreNamedInTheMessageInTheLanguagesTexts) {
   }
 }
 
-// The message of many failures as the user sees it: the files that fit, the long reasons shortened in
-// their middle, and how many more failed.
+// The message of many failures as the user sees it: the files that fit, each with its whole reason, and
+// how many more failed.
 TEST_F(ConversionWindows, TheFailureMessageOfManyFilesFitsTheScreen) {
   NewForm();
   std::vector<const char*> names = {"a clip with a rather long name from a camera 2026-12-11 10-30-00.mpg",
@@ -412,6 +414,39 @@ TEST_F(ConversionWindows, TheFailureMessageOfManyFilesFitsTheScreen) {
   EXPECT_LE(box.right - box.left, screenWidth);
   EXPECT_LE(box.bottom - box.top, screenHeight);
   EXPECT_EQ(Captions().size(), names.size());
+}
+
+// Many failures with long names and reasons: as many as the box has room for are shown whole, then how
+// many more failed, and the box stays within the screen.
+TEST_F(ConversionWindows, TheFailureMessageOfManyLongReasonsListsWholeOnesAndFitsTheScreen) {
+  NewForm();
+  std::vector<std::string> names;
+  for (char c = 'a'; c <= 'h'; ++c)
+    names.push_back(std::string(1, c) + " recording of the school concert in the town hall on a rainy Sunday afternoon "
+                                        "in November with the whole family.mpg");
+  for (const std::string& name : names) ListSources({name.c_str()});
+  SetTestEncoderSettings("room=0;log=" + log);
+  SetPrompter(nullptr);  // the message box itself
+  TFailureMessageReader message("long_reasons_message.bmp");
+  form->actConvert->Execute();
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(message.Look.Acted()) << "no failure message appeared";
+  const std::vector<TFailedFile>& failed = form->Driver()->FailedFiles();
+  ASSERT_EQ(failed.size(), names.size());
+  const std::vector<std::string> lines = SplitLines(message.Shown);
+  ASSERT_GE(lines.size(), 5u) << message.Shown;
+  const size_t listed = lines.size() - 4;  // after the heading, before "... and N more."
+  EXPECT_GE(listed, 1u);
+  EXPECT_LT(listed, names.size()) << "the list is bounded by its length";
+  for (size_t i = 0; i < listed; ++i) {
+    EXPECT_EQ(lines[3 + i], failed[i].File + ": " + failed[i].Reason);
+    EXPECT_NE(lines[3 + i].find(": No space left on device"), std::string::npos) << lines[3 + i];
+  }
+  EXPECT_EQ(lines.back(), "... and " + IntToStr(int64_t(names.size() - listed)) + " more.");
+  const RECT work = MessageWorkArea();
+  EXPECT_LE(message.Box.right - message.Box.left, work.right - work.left);
+  EXPECT_LE(message.Box.bottom - message.Box.top, work.bottom - work.top);
 }
 
 // Outputs whose names were taken while the batch ran (a user's file, a folder) are kept beside them,
@@ -444,6 +479,47 @@ TEST_F(ConversionWindows, TheMessageSaysWhereAnOutputWhoseNameWasTakenWasKept) {
   EXPECT_NE(shown.find("saved as \"a (2).avi\""), std::string::npos) << shown;
   EXPECT_EQ(ReadWholeFile(OutputOf(sources[0])), "a user's file");
   EXPECT_TRUE(Exists(outDir + "a (2).avi") && Exists(outDir + "b (2).avi"));
+  EXPECT_EQ(Captions(), sources) << "both kept, marked as failed";
+}
+
+// Long names whose outputs' names were taken while the batch ran: the real message shows each reason
+// whole, with the words at its end that say what was left and where a finished output went.
+TEST_F(ConversionWindows, TheMessageShowsTheWholeReasonOfALongName) {
+  NewForm();
+  SetTestEncoderSettings("pace=150;log=" + log);
+  const std::string holiday = "Our family holiday at the seaside in the summer of 2023 part ";
+  const std::vector<std::string> sources = ListSources({(holiday + "one.mpg").c_str(), (holiday + "two.mpg").c_str()});
+  TLoopAction take([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 0; },
+                   [&] {
+                     for (const std::string& source : sources) WriteFileText(OutputOf(source), "a user's file");
+                   },
+                   [] {
+                     if (frmProgress) frmProgress->btnCancel->Click();
+                   });
+  SetPrompter(nullptr);  // the message box itself
+  TFailureMessageReader message("long_name_message.bmp");
+  form->actConvert->Execute();
+  SetPrompter(&prompter);
+
+  ASSERT_TRUE(take.Acted());
+  ASSERT_TRUE(message.Look.Acted()) << "no failure message appeared";
+  const std::string& shown = message.Shown;
+  const std::vector<std::string> lines = SplitLines(shown);
+  // Part one's output name was taken while it was converted: its whole output is kept beside. Part
+  // two's was taken before it started: it is not converted.
+  for (const char* part : {"one", "two"}) {
+    const std::string name = holiday + part;
+    const bool converted = std::string(part) == "one";
+    const std::string line = name + ".mpg: A file \"" + name + ".avi\" has appeared under its output's name since the "
+                             "conversion started; it was left as it is." +
+                             (converted ? " The finished output was saved as \"" + name + " (2).avi\"." : "");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << shown;
+    EXPECT_EQ(ReadWholeFile(outDir + name + ".avi"), "a user's file");
+    EXPECT_EQ(converted, Exists(outDir + name + " (2).avi"));
+  }
+  EXPECT_EQ(shown.find("..."), std::string::npos) << "nothing is cut: " << shown;
+  EXPECT_LE(message.Box.right - message.Box.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(message.Box.bottom - message.Box.top, GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(Captions(), sources) << "both kept, marked as failed";
 }
 

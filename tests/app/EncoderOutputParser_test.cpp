@@ -217,6 +217,45 @@ TEST_F(ParserTest, TheWorkingNameOfTheOutputShowsAsTheOutput)
     batch.Current.Working.Remove();  // before its folder goes
 }
 
+// ffmpeg says so when it encoded nothing into its output, which may still hold a header that the media
+// library takes for a stream. The word belongs to the output named last: the encoder bridge's AMR
+// route names an intermediate file first (the samples for the AMR encoder), then, for a container,
+// the output itself. A new run forgets it.
+TEST_F(ParserTest, TheEncodersWordThatItWroteNothingIsOfTheOutputNamedLast)
+{
+    const std::string nothing = "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)\n";
+    const std::string stats = "video:0kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown\n";
+    const std::string output = "Output #0, s16le, to 'D:\\out\\clip.amr':\n";
+    const struct {
+        const char* what;
+        std::string lines;
+        bool wroteNothing;
+    } runs[] = {
+        {"a whole run", output + "size=  100kB time=00:00:03.00 bitrate= 270.9kbits/s\n" +
+                            "video:0kB audio:100kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.1%\n",
+         false},
+        {"nothing encoded", output + stats + nothing, true},
+        {"nothing into the samples, and the AMR encoder after it", output + stats + nothing + "orvane-amrenc: 0 AMR-NB frames\n",
+         true},
+        {"nothing into the samples, then the container", output + nothing + "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n" +
+                                                               "size=  50kB time=00:00:03.00 bitrate= 135.5kbits/s\n",
+         false},
+        {"the samples, then nothing into the container", output + "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n" + stats + nothing,
+         true},
+        {"the words alone", nothing, true},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        parser.StartRun();
+        EXPECT_FALSE(parser.Report().WroteNothing);
+        Feed(run.lines);
+        parser.Flush();
+        EXPECT_EQ(run.wroteNothing, parser.WroteNothing);
+        EXPECT_EQ(run.wroteNothing, parser.Report().WroteNothing);
+        EXPECT_EQ("", parser.Errors.LastErrorLine()) << "no failure of the run itself";
+    }
+}
+
 TEST_F(ParserTest, HeaderValuesThatCannotBeReadKeepThePreviousOnes)
 {
     state.SourceName = "src";

@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 341u);
+    ASSERT_EQ(catalogue.size(), 342u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 339);
+    EXPECT_EQ(written, 340);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -196,6 +196,7 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_LanguageFileNoFilters", {"C:\\langs\\a.ini", "VideoAPP_Filters"}},
         {"IDS_MESSAGEBOX_DeleteProfileFailed", {"Fast"}},
         {"IDS_MESSAGEBOX_ProfileUnreadable", {"Fast", "File not found. (2)"}},
+        {"IDS_MESSAGEBOX_ProfileRangeEmpty", {"From 2 s"}},
         {"IDS_MESSAGEBOX_OutputFolderGone", {"C:\\out"}},
         {"IDS_MESSAGEBOX_OutputIsListed", {"C:\\out\\a.avi"}},
         {"IDS_MESSAGEBOX_OutputAppeared", {"C:\\out\\a.avi"}},
