@@ -430,17 +430,17 @@ struct TWrittenOutput {
     bool Failed;
 };
 
-// Outputs and sources made by make-outputs.sh with Debian's ffmpeg, once for a suite.
-class MadeOutputs : public ConversionBatch {
+// A batch with a scratch folder of files that Debian's ffmpeg made once for the suite (`Suite` keeps each
+// suite's folder its own).
+template <class Suite>
+class MadeFilesBatch : public ConversionBatch {
 protected:
-    static void SetUpTestSuite()
+    // Makes the folder and runs the shell command line `make` in it; its failure is the suite's Error().
+    static void MakeFiles(const char* prefix, const std::string& make)
     {
-        Folder() = MakeScratchFolder("orv-outputs-");
-        const std::string script = std::string(ORV_TEST_DATA_DIR) + "make-outputs.sh";
-        const TUnixCommandResult run =
-            RunUnixCommand("sh " + ShellQuote(UnixPathOf(script)) + " " + ShellQuote(UnixPathOf(Folder())));
-        Error() = run.Finished && run.ExitCode == 0 ? std::string() : "make-outputs.sh failed: " + run.Output;
-        WriteWholeFile(Folder() + "words.txt", "No media here, only words.\r\n");
+        Folder() = MakeScratchFolder(prefix);
+        const TUnixCommandResult run = RunUnixCommand("cd " + ShellQuote(UnixPathOf(Folder())) + " && " + make);
+        Error() = run.Finished && run.ExitCode == 0 ? std::string() : "making the files failed: " + run.Output;
     }
     static void TearDownTestSuite() { RemoveScratchFolder(Folder()); }
     static std::string& Folder()
@@ -457,6 +457,17 @@ protected:
     {
         LoadMediaInfoDllOnFirstUse();  // as the program starts: the library comes with the first file
         ConversionBatch::TearDown();
+    }
+};
+
+// Outputs and sources made by make-outputs.sh.
+class MadeOutputs : public MadeFilesBatch<MadeOutputs> {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string script = std::string(ORV_TEST_DATA_DIR) + "make-outputs.sh";
+        MakeFiles("orv-outputs-", "sh " + ShellQuote(UnixPathOf(script)) + " .");
+        WriteWholeFile(Folder() + "words.txt", "No media here, only words.\r\n");
     }
 };
 
@@ -908,31 +919,13 @@ struct TNoLengthCase {
 
 void PrintTo(const TNoLengthCase& k, std::ostream* os) { *os << k.Name; }
 
-class NoLengthOutput : public ConversionBatch, public ::testing::WithParamInterface<TNoLengthCase> {
+class NoLengthOutput : public MadeFilesBatch<NoLengthOutput>, public ::testing::WithParamInterface<TNoLengthCase> {
 protected:
     static void SetUpTestSuite()
     {
-        Folder() = MakeScratchFolder("orv-no-length-");
-        const std::string gen = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100 -ac 2 -c:a pcm_s16le ";
-        const TUnixCommandResult run = RunUnixCommand("cd " + ShellQuote(UnixPathOf(Folder())) + " && " + gen +
-                                                      "-t 3 tone.wav && " + gen + "-t 0 empty.wav");
-        Error() = run.Finished && run.ExitCode == 0 ? std::string() : "ffmpeg failed: " + run.Output;
-    }
-    static void TearDownTestSuite() { RemoveScratchFolder(Folder()); }
-    static std::string& Folder()
-    {
-        static std::string folder;
-        return folder;
-    }
-    static std::string& Error()
-    {
-        static std::string error;
-        return error;
-    }
-    void TearDown() override
-    {
-        LoadMediaInfoDllOnFirstUse();  // as the program starts: the library comes with the first file
-        ConversionBatch::TearDown();
+        const std::string gen =
+            "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100 -ac 2 -c:a pcm_s16le ";
+        MakeFiles("orv-no-length-", gen + "-t 3 tone.wav && " + gen + "-t 0 empty.wav");
     }
 };
 

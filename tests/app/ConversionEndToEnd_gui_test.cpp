@@ -142,6 +142,25 @@ protected:
     SetCurrentDirectoryA(temp);  // the batch made the program folder current; let it go
   }
 
+  // A new main window converts the case's source alone (copied to `source`) into `outDir` with its
+  // profile, "delete the source" on.
+  void ConvertAloneWithDeleteOn(const TEndToEndCase& c, const std::string& source, const std::string& outDir) {
+    SaveProfile(c);
+    ASSERT_TRUE(CopyFileA((MediaFolder() + c.Source).c_str(), source.c_str(), FALSE));
+    prompter.Prompts.clear();
+    ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
+    ASSERT_TRUE(ConvertListWith(c));
+  }
+  // A new main window lists `source` alone, its output folder `outDir`, "delete the source" on.
+  void ListAloneWithDeleteOn(const std::string& source, const std::string& outDir) {
+    form = new TfrmMain(Application);
+    form->Show();
+    form->txtOutputDir->SetText(outDir);
+    Options.DeleteFileAfterProcessing = true;
+    form->AddFiles({source});
+    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
+  }
+
   // The format's defaults with the case's keys on top, saved as a profile of that format.
   static void SaveProfile(const TEndToEndCase& c) {
     TSettingsFields& fields = OutputFormatInfo(c.Format).Fields();
@@ -293,17 +312,8 @@ TEST_F(ConversionEndToEnd, ATimeRangeOfNoLengthIsNamedBeforeAnythingRuns) {
   CreateDirectoryA(outDir.c_str(), nullptr);
   for (const TEndToEndCase& empty : cases) {
     SCOPED_TRACE(empty.Ext);
-    SaveProfile(empty);
     const std::string source = dir / empty.Source;
-    ASSERT_TRUE(CopyFileA((MediaFolder() + empty.Source).c_str(), source.c_str(), FALSE));
-    prompter.Prompts.clear();
-    form = new TfrmMain(Application);
-    form->Show();
-    form->txtOutputDir->SetText(outDir);
-    Options.DeleteFileAfterProcessing = true;
-    form->AddFiles({source});
-    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
-    ASSERT_TRUE(ConvertListWith(empty));
+    ASSERT_NO_FATAL_FAILURE(ConvertAloneWithDeleteOn(empty, source, outDir));
 
     EXPECT_FALSE(form->Driver()->BatchFinished()) << "a batch ran";
     ASSERT_EQ(Captions(), std::vector<std::string>{source});
@@ -332,17 +342,8 @@ TEST_F(ConversionEndToEnd, AnOutputThatHoldsNothingIsAFailedConversion) {
   CreateDirectoryA(outDir.c_str(), nullptr);
   for (const TEndToEndCase& empty : cases) {
     SCOPED_TRACE(empty.Ext);
-    SaveProfile(empty);
     const std::string source = dir / empty.Source;
-    ASSERT_TRUE(CopyFileA((MediaFolder() + empty.Source).c_str(), source.c_str(), FALSE));
-    prompter.Prompts.clear();
-    form = new TfrmMain(Application);
-    form->Show();
-    form->txtOutputDir->SetText(outDir);
-    Options.DeleteFileAfterProcessing = true;
-    form->AddFiles({source});
-    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
-    ASSERT_TRUE(ConvertListWith(empty));
+    ASSERT_NO_FATAL_FAILURE(ConvertAloneWithDeleteOn(empty, source, outDir));
 
     EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
     EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 0);
@@ -419,12 +420,7 @@ TEST_F(ConversionEndToEnd, ATimeRangePastTheEndFailsBeforeTheEncoderStarts) {
   const std::string source = dir / "clip.avi";
   ASSERT_TRUE(CopyFileA((MediaFolder() + "clip.avi").c_str(), source.c_str(), FALSE));
   for (const TEndToEndCase& c : cases) SaveProfile(c);
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(outDir);
-  Options.DeleteFileAfterProcessing = true;
-  form->AddFiles({source});
-  ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
+  ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
   const int64_t clipMs = ListedDurationMs(form->FileDurationText(0));
   ASSERT_GT(clipMs, 1900);
   for (const TEndToEndCase& c : cases) {
