@@ -71,6 +71,7 @@ const struct {
 } FileNameFaultTexts[] = {
     {TFileNameFault::Invalid, &IDS_PROFILE_MESSAGEBOX_InvalidFileName},
     {TFileNameFault::DeviceName, &IDS_MESSAGEBOX_DeviceFileName},
+    {TFileNameFault::PathTooLong, &IDS_MESSAGEBOX_NameMakesPathTooLong},
 };
 
 }  // namespace

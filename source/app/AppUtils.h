@@ -26,13 +26,15 @@ bool ContainsAnyChar(const std::string& text, const std::string& chars);
 // \ / : * ? " < > |; DeviceName for a device's name (IsReservedDeviceName: CON, PRN, AUX, NUL, COM1-COM9,
 // LPT1-LPT9, in any case, with or without an extension); else None. The one check of every file name the
 // user gives: profiles, the name window, the saved file information.
-enum class TFileNameFault { None, Invalid, DeviceName };
+// PathTooLong: a plain name that would make its file's path longer than the system takes (FileNameFault
+// never gives it; the caller that knows the folder does).
+enum class TFileNameFault { None, Invalid, DeviceName, PathTooLong };
 TFileNameFault FileNameFault(const std::string& name);
 bool IsValidFileName(const std::string& name);  // FileNameFault gives None
 // Tells the user why a name was refused, a warning with OK and Cancel: IDS_MESSAGEBOX_DeviceFileName for a
-// device's name, which holds none of the characters a name cannot hold; for any other fault (and None: a
-// name refused for the length of its path) IDS_PROFILE_MESSAGEBOX_InvalidFileName, which names them.
-// Returns the answer, mrOk or mrCancel.
+// device's name, which holds none of the characters a name cannot hold, IDS_MESSAGEBOX_NameMakesPathTooLong
+// for a name too long for its folder; for any other fault IDS_PROFILE_MESSAGEBOX_InvalidFileName, which
+// names those characters. Returns the answer, mrOk or mrCancel.
 int ReportInvalidFileName(TFileNameFault fault);
 
 class TCustomForm;

@@ -19,6 +19,7 @@
 #include "OptionDetails.h"
 #include "OrvUtils.h"
 #include "Settings.h"
+#include "SwfSound.h"
 #include "profiles.h"
 
 // <windows.h> maps FindText to the common dialog FindTextA; here it is the text search of Strings.h.
@@ -292,6 +293,15 @@ TOutputLook LookAtOutput(const std::string& path)
     };
     look.Video = above0(mskGeneral, "VideoCount");
     look.Audio = above0(mskGeneral, "AudioCount");
+    const int64_t soundOnlyMs = file.Get(mskGeneral, "Format") == "ShockWave" ? SoundOnlySwfMs(path) : -1;
+    if (soundOnlyMs >= 0) {
+        // The library takes the stage of a Flash file for a video stream, and its header for its length.
+        look.Video = false;
+        look.Audio = soundOnlyMs > 0;
+        look.DurationMs = soundOnlyMs;
+        look.HoldsNoStream = soundOnlyMs == 0;
+        return look;
+    }
     look.DurationMs = LibraryMs(file, mskGeneral);
     if (look.DurationMs < 0) look.DurationMs = LongestStreamMs(file, look.Video, look.Audio);
     look.HoldsNoStream = [&] {

@@ -103,7 +103,8 @@ const int64_t ShortOutputSlackMs = 500;
 const int64_t ShortOutputPercent = 20;
 bool MarkedlyShorter(int64_t outputMs, int64_t askedMs);
 
-// What the media library reads in an output, in one open of the file.
+// What the media library reads in an output, in one open of the file (a Flash file of sound alone: what
+// its sound blocks hold).
 struct TOutputLook {
     // A file of a format the library knows that holds no video, audio, picture or text stream, whose
     // video and audio streams are declared and hold nothing (no duration, frame or byte of theirs, nor
@@ -121,12 +122,12 @@ TOutputLook LookAtOutput(const std::string& path);
 // It fails when the range starts at or after the source's end; when it holds nothing to see or hear,
 // whatever length was asked: it is empty, the library sees no stream in it (HoldsNoStream), or the
 // encoder said that it encoded nothing into it (`encoderWroteNothing`: the library takes an MP3 of its
-// header frame alone for a frame of sound, an SWF file of its unfinished header for ten minutes, and
-// knows no AMR file of its magic number alone); or when it is markedly shorter than asked: then the
-// source's own streams are read again, and the output is measured against those that it holds (a
-// clip whose sound ends before its picture gives a shorter MP3). The output's length is the
-// library's; where the library cannot time the output (raw AAC, wide-band AMR), the encoder's last
-// position (`encoderMs`; 0 or less: none). Nothing is compared where a length is unknown.
+// header frame alone for a frame of sound, and knows no AMR file of its magic number alone); or when
+// it is markedly shorter than asked: then the source's own streams are read again, and the output is
+// measured against those that it holds (a clip whose sound ends before its picture gives a shorter
+// MP3). The output's length is the library's, but a Flash file of sound alone is timed by its sound
+// blocks (SoundOnlySwfMs); where the library cannot time the output (raw AAC, wide-band AMR), the
+// encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where a length is unknown.
 std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
                               int64_t encoderMs = -1, bool encoderWroteNothing = false);
 

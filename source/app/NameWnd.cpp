@@ -17,8 +17,9 @@ void TfrmName::SetTexts() {
 }
 
 bool CheckProfileName(TOutputFormat format, const std::string& name) {
-  const TFileNameFault fault = FileNameFault(Trim(name));
-  if (fault == TFileNameFault::None && ProfilePathFits(format, name)) return true;
+  TFileNameFault fault = FileNameFault(Trim(name));
+  if (fault == TFileNameFault::None && !ProfilePathFits(format, name)) fault = TFileNameFault::PathTooLong;
+  if (fault == TFileNameFault::None) return true;
   ReportInvalidFileName(fault);  // either button leads back to where the name was typed
   return false;
 }

@@ -1054,12 +1054,16 @@ TEST_F(ConversionBatch, StopNowKeepsThePartialOutputBesideAnyFileUnderTheOutputs
         host.Balloons.clear();
         host.CloseRequested = false;
         const std::string a = AddSource("a.mpg");
-        if (c.agreed) ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+        if (c.agreed) {
+            ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+        }
         host.QuestionAnswers = c.agreed ? std::deque<int>{mrYes} : std::deque<int>{};  // overwrite it
         SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
-                if (!c.agreed) ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+                if (!c.agreed) {
+                    ASSERT_TRUE(WriteFileText(OutputOf(a), "a user's file"));
+                }
                 host.QuestionAnswers.push_back(mrYes);  // "Stop now"
                 host.RequestClose();
             }

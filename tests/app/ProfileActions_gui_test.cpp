@@ -510,7 +510,8 @@ TEST_F(ProfileActions, ATypedNewNameIsEditedAndSavedInTheFormatsFolder) {
 // blanks, a device's name, dots alone, or one whose file's path would pass the system's limit) is refused
 // with the name window's message before any file is touched, by every action that names a file by the
 // list's text and by Convert: no profile is read or written outside its folder, and no editor opens on a
-// profile that could not be saved. A device's name, which holds no reserved character, is told so.
+// profile that could not be saved. A device's name, which holds no reserved character, is told so, and
+// so is a name too long for its folder.
 TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched) {
   WriteProfile(ofMp3, "Voice", "voice");
   WriteProfile(ofMp3, "Other", "other");
@@ -534,6 +535,7 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
                                     "CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9", ".", "..", " ... "};
   names.push_back(std::string(MAX_PATH - ProfileFolderPath(ofMp3).size() - std::string(".mpo").size(), 'n'));
   const std::set<std::string> devices = {"CON", "nul.mpo", "nul.txt", "Com1", "Lpt1", "LPT9"};
+  const std::string tooLong = names.back();
   nameToGive = "Renamed";
   for (const TAct& act : acts)
     for (const std::string& name : names) {
@@ -542,8 +544,9 @@ TEST_F(ProfileActions, ATypedNameThatIsNoFileNameIsRefusedBeforeAnyFileIsTouched
       prompter.Prompts.clear();
       (form->*act.Action)->Execute();
       ASSERT_EQ(prompter.Prompts.size(), 1u);
-      EXPECT_EQ(prompter.Prompts[0].Text,
-                devices.count(name) ? IDS_MESSAGEBOX_DeviceFileName : IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+      EXPECT_EQ(prompter.Prompts[0].Text, devices.count(name) ? IDS_MESSAGEBOX_DeviceFileName
+                                          : name == tooLong   ? IDS_MESSAGEBOX_NameMakesPathTooLong
+                                                              : IDS_PROFILE_MESSAGEBOX_InvalidFileName);
       EXPECT_EQ(prompter.Prompts[0].Caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
     }
   EXPECT_EQ(editorRuns, 0);
@@ -577,8 +580,8 @@ TEST_F(ProfileActions, TheRefusalOfATypedNameIsTheRealWarning) {
 }
 
 // The longest name whose profile file the system can still write is taken and saved with what the
-// editor held. One character more is refused in the real name window with the real invalid-name
-// warning, before anything is written, and the window stays open for a shorter name, so the settings
+// editor held. One character more is refused in the real name window with the real warning that the
+// name is too long, before anything is written, and the window stays open for a shorter name, so the settings
 // made in the editor are not lost.
 TEST_F(ProfileActions, ANameWhoseFilePathWouldPassTheSystemsLimitIsRefusedInTheNameWindow) {
   NewForm();
@@ -615,7 +618,7 @@ TEST_F(ProfileActions, ANameWhoseFilePathWouldPassTheSystemsLimitIsRefusedInTheN
   SetPrompter(&prompter);
   ASSERT_TRUE(tooLong.Acted()) << "no name window";
   ASSERT_TRUE(answer.Acted()) << "no warning for a name past the limit";
-  EXPECT_EQ(warning, IDS_PROFILE_MESSAGEBOX_InvalidFileName);
+  EXPECT_EQ(warning, IDS_MESSAGEBOX_NameMakesPathTooLong);
   EXPECT_EQ(caption, IDS_PROFILE_MESSAGEBOX_InvalidFileNameTitle);
   ASSERT_TRUE(atTheLimit.Acted()) << "the name window did not stay open";
   EXPECT_TRUE(stayedOpen);

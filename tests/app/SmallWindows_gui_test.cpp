@@ -19,6 +19,7 @@
 #include "LoopAction.h"
 #include "MultiLanguages.h"
 #include "NameWnd.h"
+#include "ProfileLists.h"
 #include "Prompter.h"
 #include "PumpMessages.h"
 #include "Screenshot.h"
@@ -145,7 +146,8 @@ TEST_F(SmallWindows, InputIntegerDialogShowsItsTextsAndCancelGivesTheDefault) {
 }
 
 // A refused name is told why: a name holding a character no name may hold, or none at all, is told which
-// characters those are; a device's name, which holds none of them, is told that it is a device's.
+// characters those are; a device's name, which holds none of them, is told that it is a device's, and a
+// name one character longer than the profile's folder leaves room for, that it is too long.
 TEST_F(SmallWindows, NameWindowTable) {
   struct TCase {
     const char* Text;
@@ -154,13 +156,17 @@ TEST_F(SmallWindows, NameWindowTable) {
   };
   const std::string* const invalid = &IDS_PROFILE_MESSAGEBOX_InvalidFileName;
   const std::string* const device = &IDS_MESSAGEBOX_DeviceFileName;
+  const std::string* const tooLong = &IDS_MESSAGEBOX_NameMakesPathTooLong;
+  const std::string longest(MaxAnsiPathLength - FullPathLength(ProfileFilePath(ofMp3, "")), 'n');
+  const std::string oneLonger = longest + "n";
   const TCase cases[] = {{"Default", true, nullptr},  {"  My profile  ", true, nullptr}, {"", false, invalid},
                          {"   ", false, invalid},     {"a:b", false, invalid},           {"a/b", false, invalid},
                          {"a*b", false, invalid},     {"a?b", false, invalid},           {"a\"b", false, invalid},
                          {"a<b", false, invalid},     {"a|b", false, invalid},           {"a\\b", false, invalid},
                          {"CON", false, device},      {" con.mpo ", false, device},      {"Lpt1", false, device},
                          {"nul.txt", false, device},  {"COM9", false, device},           {"Prn . ", false, device},
-                         {"aux?", false, invalid},    {"Console", true, nullptr},        {"NULL", true, nullptr}};
+                         {"aux?", false, invalid},    {"Console", true, nullptr},        {"NULL", true, nullptr},
+                         {longest.c_str(), true, nullptr}, {oneLonger.c_str(), false, tooLong}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Text + "\"");
     std::unique_ptr<TfrmName> w(new TfrmName(Application, ofMp3));
@@ -199,21 +205,23 @@ TEST_F(SmallWindows, TextsComeFromTheLanguageTable) {
 }
 
 // The warning as the running program shows it: the real dialog with the language's OK and Cancel, the
-// warning icon and the text of the name's fault (the characters no name may hold, or a device's name);
-// either button leads back to the name window, still open.
+// warning icon and the text of the name's fault (the characters no name may hold, a device's name, or a
+// name too long for its folder); either button leads back to the name window, still open.
 TEST_F(SmallWindows, ARefusedNameShowsTheRealWarningAndEitherButtonReturnsToTheWindow) {
   SetPrompter(nullptr);
   std::unique_ptr<TfrmName> w(new TfrmName(Application, ofMp3));
   w->Show();
+  const std::string tooLong(MaxAnsiPathLength + 1 - FullPathLength(ProfileFilePath(ofMp3, "")), 'n');
   const struct {
     const char* Name;
     const std::string& Told;
     const char* Picture;
   } names[] = {{"a|b", IDS_PROFILE_MESSAGEBOX_InvalidFileName, "invalid_name_dialog.bmp"},
-               {"NUL", IDS_MESSAGEBOX_DeviceFileName, "device_name_dialog.bmp"}};
+               {"NUL", IDS_MESSAGEBOX_DeviceFileName, "device_name_dialog.bmp"},
+               {tooLong.c_str(), IDS_MESSAGEBOX_NameMakesPathTooLong, "long_name_dialog.bmp"}};
   for (const auto& name : names) {
     for (TMsgDlgBtn press : {mbOK, mbCancel}) {
-      SCOPED_TRACE(std::string(name.Name) + " " + std::to_string(press));
+      SCOPED_TRACE(std::string(name.Name).substr(0, 20) + " " + std::to_string(press));
       w->txtFileName->SetCaption(name.Name);
       std::vector<std::string> captions;
       std::string text, caption;

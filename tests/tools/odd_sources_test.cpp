@@ -1,9 +1,9 @@
 // Sources with what real-world files bring (odd frame sizes, 23.976 and 15 frames/s, six-channel
-// sound, mono at 8 kHz, stereo at 11025 Hz, full HD, a song's cover picture) convert with every
-// format's default profile through the encoder bridge; where an encoder refuses what the source
-// brings, the bridge's log says what it changed, and the output holds what the encoder takes. The
-// conversion driver takes each output for a made one: it holds a stream and the source's length (all
-// but the Flash file of a song with its cover, see below).
+// sound, mono at 8 kHz, stereo at 11025 Hz, full HD, a song's cover picture, a sound of more than ten
+// minutes) convert with every format's default profile through the encoder bridge; where an encoder
+// refuses what the source brings, the bridge's log says what it changed, and the output holds what the
+// encoder takes. The conversion driver takes each output for a made one: it holds a stream and the
+// source's length (all but the Flash file of a song with its cover, see below).
 #include "DefaultProfiles.h"
 #include "EncoderRun.h"
 #include "OutputJudge.h"
@@ -125,6 +125,27 @@ TEST_F(OddSources, AVariableRateMp3WithoutItsFrameCountConverts) {
     ExpectMade("vbr.mp3", F, Output, Log);
     DeleteFileA(Output.c_str());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Sound alone converts to a Flash file whose header the encoder never completes: it claims ten
+// minutes, and the library times the file by it. A sound longer than that is measured by what the
+// file holds, and converts.
+TEST_F(OddSources, ASoundLongerThanTenMinutesConvertsToFlash) {
+  ASSERT_TRUE(Made.Error.empty()) << Made.Error;
+  const TFormatCase& Swf = DefaultProfileFormats[7];
+  std::string Output = Made.Folder + "long-out.swf", Log;
+  ASSERT_EQ(0, Convert("long.wav", Swf, Output, Log)) << Log;
+  EXPECT_EQ("600000", MediainfoSays(Output, "General;%Duration%")) << "the header's claim";
+  const TOutputLook Look = LookAtOutput(Output);
+  EXPECT_NEAR(800000, Look.DurationMs, 200);
+  EXPECT_TRUE(Look.Audio);
+  EXPECT_FALSE(Look.Video);
+  ExpectMade("long.wav", Swf, Output, Log);
+  DeleteFileA(Output.c_str());
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # each: odd.mkv 161x121 at 23.976 frames/s with six-channel sound at 48 kHz; mono8k.avi 170x98 at 15
 # frames/s with mono sound at 8 kHz; stereo11k.avi 122x90 at 25 frames/s with stereo at 11025 Hz;
 # hd.avi full HD at 25 frames/s (0.4 s); song.mp3 sound with its cover picture, as songs come; vbr.mp3
-# a variable-rate MP3 without the header that counts its frames (20 s of silence, then 20 of noise).
+# a variable-rate MP3 without the header that counts its frames (20 s of silence, then 20 of noise);
+# long.wav 800 s of mono sound at 8 kHz.
 set -e
 cd "$1"
 gen="ffmpeg -nostdin -v error -y"
@@ -21,3 +22,4 @@ $gen -f lavfi -i sine=duration=1 -i cover.png -map 0 -map 1 -c:a libmp3lame -c:v
   -id3v2_version 3 song.mp3
 $gen -f lavfi -i anullsrc=r=44100:cl=stereo:d=20 -f lavfi -i anoisesrc=r=44100:d=20 \
   -filter_complex '[0][1]concat=n=2:v=0:a=1' -c:a libmp3lame -q:a 2 -write_xing 0 vbr.mp3
+$gen -f lavfi -i sine=sample_rate=8000:duration=800 -c:a pcm_s16le long.wav
