@@ -36,7 +36,7 @@ using apptest::Exists;
 
 // Sources made once for the whole file: clip.avi (320x240 test picture with a sine tone, MPEG-4 video
 // and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each;
-// empty.wav, a WAV file without a single sample;
+// empty.wav, a WAV file without a single sample; long-tone.wav, 800 seconds of a tone at 8 kHz;
 // long.avi, a small picture for twenty minutes, whose conversion lasts long enough to act while it
 // runs; and
 // two damaged downloads whose headers claim 8 seconds (make-damaged-sources.sh): overwritten.avi, whose
@@ -55,7 +55,8 @@ const std::string& MediaFolder() {
           "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen + tone +
           "-c:a pcm_s16le -ac 1 tone.wav && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 " +
           "-c:v mpeg4 -b:v 300k silent.avi && " + gen + "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 0 " +
-          "-c:a pcm_s16le empty.wav && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
+          "-c:a pcm_s16le empty.wav && " + gen + "-f lavfi -i sine=sample_rate=8000:duration=800 " +
+          "-c:a pcm_s16le long-tone.wav && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
           "-c:v mpeg4 -b:v 50k long.avi && sh " +
           ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) + " .");
       return run.Finished && run.ExitCode == 0;
@@ -358,6 +359,29 @@ TEST_F(ConversionEndToEnd, AnOutputThatHoldsNothingIsAFailedConversion) {
     form->Free();
     form = nullptr;
   }
+}
+
+// A sound of more than ten minutes to a Flash file, "delete the source" on: the encoder leaves the
+// header's claim of ten minutes in a Flash file of sound alone, and the output is measured by the sound
+// it holds: it is converted, and the source goes.
+TEST_F(ConversionEndToEnd, ASoundLongerThanTenMinutesConvertsToAFlashFile) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const TEndToEndCase toFlash = {"long-tone.wav", ofSwf, ".swf", "Plain", {}, "", "", "", 0};
+  const std::string outDir = dir / "out\\", source = dir / toFlash.Source;
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ConvertAloneWithDeleteOn(toFlash, source, outDir));
+
+  EXPECT_FALSE(form->Driver()->Batch().ErrorOccurred());
+  EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 1);
+  EXPECT_EQ(Captions(), std::vector<std::string>{});
+  EXPECT_TRUE(prompter.Prompts.empty());
+  const std::string output = outDir + "long-tone.swf";
+  ASSERT_TRUE(Exists(output));
+  EXPECT_FALSE(Exists(source)) << "deleted with its output there";
+  const std::vector<std::string> says = MediainfoSays({{output, "General;%Duration%"}, {output, "Audio;%Format%"}});
+  EXPECT_EQ(says[0], "600000") << "the header's claim";
+  EXPECT_EQ(says[1], "MPEG Audio");
+  EXPECT_NEAR(LookAtOutput(output).DurationMs, 800000, DurationToleranceMs);
 }
 
 // Damaged downloads, converted with "delete the source" on: the encoder reads a few frames of the
