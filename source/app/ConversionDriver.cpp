@@ -99,6 +99,10 @@ bool TConversionDriver::CheckTimeRange()
 
 namespace {
 
+// An output is written under its working name first, which is the longer: its own path has that much
+// less room than the system's line.
+size_t OutputPathLimit() { return MaxAnsiPathLength - WorkingNameExtraLength; }
+
 // The names under which a path's file is compared with the others: its full path with letter case folded
 // as the file system folds it (FilePathKey), and what the system knows the file by (TFileIdentity), so
 // that no linked folder, short name or second drive letter passes it off as another file. A file not made
@@ -172,7 +176,8 @@ bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
     agreed.clear();
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
-        if (!FileExists(output)) continue;
+        // An output whose path is too long is never written (its file fails at its turn): nothing to ask.
+        if (FullPathLength(output) > OutputPathLimit() || !FileExists(output)) continue;
         const int answer = host_.AskQuestion(
             FormatText(Texts.IDS_MESSAGEBOX_FileExists, {output}), Texts.IDS_MESSAGEBOX_Overwrite,
             {Texts.IDS_MESSAGE_BUTTON_Yes, Texts.IDS_MESSAGE_BUTTON_No, Texts.IDS_SHUTDOWN_BUTTON_Cancel,
@@ -405,14 +410,13 @@ std::string FolderOfOutput(const std::string& output)
 
 std::string TConversionDriver::PathLengthFailure(const TFileRun& file) const
 {
-    // A source's line is the one the list draws when files are added. An output is written under its
-    // working name first, which is the longer: an output's own path has that much less room.
+    // A source's line is the one the list draws when files are added; an output's is lower.
     const struct {
         const std::string& Path;
         size_t Limit;
         const std::string& Text;
     } checks[] = {{file.Input, MaxAnsiPathLength, Texts.IDS_MESSAGEBOX_SourcePathTooLong},
-                  {file.Output, MaxAnsiPathLength - WorkingNameExtraLength, Texts.IDS_MESSAGEBOX_OutputPathTooLong}};
+                  {file.Output, OutputPathLimit(), Texts.IDS_MESSAGEBOX_OutputPathTooLong}};
     for (const auto& check : checks) {
         const size_t length = FullPathLength(check.Path);
         if (length > check.Limit) return FormatText(check.Text, {IntToStr(int64_t(length)), IntToStr(int64_t(check.Limit))});

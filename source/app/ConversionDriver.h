@@ -94,8 +94,9 @@ public:
     // write the same output. Paths are compared in full and without regard to case, and files by what
     // the system knows them as (a linked folder or a short name leads to the same file).
     bool CheckInputOutputDiffer(const std::string& ext);
-    // Asks about each output that exists; what the user agreed to overwrite is remembered as it is
-    // now, so that the batch overwrites that file and no other.
+    // Asks about each output that exists (not one whose path is too long to be written: its file fails
+    // at its turn); what the user agreed to overwrite is remembered as it is now, so that the batch
+    // overwrites that file and no other.
     bool ConfirmOverwrite(const std::string& ext);
     bool CheckOutputDir();
     // A file can be made in the output folder (which exists by now); else a message names the folder

@@ -435,6 +435,27 @@ TEST_F(ConversionChecks, APathLongerThanTheSystemTakesFailsItsOwnFileAndTheOther
     }
 }
 
+// Nothing is asked about overwriting a file under an output's name where that output's path is too long
+// to be written: its file fails at its turn, and the file there stays as it is. At the limit it is asked.
+TEST_F(ConversionChecks, NoOverwriteIsAskedForAnOutputWhosePathIsTooLong)
+{
+    const size_t outputLimit = 259 - WorkingNameExtraLength;
+    for (const size_t length : {outputLimit, outputLimit + 1}) {
+        SCOPED_TRACE(length);
+        host.Files.clear();
+        host.Questions.clear();
+        LongFolder outFolder(dir / "o", 150);
+        ASSERT_FALSE(outFolder.Path().empty());
+        const std::string name(length - outFolder.Path().size() - 1 - 4, 'n');
+        ASSERT_TRUE(outFolder.Write(name + ".avi", "earlier"));
+        AddSource(name + ".mpg");
+        host.OutputFolder = outFolder.Path();
+        host.QuestionAnswers = {mrYes};
+        EXPECT_TRUE(driver.ConfirmOverwrite(".avi"));
+        EXPECT_EQ(length <= outputLimit ? 1u : 0u, host.Questions.size());
+    }
+}
+
 // A folder that takes no new file is named with the system's reason before the batch starts. /sys takes
 // none from anybody, root included (the tests run as root under Wine, whom permissions do not stop).
 TEST_F(ConversionChecks, AnOutputFolderThatCannotBeWrittenIsNamedWithTheReason)
