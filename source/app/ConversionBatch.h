@@ -71,12 +71,11 @@ struct TFileRun {
     size_t Index = size_t(-1);  // its place in the batch's files
     std::string Input;          // the source
     std::string Output;         // its final name
-    TWorkingFile Working;       // the file its encoder writes to (ConversionFiles.h)
+    // The file its encoder writes to (ConversionFiles.h). Once the run has let it go (a whole output
+    // placed or kept under its working name, or a file no longer under that name: another file is, or a
+    // moved folder took it along) it is never removed, and a reason names it by that name.
+    TWorkingFile Working;
     TFileIdentity OutputFolder;  // the output's folder as the file started (zero: not known)
-    // The working file is not removed when the file fails: it is a whole output kept under its working
-    // name, or it is no longer under that name (another file is, or a moved folder took it along). Its
-    // reason names it by that name.
-    bool WorkingFileStays = false;
     TFileSnapshot SourceBefore;  // the source as its encoder started
     TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
     TAskedOutput Asked;          // what the output should hold

@@ -493,7 +493,6 @@ std::string TConversionDriver::WorkingFileLost(TFileRun& file) const
     // Whatever is under the working name now is none of the run's: it stays, and so does the file the
     // run made, wherever it went. The reason names it by the working name.
     file.Working.Release();
-    file.WorkingFileStays = true;
     TFileIdentity folder;
     const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
     if (!folderThere) return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
@@ -625,9 +624,7 @@ TPlacement TConversionDriver::PlaceWorkingFile(TFileRun& file, bool whole)
 {
     // A whole output may replace the file the user agreed to overwrite; a partial one never replaces
     // anything. The file is the user's once it was moved (or could go nowhere): it is never removed.
-    const TPlacement placed = file.Working.Place(file.Output, file.AgreedOutput, whole, NamesTakenFor(file));
-    file.WorkingFileStays = true;
-    return placed;
+    return file.Working.Place(file.Output, file.AgreedOutput, whole, NamesTakenFor(file));
 }
 
 std::string TConversionDriver::OutputNotPlacedReason(const TFileRun& file, const TPlacement& placed) const
@@ -648,18 +645,14 @@ std::string TConversionDriver::OutputNotPlacedReason(const TFileRun& file, const
 void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& path)
 {
     unsigned long error = 0;
+    std::string kept;  // why the source stays
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
-    case TSourceHold::Refused:
-        batch_.SourcesKept.push_back(
-            {ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)})});
-        return;
-    case TSourceHold::Undecidable:
-        batch_.SourcesKept.push_back(
-            {ExtractFileName(path), FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
-        return;
+    case TSourceHold::Refused: kept = FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)}); break;
+    case TSourceHold::Undecidable: kept = FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path}); break;
     case TSourceHold::NotHeld: return;  // TakeResult has said why
     }
+    batch_.SourcesKept.push_back({ExtractFileName(path), kept});
 }
 
 void TConversionDriver::SettleUnjudged()
@@ -724,15 +717,14 @@ void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::strin
         ++p.FilesFailed;
         // The source stays, whatever the options say; what the run wrote is no result, and a file under
         // the output's name stays as it was.
-        if (!file.WorkingFileStays) file.Working.Remove();  // only the file made for it, where it still is
         // The user knows the output by its own name, never by the working name the encoder wrote to
-        // (unless that file stays, by that name).
+        // (unless the run let that file go: it stays, by that name).
         const std::string& working = file.Working.Path();
         const std::string named =
-            file.WorkingFileStays || working.empty()
-                ? reason
-                : StringReplaceAll(StringReplaceAll(reason, working, file.Output), ExtractFileName(working),
-                                   ExtractFileName(file.Output));
+            !file.Working.Held() ? reason
+                                 : StringReplaceAll(StringReplaceAll(reason, working, file.Output),
+                                                    ExtractFileName(working), ExtractFileName(file.Output));
+        file.Working.Remove();  // only a file the run still holds, where it still is
         batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {

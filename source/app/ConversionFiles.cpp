@@ -104,12 +104,10 @@ TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
     if (this != &other) {
         CloseHold();
         path_ = std::move(other.path_);
-        made_ = other.made_;
         hold_ = other.hold_;
         identity_ = other.identity_;
         ended_ = other.ended_;
         other.path_.clear();
-        other.made_ = false;
         other.hold_ = nullptr;
     }
     return *this;
@@ -144,7 +142,6 @@ TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& t
         }
         TWorkingFile working;
         working.path_ = path;
-        working.made_ = true;
         working.hold_ = h;
         working.identity_ = FileSnapshotOf(h).Identity;
         return working;
@@ -158,12 +155,15 @@ void TWorkingFile::NoteEncoderEnded()
     if (hold_) ended_ = FileSnapshotOf(hold_);
 }
 
+bool TWorkingFile::IsMine(const TFileSnapshot& there) const
+{
+    return there.Existed && there.Identity == identity_ && (!ended_.Existed || there == ended_);
+}
+
 bool TWorkingFile::IsUnderItsName() const
 {
     // While the run holds the file, its identity is given to no other file, even once it has lost its name.
-    if (!hold_) return false;
-    const TFileSnapshot there = TakeFileSnapshot(path_);
-    return there.Existed && there.Identity == identity_ && (!ended_.Existed || there == ended_);
+    return hold_ && IsMine(TakeFileSnapshot(path_));
 }
 
 TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& agreed, bool replaceAgreed,
@@ -183,8 +183,7 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
         placement.Name = OutputNameState(output, agreed);
         return placement;
     }
-    const TFileSnapshot mine = FileSnapshotOf(h);
-    if (!mine.Existed || !(mine.Identity == identity_) || (ended_.Existed && mine != ended_)) {
+    if (!IsMine(FileSnapshotOf(h))) {
         CloseHandle(h);
         return placement;  // not the file the run made, or not as its encoder left it: nothing is moved
     }
@@ -215,8 +214,7 @@ void TWorkingFile::Remove()
     HANDLE h = CreateFileA(path_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
-    const TFileSnapshot there = FileSnapshotOf(h);
-    if (there.Existed && there.Identity == identity_ && (!ended_.Existed || there == ended_)) SetDeleted(h);
+    if (IsMine(FileSnapshotOf(h))) SetDeleted(h);
     CloseHandle(h);
 }
 

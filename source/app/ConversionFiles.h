@@ -79,7 +79,9 @@ public:
     static TWorkingFile Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure,
                                std::vector<std::string>* passed = nullptr);
 
-    bool Made() const { return made_; }
+    bool Made() const { return !path_.empty(); }
+    // Whether the run still holds it: not yet placed, removed or let go.
+    bool Held() const { return hold_ != nullptr; }
     const std::string& Path() const { return path_; }
 
     // Its encoder has ended: from here the file is also known by its size and last write.
@@ -102,9 +104,10 @@ public:
 
 private:
     void CloseHold();
+    // Whether `there` is the file the run made, as its encoder left it once that is noted.
+    bool IsMine(const TFileSnapshot& there) const;
 
-    std::string path_;
-    bool made_ = false;
+    std::string path_;      // empty: none was made
     void* hold_ = nullptr;  // the run's handle on it; null once it was let go
     TFileIdentity identity_;
     TFileSnapshot ended_;  // as its encoder left it (not Existed: not noted)

@@ -42,7 +42,7 @@ public:
     // The next `count` bytes (at most the window's size), or null where the file ends first.
     const unsigned char* Take(size_t count)
     {
-        if (end_ - next_ < count && !Refill()) return nullptr;
+        if (end_ - next_ < count) Refill();
         if (end_ - next_ < count) return nullptr;
         const unsigned char* taken = window_.data() + next_;
         next_ += count;
@@ -57,8 +57,8 @@ public:
     }
 
 private:
-    // Moves what is left of the window to its front and reads on after it.
-    bool Refill()
+    // Moves what is left of the window to its front and reads on after it, as far as the file goes.
+    void Refill()
     {
         std::copy(window_.begin() + next_, window_.begin() + end_, window_.begin());
         end_ -= next_;
@@ -66,13 +66,11 @@ private:
         if (skipped_ != 0) {
             LARGE_INTEGER distance;
             distance.QuadPart = LONGLONG(skipped_);
-            if (!SetFilePointerEx(file_, distance, nullptr, FILE_CURRENT)) return false;
+            if (!SetFilePointerEx(file_, distance, nullptr, FILE_CURRENT)) return;
             skipped_ = 0;
         }
         DWORD read = 0;
-        if (!ReadFile(file_, window_.data() + end_, DWORD(window_.size() - end_), &read, nullptr)) return false;
-        end_ += read;
-        return read != 0;
+        if (ReadFile(file_, window_.data() + end_, DWORD(window_.size() - end_), &read, nullptr)) end_ += read;
     }
 
     HANDLE file_;
