@@ -312,6 +312,13 @@ void TRedirector::Terminate(DWORD ExitCode)
     TerminateProcess(processInfo_.hProcess, ExitCode);
 }
 
+bool TRedirector::WriteInput(const std::string& Text)
+{
+    if (!Active() || !stdInWrite_) return false;
+    DWORD written = 0;
+    return WriteFile(stdInWrite_, Text.data(), DWORD(Text.size()), &written, nullptr) && written == Text.size();
+}
+
 void TRedirector::ReadPipe(HANDLE pipe, const TDataEvent& event, const char* failure)
 {
     const DWORD want = bytesAvailable_;

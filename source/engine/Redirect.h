@@ -96,6 +96,9 @@ public:
     void Execute();
     // Ends the child with ExitCode without waiting; the end is reported like any other end.
     void Terminate(DWORD ExitCode);
+    // Writes Text to the child's standard input: an encoder with FFmpeg's command line reads its keys
+    // there ("q" asks it to stop and finish its output). False when no child runs or the write fails.
+    bool WriteInput(const std::string& Text);
 
     bool Active() const { return processInfo_.hProcess != nullptr; }
     bool Exited() const { return exited_; }  // the reader has seen the child end

@@ -333,6 +333,22 @@ TEST_F(RedirectTest, TerminateDuringOutputDrainsAndEnds)
     EXPECT_FALSE(runner->Active());
 }
 
+// An encoder with FFmpeg's command line reads its keys on its standard input: "q" there stops it, and it
+// ends by itself, with its own exit code, its last output delivered first. Without a child nothing is
+// written.
+TEST_F(RedirectTest, KeysOnTheInputReachTheChild)
+{
+    EXPECT_FALSE(runner->WriteInput("q"));
+    const std::string ready = dir / "ready";
+    Start("mode=hang;exitcode=7;tail=100;ready=" + ready);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    EXPECT_TRUE(runner->WriteInput("q"));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Count('T') == 1; }));
+    EXPECT_EQ(LastEnd().exitCode, 7u) << "its own end, not a kill";
+    EXPECT_TRUE(EndsWith(Text('E'), TailPattern(100)));
+    EXPECT_FALSE(runner->WriteInput("q"));
+}
+
 // An output handler that throws ends the run like any end: the child is killed, the end carries the
 // failure code and the reason, and the runner takes the next child.
 TEST_F(RedirectTest, FailingOutputHandlerStillReportsTheEnd)

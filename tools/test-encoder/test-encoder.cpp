@@ -36,6 +36,9 @@
 //   line=TEXT         print TEXT as a line of its own before the input's header (a warning)
 //   ready=PATH        create the file PATH once all console text of a "hang" run is written (or, with
 //                     "waitfor", once its first progress line is)
+//   keys=0            do not read the standard input; by default "q" there asks the encoder to stop, as
+//                     FFmpeg's own key does: it then finishes its output with the part converted so far
+//                     (a "hang" run: the part written) and exits with its exit code
 //   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
 //                     (as an encoder may leave a program it started); its process id goes to PATH
 //   NAME:KEY=VALUE    KEY=VALUE for the run whose input's file name is NAME only (files of one batch
@@ -144,6 +147,32 @@ void StartHelper(const std::string& idFile)
         std::fclose(f);
     }
 }
+
+// --- FFmpeg's keys on the standard input ---------------------------------------------------------------
+
+HANDLE stopAsked = nullptr;  // set once "q" has arrived
+
+DWORD WINAPI ReadKeys(void*)
+{
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    char key = 0;
+    DWORD got = 0;
+    while (ReadFile(in, &key, 1, &got, nullptr) && got == 1)
+        if (key == 'q') {
+            SetEvent(stopAsked);
+            break;
+        }
+    return 0;
+}
+
+void ReadKeysFromInput()
+{
+    stopAsked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (HANDLE reader = CreateThread(nullptr, 0, ReadKeys, nullptr, 0, nullptr)) CloseHandle(reader);
+}
+
+// Waits up to `ms` for "q"; whether it came.
+bool StopAsked(DWORD ms = 0) { return stopAsked && WaitForSingleObject(stopAsked, ms) == WAIT_OBJECT_0; }
 
 // --- console text ---------------------------------------------------------------------------------
 
@@ -312,6 +341,7 @@ int main(int argc, char** argv)
         }
     }
 
+    if (SettingInt("keys", 1) != 0) ReadKeysFromInput();
     const bool steady = SettingInt("steady", 0) != 0;
     if ((SettingInt("openearly", 0) || steady) && !output.empty()) earlyOutput = OpenOutput(output);
     if (!Setting("helper", "").empty()) StartHelper(Setting("helper", ""));
@@ -366,7 +396,9 @@ int main(int argc, char** argv)
             WriteOutput(output, TailPattern(SettingInt("outputsize", 0)), -1);
         Write(progress, TailPattern(SettingInt("tail", 0)));
         if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
-        Sleep(INFINITE);
+        if (stopAsked) WaitForSingleObject(stopAsked, INFINITE);
+        else Sleep(INFINITE);
+        return exitCode;
     }
 
     double length = duration - start;
@@ -377,7 +409,10 @@ int main(int argc, char** argv)
     const std::string steadyContent = steady ? FullOutput(input, format, length, args) : std::string();
     size_t steadyWritten = 0;
     for (long n = 1; n <= frames; ++n) {
-        if (pace > 0) Sleep(DWORD(pace));
+        if (StopAsked(DWORD(pace))) {
+            length = length * double(n - 1) / double(frames);  // what was converted before the key came
+            break;
+        }
         const double t = length * n / frames;
         const int frame = int(t * 25 + 0.5);
         const int kb = int(t * 25.6 + 0.5);
@@ -393,7 +428,8 @@ int main(int argc, char** argv)
         }
         if (n == 1 && !Setting("waitfor", "").empty()) {
             if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
-            while (GetFileAttributesA(Setting("waitfor", "").c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(20);
+            while (GetFileAttributesA(Setting("waitfor", "").c_str()) == INVALID_FILE_ATTRIBUTES && !StopAsked(20)) {
+            }
         }
     }
 
