@@ -76,7 +76,8 @@ struct TFileRun {
     // moved folder took it along) it is never removed, and a reason names it by that name.
     TWorkingFile Working;
     TFileIdentity OutputFolder;  // the output's folder as the file started (zero: not known)
-    TFileSnapshot SourceBefore;  // the source as its encoder started
+    // The source, held from before its encoder starts until the run is settled (ConversionFiles.h).
+    TSourceHold Source;
     TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
     TAskedOutput Asked;          // what the output should hold
     TRunReport Run;              // what the encoder said, once it has ended
@@ -134,11 +135,11 @@ struct TBatch {
     // started: the one read of its output then overlaps that encoder's start-up instead of delaying it.
     std::optional<TFileRun> Unjudged;
     std::vector<TFailedFile> Failed;  // in the order they failed, with their reasons
-    // Converted files whose sources were to be deleted and stayed, with the reasons.
-    std::vector<TFailedFile> SourcesKept;
-    // Files under working names that the batch passed by and nobody holds: what a run that was cut short
-    // may have left. They stay, and the batch's end names them.
-    std::vector<std::string> WorkingNamesLeft;
+    // What the batch's end says beside its failures (ConversionFailures.h).
+    TBatchNotes Notes;
+    // Every working file the batch made (FilePathKey): whatever of them stays is this batch's own and is
+    // never named as a file it did not make.
+    std::set<std::string> WorkingFilesMade;
     THeldDisplay Held;
     std::string PartialOutput;  // "Stop now" left this output partial
     // "Stop now" found the encoder still running after the wait: it may still write this working file,

@@ -46,7 +46,7 @@ TConversionDriver::~TConversionDriver()
 bool TConversionDriver::Convert()
 {
     // An encoder stopped at the end of the previous batch must be gone before the next one starts.
-    if (runner_.Active() && !WaitForRunnerEnd()) {
+    if (runner_.Active() && !WaitForRunnerEnd(StopWaitMs)) {
         host_.ShowMessage(Texts.IDS_MESSAGEBOX_EncoderStillRunning, Texts.IDS_LABEL_Hint, MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -263,6 +263,9 @@ int TConversionDriver::StartConversion(const std::string& ext)
         {
             d.batch_.Phase = TBatchPhase::Finished;
             d.batch_.Unjudged.reset();  // only where the batch was left by an exception: its source stays
+            // Nothing of the batch is held once it is over: what a run left is the user's.
+            d.batch_.Current.Working.Release();
+            d.batch_.Current.Source.Release();
             d.ReleaseList();
             d.batch_.Held = THeldDisplay();  // nothing held is shown after the window has gone
             d.host_.FreeProgress();
@@ -301,7 +304,8 @@ int TConversionDriver::StartConversion(const std::string& ext)
                   : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.PartialOutput)});
     // What the batch left as it was though the user may expect otherwise (sources kept, files under
     // working names it did not make) is said with its end.
-    const std::string notes = BatchNotes(Texts, batch_.SourcesKept, batch_.WorkingNamesLeft);
+    NoteWorkingFilesLeft();
+    const std::string notes = BatchNotes(Texts, batch_.Notes);
     const std::string withNotes = notes.empty() ? std::string() : "\r\n\r\n" + notes;
     if (batch_.ErrorOccurred()) {
         if (!batch_.Closing)
@@ -366,6 +370,7 @@ bool TConversionDriver::StartNextFile()
         // the world may have changed since Convert.
         std::string failure = RangeAfterEndFailure(file.Asked.SourceMs, file.Asked.Range, Texts);
         if (failure.empty()) failure = FileStartFailure(file);
+        if (failure.empty()) failure = HoldSource(file);
         if (failure.empty()) failure = MakeWorkingFile(file);
         if (!failure.empty()) {
             FailAtStart(failure);
@@ -378,7 +383,6 @@ bool TConversionDriver::StartNextFile()
         }
         runner_.SetCommandLine(
             BuildEncoderCommandLine(ExpandFileName(Options.EncoderPath), input, options, file.Working.Path()));
-        file.SourceBefore = TakeFileSnapshot(file.Input);
         batch_.Phase = TBatchPhase::Encoding;
         runner_.Execute();
     } catch (const std::exception& e) {
@@ -464,12 +468,8 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file)
     // The encoder's file is made here, new, under a name that no file of the batch has or will have:
     // whatever was under a working name before stays.
     TWorkingFileFailure failure;
-    std::vector<std::string> passed;
-    file.Working = TWorkingFile::Create(file.Output, NamesTakenFor(file), failure, &passed);
-    for (const std::string& path : passed) {
-        std::vector<std::string>& left = batch_.WorkingNamesLeft;
-        if (std::find(left.begin(), left.end(), path) == left.end()) left.push_back(path);
-    }
+    file.Working = TWorkingFile::Create(file.Output, NamesTakenFor(file), failure);
+    if (file.Working.Made()) batch_.WorkingFilesMade.insert(FilePathKey(ExpandFileName(file.Working.Path())));
     if (failure.AllNamesTaken)
         return FormatText(Texts.IDS_MESSAGEBOX_NoFreeWorkingName,
                           {ExtractFileName(WorkingNameOf(file.Output)),
@@ -477,6 +477,18 @@ std::string TConversionDriver::MakeWorkingFile(TFileRun& file)
     // Named as the encoder names what it cannot write: the folder the file cannot be made in.
     if (!file.Working.Made()) return FolderOfOutput(file.Output) + ": " + SystemReason(failure.Error);
     return std::string();
+}
+
+std::string TConversionDriver::HoldSource(TFileRun& file)
+{
+    const unsigned long error = file.Source.Hold(file.Input);
+    switch (error) {
+    case 0: return std::string();
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return Texts.IDS_MESSAGEBOX_SourceGone;
+    case ERROR_SHARING_VIOLATION: return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
+    default: return FormatText(Texts.IDS_MESSAGEBOX_SourceUnreadable, {SystemReason(error)});
+    }
 }
 
 std::string TConversionDriver::OutputNameTakenReason(TOutputName taken, const std::string& output) const
@@ -558,12 +570,25 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     batch_.Phase = TBatchPhase::Between;
     DeleteDirectShowScript();
     TFileRun& file = batch_.Current;
+    // The encoder's process may end before the programs it started have finished its file (the encoder
+    // bridge ended from outside, while its ffmpeg writes on): the file is looked at only once they have,
+    // and a run that ended so ended early, whatever its exit code.
+    const bool writerOutlived = file.Working.BeingWritten();
+    if (writerOutlived && !WaitForWriterEnd(file.Working)) {
+        file.Working.Release();  // it may still be written: it stays as it is, and the reason names it
+        FileEnded(true, FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)}) + " " +
+                            FormatText(Texts.IDS_MESSAGEBOX_WriterNotEnded, {ExtractFileName(file.Working.Path())}));
+        return;
+    }
     file.Working.NoteEncoderEnded();  // known from here also by its size and last write
     file.Run = parser_.Report();
     const TRedirector& runner = sender ? *sender : runner_;
-    if (exitCode != 0 || !runner.ReaderError().empty() || OutputFileMissingOrEmpty(file.Working.Path())) {
+    if (writerOutlived || exitCode != 0 || !runner.ReaderError().empty() ||
+        OutputFileMissingOrEmpty(file.Working.Path())) {
         const std::string lost = WorkingFileLost(file);
-        FileEnded(true, lost.empty() ? FailureReason(runner, exitCode) : lost);
+        const std::string failure = writerOutlived ? FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)})
+                                                   : FailureReason(runner, exitCode);
+        FileEnded(true, lost.empty() ? failure : lost);
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
@@ -602,21 +627,35 @@ std::string TConversionDriver::JudgeEndedRun(TFileRun& file)
     if (!lost.empty()) return lost;
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
-    if (TakeFileSnapshot(file.Input) != file.SourceBefore) return Texts.IDS_MESSAGEBOX_SourceChanged;
+    if (file.Source.WrittenSinceHeld()) return Texts.IDS_MESSAGEBOX_SourceChanged;
     return JudgeMadeOutput(file.Working.Path(), file.Asked, file.Run, Texts);
 }
 
 std::string TConversionDriver::TakeResult(TFileRun& file)
 {
-    // Held from here to its deletion: nobody can write to it, replace it or delete it meanwhile.
-    TSourceHold source(file.Input, file.SourceBefore);
-    if (source.State() == TSourceHold::BeingWritten) return Texts.IDS_MESSAGEBOX_SourceBeingWritten;
-    if (source.State() == TSourceHold::Changed) return Texts.IDS_MESSAGEBOX_SourceChanged;
+    // Held from its run's start: only a program outside the system's sharing can have changed it.
+    unsigned long inUse = 0;
+    const TSourceHold::TState source = file.Source.Settle(&inUse);
+    if (source == TSourceHold::Written) return Texts.IDS_MESSAGEBOX_SourceChanged;
     const TPlacement placed = PlaceWorkingFile(file, true);
     if (placed.Path.empty())
         return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
     if (!placed.UnderOutputName(file.Output)) return OutputNotPlacedReason(file, placed);  // the source stays
-    if (Options.DeleteFileAfterProcessing) DeleteSource(source, file.Input);
+    // The output was made from the file held all along, whatever is under its name now.
+    const std::string name = ExtractFileName(file.Input);
+    switch (source) {
+    case TSourceHold::Unchanged:
+        if (Options.DeleteFileAfterProcessing) DeleteSource(file.Source, file.Input);
+        break;
+    case TSourceHold::InUse:
+        if (Options.DeleteFileAfterProcessing) batch_.Notes.SourcesKept.push_back({name, Texts.IDS_MESSAGEBOX_SourceInUse});
+        break;
+    case TSourceHold::Gone: batch_.Notes.SourcesWent.push_back({name, Texts.IDS_MESSAGEBOX_SourceRemovedMeanwhile}); break;
+    case TSourceHold::Replaced:
+        batch_.Notes.SourcesWent.push_back({name, Texts.IDS_MESSAGEBOX_SourceReplacedMeanwhile});
+        break;
+    case TSourceHold::Written: break;
+    }
     return std::string();
 }
 
@@ -630,6 +669,9 @@ TPlacement TConversionDriver::PlaceWorkingFile(TFileRun& file, bool whole)
 std::string TConversionDriver::OutputNotPlacedReason(const TFileRun& file, const TPlacement& placed) const
 {
     // A whole output is never lost for its name: it is kept beside it, or under its working name.
+    if (placed.WorkingFileHeld)
+        return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileHeld,
+                          {ExtractFileName(file.Output), SystemReason(placed.Error), ExtractFileName(placed.Path)});
     std::string reason;
     if (placed.Error != 0 && placed.Name == TOutputName::Agreed)
         reason = FormatText(Texts.IDS_MESSAGEBOX_OutputNotReplaced, {file.Output, SystemReason(placed.Error)});
@@ -648,11 +690,14 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
     std::string kept;  // why the source stays
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
-    case TSourceHold::Refused: kept = FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)}); break;
+    case TSourceHold::Refused:
+        kept = error == DeleteNotCarriedOut ? DeleteReason(error)
+                                            : FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)});
+        break;
     case TSourceHold::Undecidable: kept = FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path}); break;
     case TSourceHold::NotHeld: return;  // TakeResult has said why
     }
-    batch_.SourcesKept.push_back({ExtractFileName(path), kept});
+    batch_.Notes.SourcesKept.push_back({ExtractFileName(path), kept});
 }
 
 void TConversionDriver::SettleUnjudged()
@@ -710,6 +755,7 @@ void TConversionDriver::FileEnded(bool failed, const std::string& reason)
 
 void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::string& reason)
 {
+    file.Source.Release();  // settled: its source is the user's again
     TBatchProgress& p = batch_.Progress;
     const int entry = EntryOf(file.Input);
     HoldList();  // a list entry changes now; the list shows it once the next encoder is started
@@ -724,7 +770,9 @@ void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::strin
             !file.Working.Held() ? reason
                                  : StringReplaceAll(StringReplaceAll(reason, working, file.Output),
                                                     ExtractFileName(working), ExtractFileName(file.Output));
-        file.Working.Remove();  // only a file the run still holds, where it still is
+        // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
+        const unsigned long stays = file.Working.Remove();
+        if (stays != 0) batch_.Notes.OwnFilesLeft.push_back({ExtractFileName(working), DeleteReason(stays)});
         batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
@@ -782,15 +830,19 @@ void TConversionDriver::CloseBatch()
 
 void TConversionDriver::StopRunningFile()
 {
-    try {
-        runner_.Terminate(0);
-    } catch (const Exception&) {
-        // it ended on its own meanwhile
+    // Asked as an encoder with FFmpeg's command line is asked, by its key "q": it then finishes its output
+    // and ends by itself. Ended only when it does not within StopAskWaitMs.
+    if (!runner_.WriteInput("q") || !WaitForRunnerEnd(StopAskWaitMs)) {
+        try {
+            runner_.Terminate(0);
+        } catch (const Exception&) {
+            // it ended on its own meanwhile
+        }
     }
     TFileRun& file = batch_.Current;
-    if (!WaitForRunnerEnd()) {
-        // It may still be writing: its working file is neither moved nor removed, and the user is told
-        // where it is (unless a later look sees it end).
+    if (!WaitForRunnerEnd(StopWaitMs) || (file.Working.BeingWritten() && !WaitForWriterEnd(file.Working))) {
+        // It, or a program it started, may still be writing: its working file is neither moved nor
+        // removed, and the user is told where it is (unless a later look sees it end).
         batch_.UnendedOutput = file.Working.Path();
         return;
     }
@@ -874,17 +926,49 @@ void TConversionDriver::CloseDuringBatchEnd()
     if (!batch_.Running()) batch_.Closing = true;
 }
 
-bool TConversionDriver::WaitForRunnerEnd()
+bool TConversionDriver::WaitUntil(const std::function<bool()>& done, DWORD limitMs)
 {
-    // The end arrives as a synchronised call from the reader thread. Meanwhile the windows keep being
-    // painted, and nothing else is taken from the queue: no input may start a batch or close a window
-    // before the encoder is gone.
+    // An encoder's end arrives as a synchronised call from the reader thread. Meanwhile the windows keep
+    // being painted, and nothing else is taken from the queue: no input may start a batch or close a
+    // window before the encoder is gone.
     const DWORD start = GetTickCount();
-    while (runner_.Active()) {
-        if (GetTickCount() - start >= StopWaitMs) return false;  // 0: not waited for at all
+    while (!done()) {
+        if (GetTickCount() - start >= limitMs) return false;  // 0: not waited for at all
         CheckSynchronize();
         host_.KeepPainting();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE | QS_PAINT);
     }
     return true;
+}
+
+bool TConversionDriver::WaitForRunnerEnd(DWORD limitMs)
+{
+    return WaitUntil([this] { return !runner_.Active(); }, limitMs);
+}
+
+bool TConversionDriver::WaitForWriterEnd(const TWorkingFile& working)
+{
+    return WaitUntil([&working] { return !working.BeingWritten(); }, WriterWaitMs);
+}
+
+std::string TConversionDriver::DeleteReason(unsigned long error) const
+{
+    return error == DeleteNotCarriedOut ? Texts.IDS_MESSAGEBOX_DeleteNotCarriedOut : SystemReason(error);
+}
+
+void TConversionDriver::NoteWorkingFilesLeft()
+{
+    // One look at the output folder (every output of a batch goes to one), once it is over: whatever
+    // stands there under a working name that this batch did not make and that nobody holds.
+    std::set<std::string> folders;
+    for (const TBatch::TFile& f : batch_.Files)
+        if (f.Taken) folders.insert(ExtractFilePath(ExpandFileName(OutputFileOf(f.Source, batch_.OutputExt))));
+    for (const std::string& folder : folders)
+        for (const std::string& path : WorkingFilesIn(folder)) {
+            // An output or a source of the batch may be named like one: it is no leftover.
+            const std::vector<std::string> keys = FileKeys(path);
+            if (!batch_.WorkingFilesMade.count(FilePathKey(ExpandFileName(path))) && !IsListed(keys) &&
+                !AnyIn(batch_.Checked.OutputKeys, keys))
+                batch_.Notes.WorkingNamesLeft.push_back(path);
+        }
 }

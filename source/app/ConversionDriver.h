@@ -24,8 +24,12 @@
 // The world may change while a batch runs. Each file's encoder writes to a working name beside its
 // output (ConversionFiles.h); just before it starts, the checks that concern the file are made again:
 // its output folder is there, its output is no file of the list, and a file under its output's name is
-// the one the user agreed to overwrite. Its source is looked at as the encoder starts and again before
-// anything is settled: a source that changed meanwhile (still being written, replaced) is never deleted.
+// the one the user agreed to overwrite. Its source is held from just before its encoder starts until the
+// file is settled: other programs may read it, none can write, rename, replace or delete it through
+// Windows; one that is still being written is not converted. What a program outside the system's sharing
+// did to it meanwhile is told: an output made from a source written to is no result; one whose source was
+// removed or replaced is kept, and said. The file an encoder writes is judged, placed or removed only once
+// whatever writes it has ended: an encoder's process may end before the programs it started have.
 //
 // A file fails when the encoder's exit code is not 0, its output is missing or empty, holds nothing to
 // see or hear or is markedly shorter than the part of the source asked for (MadeOutputFailure), or the
@@ -38,13 +42,16 @@
 // list marked as failed (moved behind the files still to do), and the batch ends, instead of the
 // completion balloon, with a message that names the failed files, each with its reason. What the batch
 // left though the user may expect otherwise (a converted source that was to be deleted and stayed, files
-// under working names it did not make) is said with its end too. "Stop now" is no failure: the stopped
-// file's partial output is put under its final name (beside it where a file is there) once its encoder
-// is seen to have ended (else the working file is left as it is), and the balloon says so.
+// under working names it did not make, its own working files that could not be removed) is said with its
+// end too. "Stop now" is no failure: the encoder is asked to stop ("q" on its input, as FFmpeg takes it)
+// and ended only when it does not; the stopped file's partial output is put under its final name (beside
+// it where a file is there) once the encoder and whatever it started are seen to have ended (else the
+// working file is left as it is), and the balloon says so.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,8 +84,13 @@ public:
 
     TConversionTexts Texts;
     TEncoderOutputParser::TClock Now = NowDaysClock();
-    // How long "Stop now" waits for the killed encoder's end before the next batch may start.
+    // How long "Stop now" waits for the encoder to stop by itself once asked, before it ends it.
+    DWORD StopAskWaitMs = 5000;
+    // How long "Stop now" waits for the ended encoder's end before the next batch may start.
     DWORD StopWaitMs = 10000;
+    // How long a writer that outlived its encoder (a program the encoder started) is waited for before
+    // its file is left as it is.
+    DWORD WriterWaitMs = 10000;
 
     // The Convert action: the checks in order, then the batch. True when a batch ran. When the encoder
     // of the previous batch has not ended within StopWaitMs, a message says so and nothing starts.
@@ -155,8 +167,9 @@ private:
     // the checks after the encoder could not see such an output. An output's working name counts. Why
     // not, or empty. Only that file fails: a path too long keeps no other file from converting.
     std::string PathLengthFailure(const TFileRun& file) const;
-    // Creates the file's working file (ConversionFiles.h); why it cannot be made, or empty. Files under
-    // working names that nobody holds go to the batch's WorkingNamesLeft.
+    // Holds the file's source for its run (ConversionFiles.h); why it cannot be held, or empty.
+    std::string HoldSource(TFileRun& file);
+    // Creates the file's working file (ConversionFiles.h); why it cannot be made, or empty.
     std::string MakeWorkingFile(TFileRun& file);
     // The keys (FileKeysOf) of a name in the output folder `folder`, with the file there now, if any.
     std::vector<std::string> NameKeys(const std::string& path, const TFileSnapshot& there,
@@ -186,8 +199,8 @@ private:
     std::string FinishEndedRun(TFileRun& file);
     // Its working file is still the one made for it, its source unchanged, its output whole.
     std::string JudgeEndedRun(TFileRun& file);
-    // With its source held: its output put under its final name (or, the name taken, kept beside it),
-    // then its source deleted as asked.
+    // Its source settled: its output put under its final name (or, the name taken, kept beside it), then
+    // its source deleted as asked; a source another program removed or replaced meanwhile is said.
     std::string TakeResult(TFileRun& file);
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
     void SettleFile(TFileRun& file, bool failed, const std::string& reason);
@@ -203,17 +216,25 @@ private:
     // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window
     // show the batch as it ended.
     void CloseBatch();
-    // "Stop now": the encoder is ended and its partial output kept under the output's name (or, that
-    // name taken, beside it); an encoder not seen to end within StopWaitMs may still write, and its
-    // working file is left as it is.
+    // "Stop now": the encoder is asked to stop ("q"), and ended when it does not; its partial output is
+    // kept under the output's name (or, that name taken, beside it). An encoder (or a program it started)
+    // not seen to end may still write, and its working file is left as it is.
     void StopRunningFile();
+    // The files under working names in the batch's output folder that it did not make go to its notes.
+    void NoteWorkingFilesLeft();
+    // A delete's code as the user reads it.
+    std::string DeleteReason(unsigned long error) const;
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);
     void ShowHeldProgress();
     void HoldList();
     void ReleaseList();
     int EntryOf(const std::string& source) const;
-    bool WaitForRunnerEnd();
+    // Keeps the windows painted until `done` holds, at most `limitMs`; whether it holds.
+    bool WaitUntil(const std::function<bool()>& done, DWORD limitMs);
+    bool WaitForRunnerEnd(DWORD limitMs);
+    // Whether the programs that write `working` have ended, waiting up to WriterWaitMs.
+    bool WaitForWriterEnd(const TWorkingFile& working);
     // Whether a file known by these keys (FileKeys) is a file of the list as the Convert checks saw it.
     bool IsListed(const std::vector<std::string>& fileKeys) const;
     // A source that was deleted is no longer a file of the list.

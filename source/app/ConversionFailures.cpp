@@ -122,19 +122,24 @@ std::string ListedUnder(const TConversionTexts& texts, const std::string& headin
 
 }  // namespace
 
-std::string BatchNotes(const TConversionTexts& texts, const std::vector<TFailedFile>& sourcesKept,
-                       const std::vector<std::string>& workingNamesLeft)
+std::string BatchNotes(const TConversionTexts& texts, const TBatchNotes& notes)
 {
-    std::vector<std::string> parts;
-    if (!sourcesKept.empty()) {
+    const auto fileLines = [&texts](const std::vector<TFailedFile>& files) {
         std::vector<std::string> lines;
-        for (const TFailedFile& f : sourcesKept)
-            lines.push_back(FormatText(texts.IDS_MESSAGEBOX_FailedFile, {f.File, f.Reason}));
-        parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_SourcesKept, lines));
-    }
-    if (!workingNamesLeft.empty())
-        parts.push_back(ListedUnder(texts, texts.IDS_MESSAGEBOX_WorkingNamesLeft, workingNamesLeft));
-    std::string notes;
-    for (const std::string& part : parts) notes += (notes.empty() ? "" : "\r\n\r\n") + part;
-    return notes;
+        for (const TFailedFile& f : files) lines.push_back(FormatText(texts.IDS_MESSAGEBOX_FailedFile, {f.File, f.Reason}));
+        return lines;
+    };
+    const struct {
+        const std::string& Heading;
+        std::vector<std::string> Lines;
+    } kinds[] = {
+        {texts.IDS_MESSAGEBOX_SourcesKept, fileLines(notes.SourcesKept)},
+        {texts.IDS_MESSAGEBOX_SourcesWent, fileLines(notes.SourcesWent)},
+        {texts.IDS_MESSAGEBOX_OwnFilesLeft, fileLines(notes.OwnFilesLeft)},
+        {texts.IDS_MESSAGEBOX_WorkingNamesLeft, notes.WorkingNamesLeft},
+    };
+    std::string text;
+    for (const auto& kind : kinds)
+        if (!kind.Lines.empty()) text += (text.empty() ? "" : "\r\n\r\n") + ListedUnder(texts, kind.Heading, kind.Lines);
+    return text;
 }

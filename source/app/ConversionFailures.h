@@ -51,8 +51,20 @@ const size_t MaxListedFailures = 8;
 const size_t MaxFailureListLength = 1200;
 std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFailedFile>& failures);
 
-// What a batch left as it was though the user may expect otherwise: converted files whose sources were
-// to be deleted and stayed, each with its reason, and the files under working names that the batch did
-// not make (paths); at most MaxListedFailures of each. Empty when there is nothing to say.
-std::string BatchNotes(const TConversionTexts& texts, const std::vector<TFailedFile>& sourcesKept,
-                       const std::vector<std::string>& workingNamesLeft);
+// What a batch left otherwise than the user may expect, said at its end beside its failures.
+struct TBatchNotes {
+    // Converted files whose sources were to be deleted and stayed, with the reasons.
+    std::vector<TFailedFile> SourcesKept;
+    // Converted files whose sources another program removed or replaced during their conversion (their
+    // outputs were kept), with what happened.
+    std::vector<TFailedFile> SourcesWent;
+    // Files of this batch's own that stay under working names though it meant to remove them (the working
+    // file's name, why).
+    std::vector<TFailedFile> OwnFilesLeft;
+    // Files under working names in the batch's output folders that it did not make and nobody holds
+    // (paths): what a conversion that was cut short may have left.
+    std::vector<std::string> WorkingNamesLeft;
+};
+// The notes, each kind under its heading, at most MaxListedFailures of each. Empty when there is
+// nothing to say.
+std::string BatchNotes(const TConversionTexts& texts, const TBatchNotes& notes);

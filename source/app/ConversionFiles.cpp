@@ -72,6 +72,37 @@ bool SetDeleted(HANDLE h)
     return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
+// Deletes the file open as `h` (with the right to delete) and closes `h`: 0, or the system's code. Whether
+// it went is read off its name afterwards: under Wine the delete is carried out only as the last handle
+// closes, and a refusal then reaches nobody.
+DWORD DeleteThrough(HANDLE h, const std::string& path, const TFileIdentity& identity)
+{
+    const DWORD refused = SetDeleted(h) ? 0 : GetLastError();
+    CloseHandle(h);
+    if (refused != 0) return refused;
+    const TFileSnapshot there = TakeFileSnapshot(path);
+    return there.Existed && there.Identity == identity ? DeleteNotCarriedOut : 0;
+}
+
+// Whether `name` is one that WorkingNameOf gives: "clip.orvane-unfinished.mp4", "clip.orvane-unfinished-7.mp4".
+bool IsWorkingName(const std::string& name)
+{
+    const size_t markerLength = sizeof WorkingMarker - 1;
+    for (size_t at = name.find(WorkingMarker); at != std::string::npos; at = name.find(WorkingMarker, at + 1)) {
+        size_t rest = at + markerLength;
+        if (rest < name.size() && name[rest] == '-') {
+            const size_t digits = name.find_first_not_of("0123456789", rest + 1);
+            const std::string number = name.substr(rest + 1, digits == std::string::npos ? std::string::npos : digits - rest - 1);
+            const unsigned n = number.empty() || number.size() > 3 ? 0 : unsigned(std::stoul(number));
+            if (n < 2 || n > MaxWorkingNames) continue;
+            rest = digits == std::string::npos ? name.size() : digits;
+        }
+        // Then the output's extension, if it has one: a dot and no other.
+        if (rest == name.size() || (name[rest] == '.' && name.find('.', rest + 1) == std::string::npos)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const size_t WorkingNameExtraLength = sizeof WorkingMarker - 1 + std::to_string(MaxWorkingNames).size() + 1;
@@ -119,14 +150,12 @@ void TWorkingFile::CloseHold()
     hold_ = nullptr;
 }
 
-TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure,
-                                  std::vector<std::string>* passed)
+TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure)
 {
     failure = TWorkingFileFailure();
     for (unsigned n = 1; n <= MaxWorkingNames; ++n) {
         const std::string path = WorkingNameOf(output, n);
-        const TFileSnapshot there = TakeFileSnapshot(path);
-        if (taken && taken(path, there)) continue;
+        if (taken && taken(path, TakeFileSnapshot(path))) continue;
         // Held from its creation: the encoder may write it and anybody read it, but a program that would
         // remove, rename or replace it needs a sharing of deletion that this handle never grants.
         HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
@@ -137,7 +166,6 @@ TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& t
                 failure.Error = error;
                 return TWorkingFile();
             }
-            if (passed && there.Existed && !HeldOpen(path)) passed->push_back(path);
             continue;
         }
         TWorkingFile working;
@@ -148,6 +176,22 @@ TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& t
     }
     failure.AllNamesTaken = true;
     return TWorkingFile();
+}
+
+bool TWorkingFile::BeingWritten() const
+{
+    if (!hold_) return false;
+    // A handle with the right to write keeps out an open that lets in readers only; the run's own hold
+    // only reads.
+    HANDLE probe = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    else if (GetLastError() == ERROR_SHARING_VIOLATION) return true;
+    // A writer that no sharing mode shows holds a lock on the file for as long as it runs.
+    OVERLAPPED first = {};
+    if (!LockFileEx(HANDLE(hold_), LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first))
+        return GetLastError() == ERROR_LOCK_VIOLATION;
+    UnlockFileEx(HANDLE(hold_), 0, 1, 0, &first);
+    return false;
 }
 
 void TWorkingFile::NoteEncoderEnded()
@@ -176,10 +220,14 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
     CloseHold();
     HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        // Another program holds it open (it stays where it is, as it is), or it is gone.
+        // Another program has it open so that it cannot be moved (it stays where it is, as it is), or it
+        // is gone.
         placement.Error = GetLastError();
         const TFileSnapshot there = TakeFileSnapshot(path_);
-        if (there.Existed && there.Identity == identity_) placement.Path = path_;
+        if (there.Existed && there.Identity == identity_) {
+            placement.Path = path_;
+            placement.WorkingFileHeld = true;
+        }
         placement.Name = OutputNameState(output, agreed);
         return placement;
     }
@@ -207,43 +255,138 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
     return placement;
 }
 
-void TWorkingFile::Remove()
+unsigned long TWorkingFile::Remove()
 {
-    if (!hold_) return;
+    if (!hold_) return 0;
     CloseHold();
     HANDLE h = CreateFileA(path_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
-    if (IsMine(FileSnapshotOf(h))) SetDeleted(h);
-    CloseHandle(h);
+    if (h == INVALID_HANDLE_VALUE) {
+        // Gone, or another program has it open so that it cannot be deleted: the run's file then stays.
+        const DWORD refused = GetLastError();
+        return IsMine(TakeFileSnapshot(path_)) ? refused : 0;
+    }
+    if (!IsMine(FileSnapshotOf(h))) {
+        CloseHandle(h);
+        return 0;
+    }
+    return DeleteThrough(h, path_, identity_);
 }
 
 void TWorkingFile::Release() { CloseHold(); }
 
-// --- the source ----------------------------------------------------------------------------------------
-
-TSourceHold::TSourceHold(const std::string& path, const TFileSnapshot& before) : path_(path)
+std::vector<std::string> WorkingFilesIn(const std::string& folder)
 {
-    // Read access shared only with readers and with deletion: the open fails while another program
-    // writes to it, and no program can begin to write while we hold it.
-    handle_ = CreateFileA(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        // Without the right to delete (a reader that does not share deletion), the writer test alone.
-        handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-        if (handle_ == INVALID_HANDLE_VALUE) {
-            const DWORD retry = GetLastError();
-            state_ = error == ERROR_SHARING_VIOLATION && retry == ERROR_SHARING_VIOLATION ? BeingWritten : Changed;
-            return;
-        }
-    }
-    state_ = before.Existed && FileSnapshotOf(handle_) == before ? Unchanged : Changed;
+    std::vector<std::string> files;
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA((prefix + "*" + WorkingMarker + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        const std::string path = prefix + entry.cFileName;
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsWorkingName(entry.cFileName) && !HeldOpen(path))
+            files.push_back(path);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return files;
 }
 
-TSourceHold::~TSourceHold()
+// --- the source ----------------------------------------------------------------------------------------
+
+TSourceHold::~TSourceHold() { Close(); }
+
+TSourceHold::TSourceHold(TSourceHold&& other) noexcept { *this = std::move(other); }
+
+TSourceHold& TSourceHold::operator=(TSourceHold&& other) noexcept
 {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (this != &other) {
+        Close();
+        path_ = std::move(other.path_);
+        handle_ = other.handle_;
+        before_ = other.before_;
+        deletable_ = other.deletable_;
+        other.handle_ = nullptr;
+        other.deletable_ = false;
+    }
+    return *this;
+}
+
+void TSourceHold::Close()
+{
+    if (handle_) CloseHandle(HANDLE(handle_));
+    handle_ = nullptr;
+    deletable_ = false;
+}
+
+unsigned long TSourceHold::Hold(const std::string& path)
+{
+    Close();
+    path_ = path;
+    before_ = TFileSnapshot();
+    // Read access shared with readers alone: the open fails while another program writes the file, and
+    // none can begin to write, rename, replace or delete it while it is held. An encoder that reads it
+    // is let in, whatever it shares.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    handle_ = h;
+    before_ = FileSnapshotOf(h);
+    return 0;
+}
+
+bool TSourceHold::WrittenSinceHeld() const
+{
+    if (!handle_) return false;
+    // Its size and last write alone: the system gives no more of a file whose name another program
+    // removed (outside Windows' sharing) while it is held.
+    LARGE_INTEGER size;
+    FILETIME written;
+    if (!GetFileSizeEx(HANDLE(handle_), &size) || !GetFileTime(HANDLE(handle_), nullptr, nullptr, &written)) return true;
+    return size.QuadPart != before_.Size ||
+           (uint64_t(written.dwHighDateTime) << 32 | written.dwLowDateTime) != before_.Written;
+}
+
+TSourceHold::TState TSourceHold::Settle(unsigned long* error)
+{
+    if (!handle_) return Gone;
+    if (WrittenSinceHeld()) {
+        Close();
+        return Written;
+    }
+    // The right to delete, which the run's hold could not have (an encoder reading the file shares no
+    // deletion), comes with a new hold; readers are let in still, writers and deleters kept out.
+    Close();
+    HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD refused = 0;
+    if (h == INVALID_HANDLE_VALUE) {
+        refused = GetLastError();
+        if (refused == ERROR_FILE_NOT_FOUND || refused == ERROR_PATH_NOT_FOUND) return Gone;
+        // Another program has it open so that it cannot be deleted (another copy of this one converting
+        // it, a player): looked at without the right to delete.
+        h = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (error) *error = refused;
+            return InUse;
+        }
+    }
+    handle_ = h;
+    const TFileSnapshot now = FileSnapshotOf(h);
+    if (!(now.Identity == before_.Identity)) {
+        Close();
+        return Replaced;
+    }
+    if (now != before_) {
+        Close();
+        return Written;
+    }
+    if (refused != 0) {
+        Close();  // it stays: nothing keeps it from the program that has it open
+        if (error) *error = refused;
+        return InUse;
+    }
+    deletable_ = true;
+    return Unchanged;
 }
 
 TSourceHold::TNamed TSourceHold::WhatTheNameIs() const
@@ -300,7 +443,7 @@ bool TSourceHold::DeleteLink()
 
 TSourceHold::TDeletion TSourceHold::Delete(unsigned long* error)
 {
-    if (state_ != Unchanged) return NotHeld;
+    if (!deletable_) return NotHeld;
     switch (WhatTheNameIs()) {
     case TNamed::Unknown: return Undecidable;  // never deleted through the handle: it may be a link's target
     case TNamed::Link:
@@ -310,11 +453,10 @@ TSourceHold::TDeletion TSourceHold::Delete(unsigned long* error)
         return Refused;
     case TNamed::File: break;
     }
-    if (!SetDeleted(handle_)) {
-        if (error) *error = GetLastError();
-        return Refused;
-    }
-    CloseHandle(handle_);  // the file goes with its last handle
-    handle_ = INVALID_HANDLE_VALUE;
-    return Deleted;
+    const DWORD refused = DeleteThrough(HANDLE(handle_), path_, before_.Identity);  // the file goes with its handle
+    handle_ = nullptr;
+    deletable_ = false;
+    if (refused == 0) return Deleted;
+    if (error) *error = refused;
+    return Refused;
 }

@@ -1,6 +1,6 @@
 // The files of one conversion on disk: the working file an encoder writes to until its output is judged
-// whole, moving a whole output into place (or, when its name is taken, beside it), and deleting a source
-// only when it is still the very file that was converted.
+// whole, moving a whole output into place (or, when its name is taken, beside it), and the source, held
+// for its run and deleted only when it is still the very file that was converted.
 //
 // An encoder never writes to the output's final name: a program that is killed, a machine that loses
 // power or a run that fails would leave a truncated file there that looks like a result, and a failed
@@ -31,8 +31,8 @@ const unsigned MaxWorkingNames = 99;
 // How much longer the longest working name is than the output's.
 extern const size_t WorkingNameExtraLength;
 
-// Whether a name may not be used for a working file or a kept output: a source, an output or a working
-// name of the batch (`there`: the file under it now, if any).
+// Whether a name may not be used for a working file or a kept output: it is a source or an output of
+// the batch (`there`: the file under it now, if any).
 using TNameTaken = std::function<bool(const std::string& path, const TFileSnapshot& there)>;
 
 // What is under an output's name, as far as putting a whole output there goes.
@@ -60,6 +60,9 @@ struct TPlacement {
     std::string Path;
     TOutputName Name = TOutputName::Free;  // what was under the output's name
     unsigned long Error = 0;               // the system refused the output's name for another reason
+    // Another program has the working file open so that it cannot be moved at all (Error says how): it
+    // keeps its working name, whatever is under the output's.
+    bool WorkingFileHeld = false;
     bool UnderOutputName(const std::string& output) const { return !Path.empty() && Path == output; }
 };
 
@@ -74,17 +77,19 @@ public:
     TWorkingFile& operator=(const TWorkingFile&) = delete;
 
     // Creates the working file of `output` under the first working name that is free and not `taken`,
-    // and holds it. Whatever is under a name already stays; `passed` gets the files under working names
-    // that nobody holds (what a killed run may have left). Not Made when none could be created.
-    static TWorkingFile Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure,
-                               std::vector<std::string>* passed = nullptr);
+    // and holds it. Whatever is under a name already stays. Not Made when none could be created.
+    static TWorkingFile Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure);
 
     bool Made() const { return !path_.empty(); }
     // Whether the run still holds it: not yet placed, removed or let go.
     bool Held() const { return hold_ != nullptr; }
     const std::string& Path() const { return path_; }
 
-    // Its encoder has ended: from here the file is also known by its size and last write.
+    // Whether a program still writes it: one that has it open for writing, or one that holds a lock on it
+    // (how a writer that is no Windows program, such as the encoder bridge's ffmpeg under Wine, shows that
+    // it still runs). An encoder's process may end before the programs it started have finished its file.
+    bool BeingWritten() const;
+    // Whatever wrote it has ended: from here the file is also known by its size and last write.
     void NoteEncoderEnded();
     // Whether the run still holds it and its name leads to it (unchanged since its encoder ended, once
     // that is noted).
@@ -97,8 +102,10 @@ public:
     TPlacement Place(const std::string& output, const TFileSnapshot& agreed, bool replaceAgreed,
                      const TNameTaken& taken);
     // Removes it, if its name still leads to the file the run holds (unchanged since its encoder ended);
-    // any other file there stays. The run lets it go either way.
-    void Remove();
+    // any other file there stays. The run lets it go either way. 0 when nothing of the run's stays; else
+    // why the run's own file stays under its name (the system's code: another program has it open, or
+    // the system did not carry out the delete, DeleteNotCarriedOut).
+    unsigned long Remove();
     // The run lets it go where it is, as the user's.
     void Release();
 
@@ -113,32 +120,60 @@ private:
     TFileSnapshot ended_;  // as its encoder left it (not Existed: not noted)
 };
 
-// A source held open from its check to its deletion: while it is held, no other program can open it
-// for writing, rename it or delete it.
+// The files under working names in `folder` that nobody holds open (what a run that was cut short may
+// have left), in the order the folder lists them.
+std::vector<std::string> WorkingFilesIn(const std::string& folder);
+
+// The code a delete ends with that the system accepted but did not carry out: the file is still there.
+// Under Wine a delete happens only as the last handle closes, and a refusal then (a folder or a file
+// that cannot be changed) is said to nobody.
+const unsigned long DeleteNotCarriedOut = 0x20000001;
+
+// The source of one run, held from its start to its settling: any program may read it meanwhile, but
+// none (another copy of this one included) can write, rename, replace or delete it. A program outside the
+// system's sharing (a Linux program under Wine) still can; Settle tells what it did.
 class TSourceHold {
 public:
-    enum TState {
-        Unchanged,     // still the file `before` described: the same file, size and last write
-        Changed,       // another file, another size or a newer write, or gone
-        BeingWritten,  // another program holds it open for writing (or so that it cannot be read)
-    };
-    // How deleting the listed name went.
-    enum TDeletion {
-        Deleted,      // the listed name is gone (a link: the link, never the file it leads to)
-        Refused,      // the system refused (a reader holds it without letting it be deleted)
-        Undecidable,  // the system did not tell whether the name is the file itself or a link to it
-        NotHeld,      // not Unchanged: nothing was tried
-    };
-    TSourceHold(const std::string& path, const TFileSnapshot& before);
+    TSourceHold() = default;
     ~TSourceHold();
+    TSourceHold(TSourceHold&& other) noexcept;
+    TSourceHold& operator=(TSourceHold&& other) noexcept;
     TSourceHold(const TSourceHold&) = delete;
     TSourceHold& operator=(const TSourceHold&) = delete;
 
-    TState State() const { return state_; }
-    // Deletes the listed name (only when Unchanged), as a plain delete of that name does: a name that
-    // is a link loses the link, never the file it leads to. Only where the system tells that the name is
-    // the held file itself is the file deleted; in any doubt it stays. Refused: the system's code in
-    // `error`.
+    // Holds the file listed as `path` for its run. 0, or the system's code: ERROR_SHARING_VIOLATION where
+    // another program writes it (or has it open so that it cannot be held), ERROR_FILE_NOT_FOUND where it
+    // is gone.
+    unsigned long Hold(const std::string& path);
+    bool Held() const { return handle_ != nullptr; }
+    // The file as it was when it was held.
+    const TFileSnapshot& Before() const { return before_; }
+    // Whether the held file itself was written to since it was held.
+    bool WrittenSinceHeld() const;
+
+    // How the source stands once its run is over.
+    enum TState {
+        Unchanged,  // the held file, unchanged, under its name: from here held so that it can be deleted
+        InUse,      // the same, but another program has it open so that it cannot be deleted
+        Written,    // the held file was written to during its run
+        Gone,       // its name leads to nothing now
+        Replaced,   // its name leads to another file now
+    };
+    // Settles the hold; InUse: the system's code in `error`. The run's hold shares no deletion, so it is
+    // given up for a new one that may delete; in between, another program may have taken the file.
+    TState Settle(unsigned long* error = nullptr);
+    // How deleting the listed name went.
+    enum TDeletion {
+        Deleted,      // the listed name is gone (a link: the link, never the file it leads to)
+        Refused,      // the system refused, or accepted and did not carry it out (DeleteNotCarriedOut)
+        Undecidable,  // the system did not tell whether the name is the file itself or a link to it
+        NotHeld,      // not settled Unchanged: nothing was tried
+    };
+    // Lets the file go: its run is over.
+    void Release() { Close(); }
+    // Deletes the listed name, as a plain delete of that name does: a name that is a link loses the
+    // link, never the file it leads to. Only where the system tells that the name is the held file itself
+    // is the file deleted; in any doubt it stays. Refused: the system's code in `error`.
     TDeletion Delete(unsigned long* error = nullptr);
 
 private:
@@ -146,8 +181,10 @@ private:
     // Whether the listed name is the held file itself or a link that leads to it.
     TNamed WhatTheNameIs() const;
     bool DeleteLink();
+    void Close();
 
     std::string path_;
-    void* handle_;
-    TState state_ = Changed;
+    void* handle_ = nullptr;
+    TFileSnapshot before_;
+    bool deletable_ = false;  // settled Unchanged: held with the right to delete
 };

@@ -71,8 +71,10 @@
     X(IDS_MESSAGEBOX_OutputFolderGone, "The output folder \"%s\" is no longer there.") \
     X(IDS_MESSAGEBOX_OutputIsListed, "Its output \"%s\" would overwrite a file of the list.") \
     X(IDS_MESSAGEBOX_OutputAppeared, "A file \"%s\" has appeared under its output's name since the conversion started; it was left as it is.") \
-    X(IDS_MESSAGEBOX_SourceChanged, "The source changed while it was converted; it was kept, and the output was not.") \
-    X(IDS_MESSAGEBOX_SourceBeingWritten, "The source is still being written by another program; it was kept, and the output was not.") \
+    X(IDS_MESSAGEBOX_SourceChanged, "Another program wrote to the source while it was converted, so the output was not kept; the source was left as it is.") \
+    X(IDS_MESSAGEBOX_SourceBeingWritten, "Another program is writing the source, or has it open so that it cannot be kept unchanged while it is converted; it was left as it is and not converted.") \
+    X(IDS_MESSAGEBOX_SourceGone, "The source is no longer there: it was moved, renamed or deleted after it was added.") \
+    X(IDS_MESSAGEBOX_SourceUnreadable, "The source cannot be opened: %s") \
     X(IDS_MESSAGEBOX_EncoderEndedEarly, "The encoder was ended before it finished (exit code %s).") \
     X(IDS_MESSAGEBOX_TrayConvertStopped, "Conversion stopped.") \
     X(IDS_MESSAGEBOX_TrayPartialOutput, "Conversion stopped. The output \"%s\" holds only the part converted so far.") \
@@ -88,7 +90,15 @@
     X(IDS_MESSAGEBOX_SourcesKept, "These files were converted, but their sources were not deleted:") \
     X(IDS_MESSAGEBOX_SourceNotDeleted, "The system did not delete it: %s") \
     X(IDS_MESSAGEBOX_SourceLinkUndecided, "The system did not tell whether \"%s\" is the file itself or a link to it.") \
-    X(IDS_MESSAGEBOX_WorkingNamesLeft, "These files under the names of unfinished outputs were not made by this conversion and were left as they are (a conversion that was cut short may have left them):")
+    X(IDS_MESSAGEBOX_WorkingNamesLeft, "These files under the names of unfinished outputs were not made by this conversion and were left as they are (a conversion that was cut short may have left them):") \
+    X(IDS_MESSAGEBOX_SourceInUse, "Another program has it open (another copy of this program may be converting it), so it was not deleted.") \
+    X(IDS_MESSAGEBOX_DeleteNotCarriedOut, "The system accepted its deletion but did not carry it out: it is still there.") \
+    X(IDS_MESSAGEBOX_SourcesWent, "These files were converted and their outputs kept, but another program removed or replaced their sources during the conversion:") \
+    X(IDS_MESSAGEBOX_SourceRemovedMeanwhile, "It is no longer there.") \
+    X(IDS_MESSAGEBOX_SourceReplacedMeanwhile, "Another file was put under its name; that file was left as it is.") \
+    X(IDS_MESSAGEBOX_OwnFilesLeft, "These unfinished outputs of this conversion could not be removed and were left as they are:") \
+    X(IDS_MESSAGEBOX_WorkingFileHeld, "Another program has the finished output open, so it could not be given the name \"%s\" (%s). It was left as \"%s\".") \
+    X(IDS_MESSAGEBOX_WriterNotEnded, "A program it started still writes the output: what it wrote so far was left as it is in \"%s\".")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

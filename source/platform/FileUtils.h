@@ -72,10 +72,6 @@ struct TFileSnapshot {
 // The path the system gives for an open file or folder (a HANDLE): in wide characters, in the letter
 // case the file system keeps, through the links the system follows. Empty when it gives none.
 std::wstring FinalPathOf(void* handle);
-// How FinalPathOf asks: the system by default. Tests put in one that gives none, as a system may for a
-// path it cannot express. Returns the lookup it replaces.
-using TFinalPathLookup = std::function<std::wstring(void* handle)>;
-TFinalPathLookup SetFinalPathLookup(TFinalPathLookup lookup);
 
 // Not Existed for a missing file, a folder, or one that cannot be opened even without access.
 TFileSnapshot TakeFileSnapshot(const std::string& path);

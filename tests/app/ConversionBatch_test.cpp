@@ -8,6 +8,7 @@
 #include "ConversionCore.h"
 #include "ConversionFiles.h"
 #include "ConversionFixture.h"
+#include "LockedWriter.h"
 #include "MediaInfoDll.h"
 #include "TimeText.h"
 #include "TmpfsMount.h"
@@ -1086,7 +1087,8 @@ TEST_F(ConversionBatch, StopNowLeavesTheWorkingFileOfAnEncoderNotSeenToEnd)
 {
     const std::string a = AddSource("a.mpg");
     const std::string working = WorkingNameOf(OutputOf(a));
-    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
+    SetTestEncoderSettings("mode=hang;keys=0;outputsize=5000;tail=100;log=" + log);  // it does not take "q"
+    driver.StopAskWaitMs = 0;
     driver.StopWaitMs = 0;  // no wait sees it end
     host.OnUpdate = [&](const TProgressUpdate& u) {
         if (u.Working && !host.CloseRequested && Read(working).size() == 5000) {
@@ -1107,6 +1109,243 @@ TEST_F(ConversionBatch, StopNowLeavesTheWorkingFileOfAnEncoderNotSeenToEnd)
     EXPECT_EQ(5000u, Read(working).size());
     EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
     DeleteFileA(working.c_str());
+}
+
+// "Stop now" asks the encoder to stop as an FFmpeg encoder is asked, by "q" on its input: it finishes its
+// output with the part converted so far and ends by itself, and that output is placed. An encoder that
+// does not take the key is ended once the wait for it has passed, and what it wrote is placed.
+TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
+{
+    const struct {
+        const char* name;
+        const char* settings;
+        bool finishes;  // it writes its output's end on the key
+    } cases[] = {
+        {"it takes the key", "pace=100;frames=400;duration=400;outputsize=400000", true},
+        {"it does not", "keys=0;steady=1;pace=100;frames=400;duration=400;outputsize=400000", false},
+    };
+    driver.StopAskWaitMs = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        host.Balloons.clear();
+        host.CloseRequested = false;
+        const std::string a = AddSource("a.mpg");
+        SetTestEncoderSettings(std::string(c.settings) + ";log=" + log);
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (!u.Status || host.CloseRequested) return;  // its first progress
+            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+            host.RequestClose();
+        };
+        EXPECT_TRUE(driver.Convert());
+        EXPECT_FALSE(runner.Active());
+        const std::string output = Read(OutputOf(a));
+        EXPECT_EQ(0u, output.find("test-encoder output\r\n")) << "what it wrote so far, under the output's name";
+        // On the key it ends its output as one of the part converted; ended, it leaves a piece of the whole.
+        EXPECT_EQ(!c.finishes, output.find("\r\nlength=00:06:40.00\r\n") != std::string::npos);
+        EXPECT_NE(std::string::npos, output.find("\r\nlength=")) << output.substr(0, 200);
+        if (!c.finishes) {
+            EXPECT_LT(output.size(), 400000u);
+        }
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+        ASSERT_EQ(1u, host.Balloons.size());
+        EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
+        DeleteFileA(OutputOf(a).c_str());
+    }
+}
+
+// A program that the encoder started writes the encoder's file on after the encoder has ended (as the
+// encoder bridge's ffmpeg finishes its file when the bridge was ended): after "Stop now" the file is
+// placed only once that writer has ended, as it left it. One still writing when the wait is over leaves
+// the file as it is, under its working name, which the balloon names.
+TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
+{
+    const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
+    const std::string locked = dir / "locked", go = dir / "go", ended = dir / "ended";
+    SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    for (const bool writerEnds : {true, false}) {
+        SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
+        host.Balloons.clear();
+        host.CloseRequested = false;
+        for (const std::string& f : {locked, go, ended}) DeleteFileA(f.c_str());
+        driver.WriterWaitMs = writerEnds ? 10000 : 300;
+        // It writes the file's end a moment after the encoder has gone, or once it is let go.
+        const std::string wait = writerEnds ? "sleep 0.5" : "until [ -e " + ShellQuote(UnixPathOf(go)) + " ]; do sleep 0.05; done";
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (!u.Working || host.CloseRequested || Read(working).size() != 5000) return;
+            ASSERT_TRUE(StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
+                                                       "; printf ' and its end' >> \"$1\"", ended));
+            ASSERT_TRUE(WaitForFile(locked));
+            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+            host.RequestClose();
+        };
+        EXPECT_TRUE(driver.Convert());
+        ASSERT_EQ(1u, host.Balloons.size());
+        if (writerEnds) {
+            EXPECT_EQ(5000u + 12, Read(OutputOf(a)).size()) << "placed as its writer left it";
+            EXPECT_FALSE(FileExists(working));
+            EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.",
+                      host.Balloons[0].second);
+            DeleteFileA(OutputOf(a).c_str());
+        } else {
+            EXPECT_FALSE(FileExists(OutputOf(a)));
+            EXPECT_EQ("Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"" +
+                          ExtractFileName(working) + "\".",
+                      host.Balloons[0].second);
+            ASSERT_TRUE(WriteFileText(go, ""));
+            ASSERT_TRUE(WaitForFile(ended));
+            EXPECT_EQ(5000u + 12, Read(working).size()) << "left to its writer, untouched";
+            EXPECT_FALSE(FileExists(OutputOf(a)));
+            DeleteFileA(working.c_str());
+        }
+        ASSERT_TRUE(WaitForFile(ended));
+        host.Files.clear();
+        AddSource("a.mpg");
+    }
+}
+
+// The encoder is ended from outside while a program it started still writes its file: the run ended
+// early, whatever its exit code, and its file is removed once that program has ended; one still
+// writing when the wait is over stays as it is, and the reason names it as this conversion's own.
+TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
+{
+    const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
+    const std::string locked = dir / "locked", go = dir / "go", ended = dir / "ended";
+    SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    for (const bool writerEnds : {true, false}) {
+        SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
+        for (const std::string& f : {locked, go, ended}) DeleteFileA(f.c_str());
+        driver.WriterWaitMs = writerEnds ? 10000 : 300;
+        const std::string wait = writerEnds ? "sleep 0.5" : "until [ -e " + ShellQuote(UnixPathOf(go)) + " ]; do sleep 0.05; done";
+        bool ended_ = false;
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (ended_ || !u.Working || Read(working).size() != 5000) return;
+            ended_ = true;
+            ASSERT_TRUE(StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
+                                                       "; printf ' and its end' >> \"$1\"", ended));
+            ASSERT_TRUE(WaitForFile(locked));
+            TerminateProcess(runner.GetProcessHandle(), 0);  // as a task manager does, with the code of a good end
+        };
+        EXPECT_TRUE(driver.Convert());
+        ASSERT_EQ(1u, driver.FailedFiles().size());
+        const std::string early = "The encoder was ended before it finished (exit code 0).";
+        if (writerEnds) {
+            EXPECT_EQ(early, driver.FailedFiles()[0].Reason);
+            EXPECT_FALSE(FileExists(working)) << "removed once its writer had ended";
+        } else {
+            EXPECT_EQ(early + " A program it started still writes the output: what it wrote so far was left as it is in \"" +
+                          ExtractFileName(working) + "\".",
+                      driver.FailedFiles()[0].Reason);
+            ASSERT_TRUE(WriteFileText(go, ""));
+            ASSERT_TRUE(WaitForFile(ended));
+            EXPECT_EQ(5000u + 12, Read(working).size()) << "left to its writer, untouched";
+            DeleteFileA(working.c_str());
+        }
+        EXPECT_FALSE(FileExists(OutputOf(a)));
+        EXPECT_TRUE(FileExists(a)) << "the source stays";
+        ASSERT_TRUE(WaitForFile(ended));
+        host.Files.clear();
+        AddSource("a.mpg");
+    }
+}
+
+// A failed run's unfinished output that another program has open (a player previewing it) cannot be
+// removed: it stays, and the batch's end names it as this conversion's own, not as a file it did not make.
+TEST_F(ConversionBatch, AFailedRunsOutputThatAPlayerHoldsIsNamedAsThisConversionsOwn)
+{
+    const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
+    SetTestEncoderSettings("exitcode=3;pace=50;log=" + log);
+    HANDLE player = INVALID_HANDLE_VALUE;
+    host.OnUpdate = [&](const TProgressUpdate& u) {
+        if (!u.Working || player != INVALID_HANDLE_VALUE) return;
+        player = CreateFileA(working.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    };
+    EXPECT_TRUE(driver.Convert());
+    ASSERT_NE(INVALID_HANDLE_VALUE, player);
+    CloseHandle(player);
+    EXPECT_TRUE(FileExists(working));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\na.mpg: The encoder ended with "
+              "exit code 3.\r\n\r\nThese unfinished outputs of this conversion could not be removed and were left as "
+              "they are:\r\na.orvane-unfinished.avi: " + SystemReason(ERROR_SHARING_VIOLATION),
+              Messages()[0].Text);
+    DeleteFileA(working.c_str());
+}
+
+// A whole output whose working file another program has open as it is placed cannot be moved: it keeps
+// its working name, the reason says so and where it is, and the file the user agreed to overwrite stays.
+TEST_F(ConversionBatch, AWholeOutputAPlayerHoldsUnderItsWorkingNameKeepsIt)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
+    ASSERT_TRUE(WriteFileText(OutputOf(a), "an earlier result"));
+    host.QuestionAnswers = {mrYes};  // overwrite it
+    SetTestEncoderSettings("pace=50;log=" + log);
+    HANDLE player = INVALID_HANDLE_VALUE;
+    host.OnUpdate = [&](const TProgressUpdate& u) {
+        if (!u.Working || player != INVALID_HANDLE_VALUE) return;
+        player = CreateFileA(working.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    };
+    EXPECT_TRUE(driver.Convert());
+    ASSERT_NE(INVALID_HANDLE_VALUE, player);
+    CloseHandle(player);
+    ASSERT_EQ(1u, driver.FailedFiles().size());
+    EXPECT_EQ("Another program has the finished output open, so it could not be given the name \"a.avi\" (" +
+                  SystemReason(ERROR_SHARING_VIOLATION) + "). It was left as \"a.orvane-unfinished.avi\".",
+              driver.FailedFiles()[0].Reason);
+    EXPECT_EQ(0u, Read(working).find("test-encoder output\r\n")) << "the whole output, kept";
+    EXPECT_EQ("an earlier result", Read(OutputOf(a)));
+    EXPECT_FALSE(FileExists(outDir + "a (2).avi"));
+    EXPECT_TRUE(FileExists(a)) << "its output is not under its name: the source stays";
+    DeleteFileA(working.c_str());
+}
+
+// The batch's end names every file under a working name in its output folder that it did not make and
+// that nobody holds, also those its runs never passed by; never one of its own.
+TEST_F(ConversionBatch, EveryFileUnderAWorkingNameTheBatchDidNotMakeIsNamed)
+{
+    const std::string a = AddSource("a.mpg");
+    const std::string second = WorkingNameOf(OutputOf(a), 2), other = outDir + "other.orvane-unfinished.mp4";
+    ASSERT_TRUE(WriteFileText(second, "what a cut-short run left"));
+    ASSERT_TRUE(WriteFileText(other, "what another cut-short run left"));
+    EXPECT_TRUE(driver.Convert());
+    EXPECT_TRUE(driver.FailedFiles().empty());
+    EXPECT_TRUE(FileExists(OutputOf(a)));
+    ASSERT_EQ(1u, Messages().size());
+    const std::string& text = Messages()[0].Text;
+    EXPECT_EQ(0u, text.find("Conversion complete!\r\n\r\nThese files under the names of unfinished outputs were not made "
+                            "by this conversion and were left as they are (a conversion that was cut short may have "
+                            "left them):\r\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("\r\n" + second)) << text;
+    EXPECT_NE(std::string::npos, text.find("\r\n" + other)) << text;
+    EXPECT_EQ(std::string::npos, text.find(WorkingNameOf(OutputOf(a)) + "\r\n")) << "its own is no leftover";
+    EXPECT_EQ("what a cut-short run left", Read(second));
+}
+
+// "Delete the source" where the system accepts the delete but does not carry it out (a disk that turns
+// deletes away: under Wine the delete happens as the handle closes, and its refusal reaches nobody):
+// the source is still there, and the batch's end says so.
+TEST_F(ConversionBatch, ADeleteTheSystemDidNotCarryOutIsSaid)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string disk = dir / "disk\\";
+    ASSERT_TRUE(CreateDirectoryA(disk.c_str(), nullptr));
+    TTmpfsMount mount(disk, "size=64k");
+    if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+    const std::string a = AddSource("a.mpg", disk);
+    const std::string content = Read(a);
+    ASSERT_EQ("", mount.Remount("remount,ro"));
+    EXPECT_TRUE(driver.Convert());
+    EXPECT_TRUE(driver.FailedFiles().empty());
+    EXPECT_TRUE(FileExists(OutputOf(a)));
+    EXPECT_EQ(content, Read(a)) << "the source is still there";
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their sources were not deleted:\r\na.mpg: "
+              "The system accepted its deletion but did not carry it out: it is still there.",
+              Messages()[0].Text);
 }
 
 TEST_F(ConversionBatch, AFileThatCannotStartCountsAsFailed)

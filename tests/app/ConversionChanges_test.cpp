@@ -85,60 +85,112 @@ protected:
 
 // --- the source --------------------------------------------------------------------------------------
 
-TEST_F(ConversionChanges, ASourceReplacedWhileItIsConvertedIsKeptAndNoOutputIsTaken)
+// While a file converts, its source is held: a program that would replace it through Windows is refused,
+// and the file converts and is deleted as asked.
+TEST_F(ConversionChanges, ASourceIsHeldWhileItIsConverted)
 {
     Options.DeleteFileAfterProcessing = true;
     SetTestEncoderSettings("pace=100;log=" + log);
     const std::string newer = "a newer version, never converted";
     const struct {
         const char* name;
-        std::function<void(const std::string& source)> replace;
+        std::function<bool(const std::string& source)> replace;  // whether the system let it
     } cases[] = {
         {"renamed over it",
          [&](const std::string& source) {
              WriteFileText(inDir + "newer.tmp", newer);
-             ASSERT_TRUE(MoveFileExA((inDir + "newer.tmp").c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING));
+             return MoveFileExA((inDir + "newer.tmp").c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
          }},
         {"copied over it",
          [&](const std::string& source) {
              WriteFileText(inDir + "newer.tmp", newer);
-             ASSERT_TRUE(CopyFileA((inDir + "newer.tmp").c_str(), source.c_str(), FALSE));
+             return CopyFileA((inDir + "newer.tmp").c_str(), source.c_str(), FALSE) != FALSE;
          }},
+        {"deleted", [&](const std::string& source) { return DeleteFileA(source.c_str()) != FALSE; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.Files.clear();
-        const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
-        WhileFileRuns(1, [&] { c.replace(a); });
+        const std::string a = AddSource("a.mpg");
+        bool let = true;
+        WhileFileRuns(1, [&] { let = c.replace(a); });
         ConvertAll();
-        ExpectFailedAndKept(a, newer, "The source changed while it was converted; it was kept, and the output was not.");
-        EXPECT_FALSE(FileExists(b)) << "the file after it converted and was deleted as asked";
-        EXPECT_TRUE(FileExists(OutputOf(b)));
-        DeleteFileA(OutputOf(b).c_str());
+        EXPECT_FALSE(let) << "the system refused it";
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        EXPECT_FALSE(FileExists(a)) << "converted, and deleted as asked";
+        EXPECT_TRUE(FileExists(OutputOf(a)));
+        DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA((inDir + "newer.tmp").c_str());
     }
 }
 
-TEST_F(ConversionChanges, ASourceStillBeingWrittenIsNeverDeleted)
+// A program outside Windows' sharing (a Linux program under Wine) changes the source while it converts.
+// Written to: the output is no result and goes, and the source stays as it is. Replaced or removed: the
+// output, made from the file held all along, is kept, the file now under the source's name stays, and
+// the batch's end says what happened; no message calls a source kept that is not there.
+TEST_F(ConversionChanges, ASourceChangedOutsideTheSharingIsSaidAsItIs)
 {
     Options.DeleteFileAfterProcessing = true;
     SetTestEncoderSettings("pace=100;log=" + log);
+    const std::string newer = "a newer version, never converted";
     const struct {
         const char* name;
-        bool grows;
-        const char* reason;
+        const char* change;  // a shell command; $1 is the source
+        bool converted;
+        const char* said;
     } cases[] = {
-        {"a recording that grows", true, "The source changed while it was converted; it was kept, and the output was not."},
-        {"a download that has paused", false,
-         "The source is still being written by another program; it was kept, and the output was not."},
+        {"written to", "printf ', and more' >> \"$1\"", false,
+         "Another program wrote to the source while it was converted, so the output was not kept; the source was left "
+         "as it is."},
+        {"replaced", "printf 'a newer version, never converted' > \"$1.new\" && mv -f \"$1.new\" \"$1\"", true,
+         "Another file was put under its name; that file was left as it is."},
+        {"removed", "rm -f \"$1\"", true, "It is no longer there."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg");
+        WhileFileRuns(1, [&] {
+            const TUnixCommandResult run = RunUnixCommand("set -- " + ShellQuote(UnixPathOf(a)) + "; " + c.change);
+            ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output;
+        });
+        const bool there = std::string(c.name) != "removed";
+        const std::string before = Read(a);
+        ConvertAll();
+        EXPECT_EQ(there, FileExists(a));
+        if (!c.converted) {
+            ExpectFailedAndKept(a, before + ", and more", c.said);
+            continue;
+        }
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        EXPECT_TRUE(FileExists(OutputOf(a))) << "the output is kept";
+        if (there) {
+            EXPECT_EQ(newer, Read(a)) << "the file now under its name stays";
+        }
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ(std::string("Conversion complete!\r\n\r\nThese files were converted and their outputs kept, but another "
+                              "program removed or replaced their sources during the conversion:\r\na.mpg: ") + c.said,
+                  Messages()[0].Text);
+        EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+        DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA(a.c_str());
+    }
+}
+
+// A source that another program writes (a recording that grows, a download that has paused) when its
+// turn comes cannot be held: it is not converted, and stays as it is.
+TEST_F(ConversionChanges, ASourceStillBeingWrittenIsNeverConvertedOrDeleted)
+{
+    Options.DeleteFileAfterProcessing = true;
+    SetTestEncoderSettings("pace=100;log=" + log);
+    for (const bool grows : {true, false}) {
+        SCOPED_TRACE(grows ? "a recording that grows" : "a download that has paused");
         host.Files.clear();
         const std::string a = AddSource("recording.mpg");
         HoldOpenForWriting(a);
         std::string content = Read(a);
         host.OnUpdate = [&](const TProgressUpdate&) {
-            if (!c.grows) return;
+            if (!grows) return;
             Append("more of the recording");
             content += "more of the recording";
         };
@@ -147,7 +199,10 @@ TEST_F(ConversionChanges, ASourceStillBeingWrittenIsNeverDeleted)
         content += "the end";
         CloseHandle(writer_);
         writer_ = INVALID_HANDLE_VALUE;
-        ExpectFailedAndKept(a, content, c.reason);
+        ExpectFailedAndKept(a, content,
+                            "Another program is writing the source, or has it open so that it cannot be kept unchanged "
+                            "while it is converted; it was left as it is and not converted.");
+        EXPECT_TRUE(LoggedCommandLines().empty()) << "no encoder ran";
     }
 }
 

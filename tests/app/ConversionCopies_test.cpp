@@ -25,7 +25,8 @@ std::vector<std::string> Fields(const std::string& text)
     return fields;
 }
 
-// One copy of the program: its batch of one file, reported line by line ("failed NAME: REASON").
+// One copy of the program: its batch of one file, reported line by line ("failed NAME: REASON"), then
+// what its end says beside the failures, if anything.
 class ConversionCopy : public ConversionFixture {};
 
 TEST_F(ConversionCopy, DISABLED_RunOneCopy)
@@ -43,6 +44,8 @@ TEST_F(ConversionCopy, DISABLED_RunOneCopy)
     EXPECT_TRUE(driver.Convert());
     std::string report = "ran\r\n";
     for (const TFailedFile& failed : driver.FailedFiles()) report += "failed " + failed.File + ": " + failed.Reason + "\r\n";
+    const std::string notes = BatchNotes(driver.Texts, driver.Batch().Notes);
+    if (!notes.empty()) report += notes + "\r\n";
     ASSERT_TRUE(WriteFileText(f[3], report));
 }
 
@@ -63,14 +66,15 @@ protected:
         }
     }
 
-    // Starts a copy converting `source` with these encoder settings.
-    HANDLE Start(const std::string& source, const std::string& report, const std::string& settings)
+    // Starts a copy converting `source` into `into` (the output folder) with these encoder settings.
+    HANDLE Start(const std::string& source, const std::string& report, const std::string& settings,
+                 const std::string& into = "")
     {
         char self[MAX_PATH];
         GetModuleFileNameA(nullptr, self, MAX_PATH);
         std::string line = "\"" + std::string(self) +
                            "\" --gtest_also_run_disabled_tests --gtest_filter=ConversionCopy.DISABLED_RunOneCopy";
-        const std::string copy = program + "|" + source + "|" + out + "|" + report + "|" + settings;
+        const std::string copy = program + "|" + source + "|" + (into.empty() ? out : into) + "|" + report + "|" + settings;
         SetEnvironmentVariableA(CopyVariable, copy.c_str());
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
@@ -168,6 +172,31 @@ TEST_F(ConversionCopies, ACopyThatConvertsWhileAnotherEncodesLeavesItsWorkAlone)
         EXPECT_EQ((std::vector<std::string>{"clip (2).avi", "clip.avi"}), left) << "no working file is left";
         for (const std::string& file : {output, beside, hold, ready, reportA, reportB}) DeleteFileA(file.c_str());
     }
+}
+
+// Two copies convert the same file at once, each into a folder of its own, with "delete the source" on.
+// Its source is held by each run: the copy that ends first cannot delete it while the other converts it,
+// keeps it and says why; the other, ending last, finds it unchanged and deletes it. Both outputs are
+// whole, and no message calls a source kept that is not there.
+TEST_F(ConversionCopies, TwoCopiesConvertingOneSourceEachKeepTheirOutputAndTheLastDeletesIt)
+{
+    const std::string outA = dir / "outA\\", outB = dir / "outB\\", hold = dir / "go", ready = dir / "ready";
+    ASSERT_TRUE(ForceDirectories(outA) && ForceDirectories(outB));
+    // The first copy pauses mid-file while the second converts the same source whole and ends.
+    HANDLE first = Start(sourceA, reportA, EncoderSettings(20, hold, ready), outA);
+    ASSERT_TRUE(Appears(ready, first)) << "the first copy's encoder is under way";
+    HANDLE second = Start(sourceA, reportB, EncoderSettings(2), outB);
+    ASSERT_TRUE(Ended(second));
+    EXPECT_TRUE(FileExists(sourceA)) << "the copy that ended first kept it";
+    ExpectWholeOutputOf(outB + "clip.avi", sourceA, 2);
+    EXPECT_EQ("ran\r\nThese files were converted, but their sources were not deleted:\r\nclip.mpg: Another program has "
+              "it open (another copy of this program may be converting it), so it was not deleted.\r\n",
+              Read(reportB));
+    ASSERT_TRUE(WriteFileText(hold, ""));
+    ASSERT_TRUE(Ended(first));
+    ExpectWholeOutputOf(outA + "clip.avi", sourceA, 20);
+    EXPECT_FALSE(FileExists(sourceA)) << "the copy that ended last deleted it";
+    EXPECT_EQ("ran\r\n", Read(reportA));
 }
 
 }  // namespace

@@ -475,35 +475,39 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
   const std::string outDir = dir / "out\\";
   CreateDirectoryA(outDir.c_str(), nullptr);
   const std::string source = dir / "film.avi", output = outDir + "film.avi";
-  HANDLE writer = INVALID_HANDLE_VALUE;
+  const std::string unixSource = ShellQuote(UnixPathOf(source));
+  bool refused = false;
   struct TCase {
     const char* Name;
     std::function<void()> Change;  // while the encoder runs
-    std::string Reason;            // the failure's reason begins so
+    bool OutputKept;
+    std::string Said;  // the message holds this line
   };
   const TCase cases[] = {
-      {"a recording still written",
+      // Through Windows the source is held: a recording that would go on writing it is refused.
+      {"a recording that would go on through Windows",
        [&] {
-         writer = CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-         SetFilePointer(writer, 0, nullptr, FILE_END);
-         const std::string more(1 << 20, 'r');
-         DWORD written = 0;
-         WriteFile(writer, more.data(), DWORD(more.size()), &written, nullptr);
+         refused = CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr) ==
+                   INVALID_HANDLE_VALUE;
        },
-       IDS_MESSAGEBOX_SourceChanged},
-      {"a newer version renamed over it",
+       true, ""},
+      // A Linux program is no Windows program: nothing stops it.
+      {"a recording written on outside Wine",
+       [&] { RunUnixCommand("head -c 1048576 /dev/zero >> " + unixSource); }, false,
+       "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceChanged},
+      {"a newer version moved over it outside Wine",
        [&] {
          CopyFileA((MediaFolder() + "clip.avi").c_str(), (dir / "newer.avi").c_str(), FALSE);
-         MoveFileExA((dir / "newer.avi").c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING);
+         RunUnixCommand("mv -f " + ShellQuote(UnixPathOf(dir / "newer.avi")) + " " + unixSource);
        },
-       IDS_MESSAGEBOX_SourceChanged},
+       true, "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceReplacedMeanwhile},
       {"the encoder ended from outside",
        [&] {
          // The pattern names this test's output but does not match the shell that runs pkill.
          const std::string pattern = StringReplaceAll(UnixPathOf(WorkingNameOf(output)), ".orvane-", "[.]orvane-");
          RunUnixCommand("pkill -KILL -f " + ShellQuote(pattern));
        },
-       FormatText(IDS_MESSAGEBOX_EncoderEndedEarly, {""}).substr(0, 40)},
+       false, "\r\nfilm.avi: " + FormatText(IDS_MESSAGEBOX_EncoderEndedEarly, {""}).substr(0, 40)},
   };
   form = new TfrmMain(Application);
   form->Show();
@@ -512,25 +516,37 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(CopyFileA((MediaFolder() + "long.avi").c_str(), source.c_str(), FALSE));
+    const std::string before = ReadWholeFile(source);
     form->AddFiles({source});
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
     prompter.Prompts.clear();
+    refused = false;
     TLoopAction change([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 0; }, c.Change, [] {
       if (frmProgress) frmProgress->btnCancel->Click();
     }, 120000);
     ASSERT_TRUE(ConvertListWith(plainAvi));
-    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
-    writer = INVALID_HANDLE_VALUE;
-
     ASSERT_TRUE(change.Acted()) << "the conversion ended before anything changed";
-    EXPECT_TRUE(Exists(source)) << "the source is kept";
-    EXPECT_FALSE(Exists(output)) << "no output is taken for a result";
     EXPECT_FALSE(Exists(WorkingNameOf(output)));
-    ASSERT_EQ(Captions(), std::vector<std::string>{source});
-    EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+    if (c.Said.empty()) {  // refused: converted, and deleted as asked
+      EXPECT_TRUE(refused);
+      EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+      EXPECT_FALSE(Exists(source));
+      EXPECT_TRUE(Exists(output));
+      DeleteFileA(output.c_str());
+      continue;
+    }
+    EXPECT_TRUE(Exists(source)) << "what is under the source's name stays";
+    EXPECT_EQ(c.OutputKept, Exists(output)) << "an output is kept only when made from the file held all along";
+    if (c.OutputKept) {
+      EXPECT_EQ(Captions(), std::vector<std::string>{}) << "converted: its entry goes";
+      EXPECT_NE(ReadWholeFile(source), before) << "the newer version";
+    } else {
+      ASSERT_EQ(Captions(), std::vector<std::string>{source});
+      EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+    }
     ASSERT_EQ(prompter.Prompts.size(), 1u);
-    const std::string named = "\r\nfilm.avi: " + c.Reason;
-    EXPECT_NE(prompter.Prompts[0].Text.find(named), std::string::npos) << prompter.Prompts[0].Text;
+    EXPECT_NE(prompter.Prompts[0].Text.find(c.Said), std::string::npos) << prompter.Prompts[0].Text;
+    DeleteFileA(output.c_str());
     form->ClearFileList();
   }
 }

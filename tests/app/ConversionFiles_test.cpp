@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "ConversionFiles.h"
 #include "FileUtils.h"
+#include "LockedWriter.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
 #include "UnixShell.h"
@@ -67,10 +69,10 @@ void RunOutsideWine(const std::string& command)
 class WorkingFiles : public ::testing::Test {
 protected:
     std::string Output() const { return dir / "clip.mp4"; }
-    TWorkingFile Create(const TNameTaken& taken = nullptr, std::vector<std::string>* passed = nullptr)
+    TWorkingFile Create(const TNameTaken& taken = nullptr)
     {
         TWorkingFileFailure failure;
-        TWorkingFile made = TWorkingFile::Create(Output(), taken, failure, passed);
+        TWorkingFile made = TWorkingFile::Create(Output(), taken, failure);
         EXPECT_TRUE(made.Made()) << failure.Error;
         return made;
     }
@@ -111,13 +113,13 @@ TEST_F(WorkingFiles, WhatIsUnderAWorkingNameStaysAndAFreeNameIsMadeNew)
         c.before();
         const std::string was = Read(first);
         const bool folder = DirectoryExists(first);
-        std::vector<std::string> passed;
-        TWorkingFile made = Create(c.taken, &passed);
+        TWorkingFile made = Create(c.taken);
         EXPECT_EQ(second, made.Path());
         EXPECT_EQ(0, TakeFileSnapshot(second).Size) << "made new";
         EXPECT_EQ(was, Read(first)) << "what was there stays";
         EXPECT_EQ(folder, DirectoryExists(first));
-        EXPECT_EQ(c.named ? std::vector<std::string>{first} : std::vector<std::string>{}, passed);
+        EXPECT_EQ(c.named ? std::vector<std::string>{first} : std::vector<std::string>{}, WorkingFilesIn(dir.Path()))
+            << "the run's own file is held";
         made.Remove();
         EXPECT_FALSE(FileExists(second));
         otherRun.Remove();
@@ -219,11 +221,105 @@ TEST_F(WorkingFiles, AFolderThatRefusesNewFilesFailsAtTheFirstName)
     if (!readOnly.Mounted()) GTEST_SKIP() << readOnly.Why();
     const std::string output = dir / "ro\\clip.mp4";
     TWorkingFileFailure failure;
-    std::vector<std::string> passed;
-    EXPECT_FALSE(TWorkingFile::Create(output, nullptr, failure, &passed).Made());
+    EXPECT_FALSE(TWorkingFile::Create(output, nullptr, failure).Made());
     EXPECT_FALSE(failure.AllNamesTaken);
     EXPECT_NE(0ul, failure.Error);
-    EXPECT_TRUE(passed.empty());
+    EXPECT_TRUE(WorkingFilesIn(dir / "ro").empty());
+}
+
+// What a folder holds under working names that nobody holds: the names WorkingNameOf gives, whatever
+// the output's name and extension, and nothing else.
+TEST_F(WorkingFiles, TheFilesUnderWorkingNamesInAFolderAreThoseNobodyHolds)
+{
+    const struct {
+        const char* name;
+        bool working;
+    } cases[] = {
+        {"clip.orvane-unfinished.mp4", true},      {"clip.orvane-unfinished-2.mp4", true},
+        {"clip.orvane-unfinished-99.mp4", true},   {"my.clip.v2.orvane-unfinished-7.3g2", true},
+        {"noext.orvane-unfinished", true},         {"noext.orvane-unfinished-3", true},
+        {"clip.orvane-unfinished-1.mp4", false},   {"clip.orvane-unfinished-100.mp4", false},
+        {"clip.orvane-unfinished.mp4.bak", false}, {"clip.orvane-unfinishedx.mp4", false},
+        {"clip.orvane-unfinished-2x.mp4", false},  {"clip.mp4", false},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileText(dir / c.name, c.name));
+        if (c.working) expected.push_back(dir / c.name);
+    }
+    ASSERT_TRUE(CreateDirectoryA((dir / "folder.orvane-unfinished.mp4").c_str(), nullptr));
+    // One another run holds, and one a player holds as it previews it.
+    TWorkingFile otherRun = Create();
+    ASSERT_EQ(dir / "clip.orvane-unfinished-3.mp4", otherRun.Path());
+    ASSERT_TRUE(WriteFileText(dir / "clip.orvane-unfinished-4.mp4", "played"));
+    HANDLE player = CreateFileA((dir / "clip.orvane-unfinished-4.mp4").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, player);
+    std::vector<std::string> found = WorkingFilesIn(dir.Path());
+    CloseHandle(player);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, found);
+    EXPECT_TRUE(WorkingFilesIn(dir / "none").empty()) << "a folder that is not there holds none";
+}
+
+// A writer of the working file that the run did not start may outlive its encoder: one with a Windows
+// handle shows by its sharing, one outside Windows' sharing (a Linux program under Wine) by a lock it
+// holds on the file. While either writes, the file is being written.
+TEST_F(WorkingFiles, AWriterThatStillHasItOpenOrLockedIsSeen)
+{
+    TWorkingFile made = Create();
+    EXPECT_FALSE(made.BeingWritten());
+    HANDLE writer = CreateFileA(made.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+    EXPECT_TRUE(made.BeingWritten());
+    CloseHandle(writer);
+    EXPECT_FALSE(made.BeingWritten());
+    // A reader is no writer, whatever it shares.
+    HANDLE reader = CreateFileA(made.Path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    EXPECT_FALSE(made.BeingWritten());
+    CloseHandle(reader);
+    // A Linux program holding the file under the encoder bridge's lock, until it ends.
+    const std::string locked = ShellQuote(UnixPathOf(dir / "locked")), go = ShellQuote(UnixPathOf(dir / "go"));
+    ASSERT_TRUE(StartLockedWriter(made.Path(), "touch " + locked + "; until [ -e " + go + " ]; do sleep 0.05; done",
+                                  dir / "ended"));
+    ASSERT_TRUE(WaitForFile(dir / "locked"));
+    EXPECT_TRUE(made.BeingWritten());
+    ASSERT_TRUE(WriteFileText(dir / "go", ""));
+    ASSERT_TRUE(WaitForFile(dir / "ended"));
+    EXPECT_FALSE(made.BeingWritten());
+    made.Remove();
+}
+
+// A failed run's file that another program has open so that it cannot be deleted (a player previewing
+// it), or that the system does not delete though it accepted the delete: it stays, and Remove says why.
+TEST_F(WorkingFiles, AFileThatCannotBeRemovedStaysAndRemoveSaysWhy)
+{
+    {
+        TWorkingFile made = Create();
+        ASSERT_TRUE(WriteAsEncoder(made.Path(), "what the encoder wrote"));
+        made.NoteEncoderEnded();
+        HANDLE player = CreateFileA(made.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, player);
+        EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), made.Remove());
+        CloseHandle(player);
+        EXPECT_EQ("what the encoder wrote", Read(made.Path()));
+        DeleteFileA(made.Path().c_str());
+    }
+    ASSERT_TRUE(CreateDirectoryA((dir / "disk").c_str(), nullptr));
+    TTmpfsMount disk(dir / "disk", "size=64k");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    TWorkingFileFailure failure;
+    TWorkingFile made = TWorkingFile::Create(dir / "disk\\clip.mp4", nullptr, failure);
+    ASSERT_TRUE(made.Made());
+    ASSERT_TRUE(WriteAsEncoder(made.Path(), "what the encoder wrote"));
+    made.NoteEncoderEnded();
+    ASSERT_EQ("", disk.Remount("remount,ro"));
+    EXPECT_EQ(DeleteNotCarriedOut, made.Remove());
+    EXPECT_EQ("what the encoder wrote", Read(made.Path()));
+    EXPECT_EQ(0ul, made.Remove()) << "let go: nothing more of the run's";
 }
 
 class OutputPlacing : public ::testing::Test {
@@ -353,6 +449,26 @@ TEST_F(OutputPlacing, AnAgreedFileThatAnotherProgramHoldsStaysAndTheOutputGoesBe
     EXPECT_EQ("an earlier result, being played", Read(Output()));
 }
 
+// A player previews the finished output under its working name as it is placed: it cannot be moved at
+// all, keeps its working name, and what is under the output's name is left alone.
+TEST_F(OutputPlacing, AWorkingFileAnotherProgramHasOpenKeepsItsWorkingName)
+{
+    ASSERT_TRUE(WriteFileText(Output(), "an earlier result"));
+    const TFileSnapshot agreed = TakeFileSnapshot(Output());
+    TWorkingFile made = Made();
+    HANDLE player = CreateFileA(made.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, player);
+    const TPlacement placed = Place(made, agreed);
+    CloseHandle(player);
+    EXPECT_TRUE(placed.WorkingFileHeld);
+    EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), placed.Error);
+    EXPECT_EQ(made.Path(), placed.Path);
+    EXPECT_EQ(TOutputName::Agreed, placed.Name);
+    EXPECT_EQ("the new output", Read(made.Path()));
+    EXPECT_EQ("an earlier result", Read(Output()));
+    EXPECT_FALSE(FileExists(dir / "clip (2).avi"));
+}
+
 // No name is free beside the output, or the output's folder is gone: the whole output keeps its working
 // name, and nothing else is touched.
 TEST_F(OutputPlacing, AnOutputThatCanGoNowhereKeepsItsWorkingName)
@@ -406,77 +522,84 @@ TEST_F(OutputPlacing, OnlyTheFileTheRunMadeAsItsEncoderLeftItIsPlaced)
 
 class SourceHold : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(WriteFileText(Source(), "the source as its encoder started"));
-        before = TakeFileSnapshot(Source());
-        ASSERT_TRUE(before.Existed);
-    }
+    void SetUp() override { ASSERT_TRUE(WriteFileText(Source(), "the source as its encoder started")); }
     std::string Source() const { return dir / "clip.mp4"; }
+    // Holds the file for its run and settles it.
+    TSourceHold::TState HeldAndSettled(TSourceHold& hold, const std::string& path)
+    {
+        EXPECT_EQ(0ul, hold.Hold(path));
+        return hold.Settle();
+    }
     TempDir dir;
-    TFileSnapshot before;
 };
 
 TEST_F(SourceHold, TheUnchangedSourceIsDeleted)
 {
-    TSourceHold hold(Source(), before);
-    EXPECT_EQ(TSourceHold::Unchanged, hold.State());
+    TSourceHold hold;
+    ASSERT_EQ(0ul, hold.Hold(Source()));
+    EXPECT_EQ("the source as its encoder started", Read(Source())) << "read by anybody meanwhile";
+    EXPECT_FALSE(hold.WrittenSinceHeld());
+    EXPECT_EQ(TSourceHold::Unchanged, hold.Settle());
     EXPECT_EQ(TSourceHold::Deleted, hold.Delete());
     EXPECT_FALSE(FileExists(Source()));
 }
 
-TEST_F(SourceHold, WhileHeldNobodyWritesReplacesOrDeletesIt)
+// From its run's start to its deletion nobody writes, replaces or deletes it through Windows, and
+// anybody reads it: during the run also an encoder that shares no deletion, as FFmpeg's runtime opens
+// its input.
+TEST_F(SourceHold, WhileHeldAnyoneReadsItAndNobodyWritesReplacesOrDeletesIt)
 {
     {
-        TSourceHold hold(Source(), before);
-        ASSERT_EQ(TSourceHold::Unchanged, hold.State());
-        EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA(Source().c_str(), GENERIC_WRITE,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                    OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(WriteFileText(dir / "newer.mp4", "a newer version"));
-        EXPECT_FALSE(MoveFileExA((dir / "newer.mp4").c_str(), Source().c_str(), MOVEFILE_REPLACE_EXISTING));
-        EXPECT_FALSE(DeleteFileA(Source().c_str()));
-        // A reader that lets it be deleted is welcome.
-        HANDLE reader = CreateFileA(Source().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-        EXPECT_NE(INVALID_HANDLE_VALUE, reader);
-        CloseHandle(reader);
+        TSourceHold hold;
+        ASSERT_EQ(0ul, hold.Hold(Source()));
+        for (const bool settled : {false, true}) {
+            SCOPED_TRACE(settled ? "settled, to be deleted" : "during its run");
+            if (settled) ASSERT_EQ(TSourceHold::Unchanged, hold.Settle());
+            EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA(Source().c_str(), GENERIC_WRITE,
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                        OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(WriteFileText(dir / "newer.mp4", "a newer version"));
+            EXPECT_FALSE(MoveFileExA((dir / "newer.mp4").c_str(), Source().c_str(), MOVEFILE_REPLACE_EXISTING));
+            EXPECT_FALSE(MoveFileExA(Source().c_str(), (dir / "elsewhere.mp4").c_str(), 0));
+            EXPECT_FALSE(DeleteFileA(Source().c_str()));
+            const DWORD share = settled ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                                        : FILE_SHARE_READ | FILE_SHARE_WRITE;
+            HANDLE reader = CreateFileA(Source().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+            EXPECT_NE(INVALID_HANDLE_VALUE, reader);
+            CloseHandle(reader);
+        }
     }
     EXPECT_EQ("the source as its encoder started", Read(Source()));
 }
 
-TEST_F(SourceHold, ASourceThatChangedIsNeverDeleted)
+// A program outside Windows' sharing (a Linux program under Wine) changes the held source: what it did
+// is told, and nothing is deleted.
+TEST_F(SourceHold, WhatAProgramOutsideTheSharingDidIsToldAndNothingIsDeleted)
 {
-    struct Case {
+    const std::string source = ShellQuote(UnixPathOf(Source())), newer = ShellQuote(UnixPathOf(dir / "newer.mp4"));
+    const struct {
         const char* name;
-        std::function<void()> change;
+        std::string change;
+        TSourceHold::TState state;
+    } cases[] = {
+        {"grown", "printf ', and more' >> " + source, TSourceHold::Written},
+        {"rewritten to the same size", "sleep 0.05; printf 'THE SOURCE AS ITS ENCODER STARTED' > " + source,
+         TSourceHold::Written},
+        {"replaced by a newer version", "printf 'the source as its encoder started' > " + newer + " && mv -f " + newer + " " + source,
+         TSourceHold::Replaced},
+        {"gone", "rm -f " + source, TSourceHold::Gone},
     };
-    const Case cases[] = {
-        {"grown", [&] { WriteFileText(Source(), "the source as its encoder started, and more"); }},
-        {"rewritten to the same size",
-         [&] {
-             Sleep(20);  // a later write time
-             WriteFileText(Source(), "THE SOURCE AS ITS ENCODER STARTED");
-         }},
-        {"replaced by a newer version",
-         [&] {
-             WriteFileText(dir / "newer.mp4", "the source as its encoder started");
-             MoveFileExA((dir / "newer.mp4").c_str(), Source().c_str(), MOVEFILE_REPLACE_EXISTING);
-         }},
-        {"gone", [&] { DeleteFileA(Source().c_str()); }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFileText(Source(), "the source as its encoder started"));
-        const TFileSnapshot started = TakeFileSnapshot(Source());
-        c.change();
+        TSourceHold hold;
+        ASSERT_EQ(0ul, hold.Hold(Source()));
+        RunOutsideWine(c.change);
         const bool there = FileExists(Source());
         const std::string now = there ? Read(Source()) : "";
-        {
-            TSourceHold hold(Source(), started);
-            EXPECT_EQ(TSourceHold::Changed, hold.State());
-            EXPECT_EQ(TSourceHold::NotHeld, hold.Delete());
-        }
+        EXPECT_EQ(c.state == TSourceHold::Written, hold.WrittenSinceHeld());
+        EXPECT_EQ(c.state, hold.Settle());
+        EXPECT_EQ(TSourceHold::NotHeld, hold.Delete());
         EXPECT_EQ(there, FileExists(Source()));
         if (there) {
             EXPECT_EQ(now, Read(Source()));
@@ -484,20 +607,26 @@ TEST_F(SourceHold, ASourceThatChangedIsNeverDeleted)
     }
 }
 
-TEST_F(SourceHold, ASourceAnotherProgramWritesIsBeingWritten)
+// A file that another program writes (a download, a recording) cannot be held: it is not converted.
+TEST_F(SourceHold, ASourceAnotherProgramWritesCannotBeHeld)
 {
     for (DWORD share : {DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)}) {
         SCOPED_TRACE(share);
         HANDLE writer = CreateFileA(Source().c_str(), GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, writer);
         {
-            TSourceHold hold(Source(), before);  // unchanged so far: the writer has paused
-            EXPECT_EQ(TSourceHold::BeingWritten, hold.State());
+            TSourceHold hold;
+            EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), hold.Hold(Source()));
+            EXPECT_FALSE(hold.Held());
             EXPECT_EQ(TSourceHold::NotHeld, hold.Delete());
         }
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(writer, "more", 4, &written, nullptr)) << "the writer goes on undisturbed";
         CloseHandle(writer);
         EXPECT_TRUE(FileExists(Source()));
     }
+    TSourceHold gone;
+    EXPECT_EQ(static_cast<unsigned long>(ERROR_FILE_NOT_FOUND), gone.Hold(dir / "gone.mp4"));
 }
 
 // "Delete the source" deletes what the user listed, as a plain delete of that name does: a link goes and
@@ -536,11 +665,9 @@ TEST_F(SourceHold, ALinkIsDeletedAndNeverTheFileItLeadsTo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listed);
         const std::string listed = dir / c.listed;
-        const TFileSnapshot snapshot = TakeFileSnapshot(listed);
-        ASSERT_TRUE(snapshot.Existed);
         {
-            TSourceHold hold(listed, snapshot);
-            ASSERT_EQ(TSourceHold::Unchanged, hold.State());
+            TSourceHold hold;
+            ASSERT_EQ(TSourceHold::Unchanged, HeldAndSettled(hold, listed));
             EXPECT_EQ(TSourceHold::Deleted, hold.Delete());
         }
         // Looked at on the Linux side, which tells "Movie.avi" from "movie.avi".
@@ -564,29 +691,57 @@ TEST_F(SourceHold, ALinkWhoseTargetPathTheSystemWillNotGiveStaysAndSoDoesItsTarg
     const std::string target = deep + "/far.avi", link = UnixPathOf(dir.Path()) + "/far.avi";
     RunOutsideWine("mkdir -p " + ShellQuote(deep) + " && printf 'a file far down' > " + ShellQuote(target) +
                    " && ln -s " + ShellQuote(target) + " " + ShellQuote(link));
-    const TFileSnapshot snapshot = TakeFileSnapshot(dir / "far.avi");
-    ASSERT_TRUE(snapshot.Existed);
     {
-        TSourceHold hold(dir / "far.avi", snapshot);
-        ASSERT_EQ(TSourceHold::Unchanged, hold.State());
+        TSourceHold hold;
+        ASSERT_EQ(TSourceHold::Unchanged, HeldAndSettled(hold, dir / "far.avi"));
         EXPECT_EQ(TSourceHold::Undecidable, hold.Delete());
     }
     RunOutsideWine("test -L " + ShellQuote(link) + " && test \"$(cat " + ShellQuote(target) + ")\" = 'a file far down'");
 }
 
+// A reader that shares no deletion (a player, or another copy of this program converting the same file:
+// its run holds it so) keeps it from being deleted: it stays, and why is told. Once only the other copy's
+// run holds it, that copy deletes it at its end.
 TEST_F(SourceHold, AReaderThatKeepsItFromBeingDeletedLeavesItInPlace)
 {
     HANDLE reader = CreateFileA(Source().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader);
     {
-        TSourceHold hold(Source(), before);
-        EXPECT_EQ(TSourceHold::Unchanged, hold.State());
+        TSourceHold hold;
+        ASSERT_EQ(0ul, hold.Hold(Source()));
         unsigned long error = 0;
-        EXPECT_EQ(TSourceHold::Refused, hold.Delete(&error));
-        EXPECT_NE(0ul, error);
+        EXPECT_EQ(TSourceHold::InUse, hold.Settle(&error));
+        EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), error);
+        EXPECT_EQ(TSourceHold::NotHeld, hold.Delete());
     }
     CloseHandle(reader);
     EXPECT_EQ("the source as its encoder started", Read(Source()));
+
+    TSourceHold first, second;
+    ASSERT_EQ(0ul, first.Hold(Source()));
+    ASSERT_EQ(0ul, second.Hold(Source())) << "two runs convert it at once";
+    EXPECT_EQ(TSourceHold::InUse, first.Settle());
+    EXPECT_EQ(TSourceHold::Unchanged, second.Settle());
+    EXPECT_EQ(TSourceHold::Deleted, second.Delete());
+    EXPECT_FALSE(FileExists(Source()));
+}
+
+// A delete the system accepts but does not carry out (a read-only disk under Wine, where the delete
+// happens as the handle closes): the source is still there, and the delete says so.
+TEST_F(SourceHold, ADeleteTheSystemDoesNotCarryOutIsRefused)
+{
+    ASSERT_TRUE(CreateDirectoryA((dir / "disk").c_str(), nullptr));
+    TTmpfsMount disk(dir / "disk", "size=64k");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string source = dir / "disk\\clip.mp4";
+    ASSERT_TRUE(WriteFileText(source, "a source on a disk that turns deletes away"));
+    ASSERT_EQ("", disk.Remount("remount,ro"));
+    TSourceHold hold;
+    ASSERT_EQ(TSourceHold::Unchanged, HeldAndSettled(hold, source));
+    unsigned long error = 0;
+    EXPECT_EQ(TSourceHold::Refused, hold.Delete(&error));
+    EXPECT_EQ(DeleteNotCarriedOut, error);
+    EXPECT_EQ("a source on a disk that turns deletes away", Read(source));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ public:
     std::function<void(const Entry&)> OnFailed;
     std::function<void()> OnPostStartNextFile;  // between a file's end and the next one's start
     std::function<void(const std::string&)> OnTrayHint;
+    std::function<void()> OnKeepPainting;  // the driver waits for an encoder or a writer to end
     std::function<int()> Countdown = [] { return int(mrCancel); };
 
     // The progress window's closing during a batch (Cancel button, close box): asks the stop question.
@@ -174,7 +175,11 @@ public:
     }
     void ShowStopWhenDone(bool shown) override { StopWhenDoneShown = shown; }
     void FinishProgress() override { ++Finished; }
-    void KeepPainting() override { ++PaintPumps; }
+    void KeepPainting() override
+    {
+        ++PaintPumps;
+        if (OnKeepPainting) OnKeepPainting();
+    }
     void FreeProgress() override { ++ProgressFreed; }
     int ShowShutdownCountdown() override
     {

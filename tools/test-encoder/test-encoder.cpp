@@ -171,8 +171,13 @@ void ReadKeysFromInput()
     if (HANDLE reader = CreateThread(nullptr, 0, ReadKeys, nullptr, 0, nullptr)) CloseHandle(reader);
 }
 
-// Waits up to `ms` for "q"; whether it came.
-bool StopAsked(DWORD ms = 0) { return stopAsked && WaitForSingleObject(stopAsked, ms) == WAIT_OBJECT_0; }
+// Waits up to `ms` for "q" (the whole time where keys are not read); whether it came.
+bool StopAsked(DWORD ms = 0)
+{
+    if (stopAsked) return WaitForSingleObject(stopAsked, ms) == WAIT_OBJECT_0;
+    if (ms > 0) Sleep(ms);
+    return false;
+}
 
 // --- console text ---------------------------------------------------------------------------------
 
