@@ -238,6 +238,27 @@ TEST(BuildRunScript, StepsRunWithThePlansNiceChange) {
   EXPECT_NE(std::string::npos, Script.find("then $nice '/p/enc' 'nb' '13' 'x' 'y' >>")) << Script;
 }
 
+// Every step runs under the lock program with the run's output, the AMR route's first steps too (they
+// write files of their own, but are part of writing it); without the lock program, as they are.
+TEST(BuildRunScript, StepsRunUnderTheWriteLockWithTheOutput) {
+  TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -b:a 13k /o/out.amr"), Context);
+  ASSERT_EQ(2u, Plan.Steps.size());
+  EXPECT_EQ("/o/out.amr", Plan.Output);
+  EXPECT_EQ(std::string::npos, BuildRunScript(Plan, "/w/").find("/o/out.amr' '")) << BuildRunScript(Plan, "/w/");
+
+  Plan.WriteLock = "/p/orvane-writelock";
+  std::string Script = BuildRunScript(Plan, "/w/");
+  EXPECT_NE(std::string::npos, Script.find("then '/p/orvane-writelock' '/o/out.amr' 'ffmpeg' '-nostdin' ")) << Script;
+  EXPECT_NE(std::string::npos, Script.find("then '/p/orvane-writelock' '/o/out.amr' '/prog/orvane-amrenc' 'nb' ")) << Script;
+  Plan.NiceChange = 10;
+  Script = BuildRunScript(Plan, "/w/");
+  size_t Locked = 0;
+  for (size_t At = Script.find("then $nice '/p/orvane-writelock' '/o/out.amr' "); At != std::string::npos;
+       At = Script.find("then $nice '/p/orvane-writelock' '/o/out.amr' ", At + 1))
+    ++Locked;
+  EXPECT_EQ(Plan.Steps.size(), Locked) << Script;
+}
+
 TEST(DirectShowScript, OnlyTheTemplatesFormNamesASource) {
   struct TCase {
     const char* Text;

@@ -748,6 +748,7 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   }
   Plan.Error = CannotConvert(Args, Source);
   if (!Plan.Error.empty()) return Plan;
+  Plan.Output = Args[Output];
   const TArgs FFmpeg = {Context.FFmpeg, "-nostdin"};
   std::string AudioCodec = ValueOf(Args, "-acodec");
   if (!IsAmr(AudioCodec)) {
@@ -879,19 +880,21 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   S += "( trap '' TERM; cat \"${d}alive\" > /dev/null; kill -TERM 0; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
   S += "n=0\n";
   S += "while [ ! -e \"${d}go\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\"; kill -KILL 0; fi; sleep 0.05; done\n";
-  std::string Nice;
+  std::string Prefix;
   if (Plan.NiceChange) {
     // nice warns and runs the program unchanged where the system refuses the change: only a change
     // that takes is used, so no warning reaches the log.
     const std::string Change = "nice -n " + std::to_string(Plan.NiceChange);
     S += "nice=; if [ \"$(" + Change + " nice 2>/dev/null)\" != \"$(nice)\" ]; then nice='" + Change + "'; fi\n";
-    Nice = "$nice ";
+    Prefix = "$nice ";
   }
+  if (!Plan.WriteLock.empty() && !Plan.Output.empty())
+    Prefix += ShellQuote(Plan.WriteLock) + " " + ShellQuote(Plan.Output) + " ";
   S += "rc=0\n";
   for (const TArgs& Step : Plan.Steps) {
     std::string Line;
     for (const std::string& A : Step) Line += (Line.empty() ? "" : " ") + ShellQuote(A);
-    S += "if [ $rc -eq 0 ]; then " + Nice + Line + " >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
+    S += "if [ $rc -eq 0 ]; then " + Prefix + Line + " >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
   }
   S += "echo $rc > \"${d}exit.tmp\"; mv \"${d}exit.tmp\" \"${d}exit\"\n";
   return S;

@@ -101,6 +101,8 @@ struct TBridgePlan {
   std::vector<TArgs> Steps;
   std::string Error;   // non-empty: the command line cannot be run
   int NiceChange = 0;  // added to the nice value of every step (NiceChangeOfClass)
+  std::string Output;     // the file the run writes (the final output, whatever the step writes)
+  std::string WriteLock;  // path of orvane-writelock, under which every step runs; empty: none
 };
 
 // The change of the nice value that gives the programs of a run the priority of the bridge's Windows
@@ -145,5 +147,5 @@ private:
 // the exit code of the first failing step (or 0) to Dir/exit, and, in the same process group, keeps
 // a watchdog that ends every program of the run as soon as the bridge's end of the fifo closes.
 // The steps run with the plan's NiceChange where the system allows it (a raise needs the right to),
-// else unchanged.
+// else unchanged, and under the plan's WriteLock with its Output, where both are given.
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir);

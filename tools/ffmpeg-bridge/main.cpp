@@ -182,6 +182,9 @@ int Run() {
   TBridgePlan Plan = PlanRun(Args, Context, Source);
   // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
   Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
+  // The program sees by this lock that a Linux program still writes the output.
+  const std::string WriteLock = ModuleFolder() + "orvane-writelock";
+  if (FileExists(WriteLock)) Plan.WriteLock = UnixPathOf(WriteLock);
   if (!Plan.Error.empty()) {
     WriteError("avcore: " + Plan.Error + "\n");
     RemoveScratchFolder(Work);
