@@ -41,6 +41,10 @@ public:
   }
   // The runner's Terminate: kills the encoder program (only that process).
   void Terminate() { FRunner.Terminate(0); }
+  // Writes keys to the encoder program's standard input, as the program asks an encoder to stop ("q").
+  bool WriteKeys(const std::string& Keys) { return FRunner.WriteInput(Keys); }
+  // The encoder program's process id while it runs.
+  DWORD ProcessId() const { return FRunner.ProcessInfo().dwProcessId; }
   const std::string& Output() const { return FOutput; }
 
 private:

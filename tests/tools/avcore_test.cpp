@@ -427,10 +427,10 @@ TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
   }
 }
 
-// ---- the lock on the output ----
-// The program judges, places or removes the output only once no program writes it any more: under
-// Wine it sees a Linux program's write lock on the file through its own shared lock on the file's
-// first byte.
+// ---- stopping by "q", and the lock on the output ----
+// The program asks an encoder to stop as it asks ffmpeg, by "q" on its standard input, and judges,
+// places or removes the output only once no program writes it any more: under Wine it sees a Linux
+// program's write lock on the file through its own shared lock on the file's first byte.
 
 // The program's MP4 line: H.264 and AAC in a container whose index ffmpeg writes at its end.
 const char Mp4Options[] = "-y -f mp4 -vcodec h264 -s 320x240 -b 1200k -r 25 -acodec aac -ac 2 -ab 64 -ar 22050 ";
@@ -462,8 +462,32 @@ std::string EncodersRunning(const std::string& Marker) {
 
 const DWORD LockedByWriter = ERROR_LOCK_VIOLATION;
 
+// "q" in the middle of a conversion stops it as it stops ffmpeg: ffmpeg finishes its output (an MP4
+// file's index comes last) and ends, and the bridge ends by itself only after it.
+TEST_F(Avcore, QuitKeyEndsTheConversionWithAWholeOutput) {
+  std::string Error;
+  const std::string Source = Made(LongClip, Error);
+  ASSERT_NE("", Source) << Error;
+  const std::string Marker = "quit-" + std::to_string(GetTickCount());
+  const std::string Output = Folder + Marker + ".mp4";
+  TEncoderRun Run;
+  StartAtOwnPace(Run, Source, Mp4Options, Output);
+  ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 1; })) << Run.Output();
+
+  ASSERT_TRUE(Run.WriteKeys("q"));
+  const int Code = Run.Wait();
+  const std::string Left = EncodersRunning(Marker);
+  ASSERT_NE(-1, Code) << Run.Output();
+  EXPECT_EQ("", Left) << "ffmpeg runs on after the bridge";
+  if (!Left.empty()) StopProcesses(Marker);
+  EXPECT_NE(std::string::npos, Run.Output().find("Exiting normally, received signal 15.")) << Run.Output();
+  const int Converted = atoi(MediainfoSays(Output, "General;%Duration%").c_str());
+  EXPECT_GT(Converted, 0) << MediainfoSays(Output, "General;%Format%");
+  EXPECT_LT(Converted, atoi(MediainfoSays(Source, "General;%Duration%").c_str()));
+}
+
 // While the bridge's programs write the output, the program's shared lock on it fails; once the bridge
-// has ended by itself, the lock is taken.
+// has ended by itself, normally or stopped by "q", the lock is taken.
 TEST_F(Avcore, OutputIsLockedWhileTheBridgeWritesIt) {
   {
     SCOPED_TRACE("ending normally");
@@ -482,6 +506,20 @@ TEST_F(Avcore, OutputIsLockedWhileTheBridgeWritesIt) {
     ASSERT_EQ(0, Run.Wait()) << Run.Output();
     EXPECT_EQ(0u, SharedLockError(Output));
     EXPECT_EQ("MPEG-4|1|1", MediainfoSays(Output, "General;%Format%|%VideoCount%|%AudioCount%"));
+  }
+  {
+    SCOPED_TRACE("stopped by q");
+    std::string Error;
+    const std::string Source = Made(LongClip, Error);
+    ASSERT_NE("", Source) << Error;
+    const std::string Output = Folder + "locked-" + std::to_string(GetTickCount()) + ".mp4";
+    TEncoderRun Run;
+    StartAtOwnPace(Run, Source, Mp4Options, Output);
+    ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 0; })) << Run.Output();
+    EXPECT_EQ(LockedByWriter, SharedLockError(Output));
+    ASSERT_TRUE(Run.WriteKeys("q"));
+    ASSERT_NE(-1, Run.Wait()) << Run.Output();
+    EXPECT_EQ(0u, SharedLockError(Output));
   }
 }
 
@@ -522,6 +560,52 @@ TEST_F(Avcore, TerminatedBridgesOutputStaysLockedWhileFfmpegRuns) {
     EXPECT_NE(-1, Run.Wait());
     if (!EncodersRunning(Marker).empty()) StopProcesses(Marker);
   }
+}
+
+// On the AMR route ffmpeg decodes the sound first (here at its own pace, by the filter "arealtime"),
+// and the AMR encoder encodes it after: "q" during the decoding stops the run there.
+TEST_F(Avcore, QuitKeyInTheAmrRoutesFirstStepStartsNoOther) {
+  std::string Error;
+  const std::string Sound = Made(LongSound, Error);
+  ASSERT_NE("", Sound) << Error;
+  const std::string Output = Folder + "quit-amr-" + std::to_string(GetTickCount()) + ".amr";
+  WriteWholeFile(Output, "");
+  TEncoderRun Run;
+  Run.Start(EncoderCommandLine(Sound, "-y -f amr -vn -af arealtime -acodec amr_nb -ac 1 -ar 8000 -ab 12.2 ", Output));
+  // The bridge's work folder, which the command lines of both steps name. ffmpeg's progress is that
+  // of the first step.
+  char Temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, Temp);
+  const std::string Work = UnixPathOf(std::string(Temp) + "avcore-" + std::to_string(Run.ProcessId()) + "-");
+  ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 0; })) << Run.Output();
+
+  ASSERT_TRUE(Run.WriteKeys("q"));
+  const int Code = Run.Wait();
+  const std::string Left = EncodersRunning(Work);
+  ASSERT_NE(-1, Code) << Run.Output();
+  EXPECT_EQ("", Left);
+  if (!Left.empty()) StopProcesses(Work);
+  // The AMR encoder, had it run, would have said how many frames it wrote, and written them.
+  EXPECT_EQ(std::string::npos, Run.Output().find("orvane-amrenc")) << Run.Output();
+  WIN32_FILE_ATTRIBUTE_DATA Data;
+  ASSERT_TRUE(GetFileAttributesExA(Output.c_str(), GetFileExInfoStandard, &Data));
+  EXPECT_EQ(0u, Data.nFileSizeLow);
+}
+
+// "q" written at once, before ffmpeg has started: the run stops before it starts.
+TEST_F(Avcore, QuitKeyBeforeTheStartEndsTheRun) {
+  std::string Error;
+  const std::string Source = Made(LongClip, Error);
+  ASSERT_NE("", Source) << Error;
+  const std::string Marker = "quit-early-" + std::to_string(GetTickCount());
+  TEncoderRun Run;
+  StartAtOwnPace(Run, Source, Mp4Options, Folder + Marker + ".mp4");
+  ASSERT_TRUE(Run.WriteKeys("q"));
+  const int Code = Run.Wait();
+  const std::string Left = EncodersRunning(Marker);
+  ASSERT_NE(-1, Code) << Run.Output();
+  EXPECT_EQ("", Left);
+  if (!Left.empty()) StopProcesses(Marker);
 }
 
 }  // namespace
