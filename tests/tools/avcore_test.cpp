@@ -494,14 +494,18 @@ TEST_F(Avcore, OutputIsLockedWhileTheBridgeWritesIt) {
     // The source is a fifo: ffmpeg converts until the test has written the clip into it.
     const std::string Marker = "written-" + std::to_string(GetTickCount());
     const std::string Source = Folder + Marker + "-source.avi", Output = Folder + Marker + ".mp4";
-    TUnixCommandResult Fifo = RunUnixCommand("mkfifo " + ShellQuote(UnixPathOf(Source)));
-    ASSERT_TRUE(Fifo.Finished && Fifo.ExitCode == 0) << Fifo.Output;
+    struct TFifo {
+      const std::string Path;
+      ~TFifo() { RunUnixCommand("rm -f " + Path); }  // which the folder's removal leaves
+    } Fifo{ShellQuote(UnixPathOf(Source))};
+    const TUnixCommandResult Made = RunUnixCommand("mkfifo " + Fifo.Path);
+    ASSERT_TRUE(Made.Finished && Made.ExitCode == 0) << Made.Output;
     WriteWholeFile(Output, "");
     TEncoderRun Run;
     Run.Start(EncoderCommandLine(Source, Mp4Options, Output));
     ASSERT_TRUE(WaitForProgram("ffmpeg", Marker)) << Run.Output();
     EXPECT_EQ(LockedByWriter, SharedLockError(Output));
-    TUnixCommandResult Fed = RunUnixCommand("cat " + ShellQuote(UnixPathOf(Clip)) + " > " + ShellQuote(UnixPathOf(Source)));
+    TUnixCommandResult Fed = RunUnixCommand("cat " + ShellQuote(UnixPathOf(Clip)) + " > " + Fifo.Path);
     EXPECT_TRUE(Fed.Finished && Fed.ExitCode == 0) << Fed.Output;
     ASSERT_EQ(0, Run.Wait()) << Run.Output();
     EXPECT_EQ(0u, SharedLockError(Output));
