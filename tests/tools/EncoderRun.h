@@ -41,6 +41,10 @@ public:
   }
   // The runner's Terminate: kills the encoder program (only that process).
   void Terminate() { FRunner.Terminate(0); }
+  // Writes keys to the encoder program's standard input, as the program asks an encoder to stop ("q").
+  bool WriteKeys(const std::string& Keys) { return FRunner.WriteInput(Keys); }
+  // The encoder program's process id while it runs.
+  DWORD ProcessId() const { return FRunner.ProcessInfo().dwProcessId; }
   const std::string& Output() const { return FOutput; }
 
 private:
@@ -73,6 +77,23 @@ inline int RunEncoder(const std::string& CommandLine, std::string& Output) {
   int Code = Run.Wait();
   Output = Run.Output();
   return Code;
+}
+
+// What the program's check of a file that an encoder may still write finds: 0 when its shared lock on
+// the file's first byte is taken (and given back at once), ERROR_LOCK_VIOLATION while a Linux program
+// holds a write lock on the file, or the error that opening or locking gave.
+inline DWORD SharedLockError(const std::string& File) {
+  HANDLE Handle = CreateFileA(File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  if (Handle == INVALID_HANDLE_VALUE) return GetLastError();
+  OVERLAPPED At = {};
+  DWORD Error = 0;
+  if (LockFileEx(Handle, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &At))
+    UnlockFileEx(Handle, 0, 1, 0, &At);
+  else
+    Error = GetLastError();
+  CloseHandle(Handle);
+  return Error;
 }
 
 // The test data folder's file Name, as a Windows path.

@@ -11,9 +11,22 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
+
+// A long source that Debian's ffmpeg makes from its generators, in the suite's folder.
+struct TLongSource {
+  const char* Name;
+  const char* Making;  // ffmpeg's inputs and options
+};
+// Twenty minutes of sound: the AMR encoder runs for a while once ffmpeg has decoded them.
+const TLongSource LongSound = {"minutes.flac", "-f lavfi -i sine=frequency=440:sample_rate=8000:duration=1200"};
+// Five minutes of a small picture with a tone: read at its own pace (-re), its conversion runs long
+// enough for a test to act in the middle of it.
+const TLongSource LongClip = {"minutes.avi", "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i "
+                                            "sine=frequency=440:sample_rate=22050 -t 300 -c:v mpeg4 -c:a mp2"};
 
 class Avcore : public ::testing::Test {
 protected:
@@ -26,6 +39,19 @@ protected:
   }
   static void TearDownTestSuite() { RemoveScratchFolder(Folder); }
   void SetUp() override { ASSERT_EQ("", SetupError); }
+
+  // The long source's path, made by the first test that needs it; empty when ffmpeg failed, with
+  // ffmpeg's complaint in Error.
+  static std::string Made(const TLongSource& Source, std::string& Error) {
+    const std::string Path = Folder + Source.Name;
+    if (GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES) return Path;
+    const std::string Part = Path + ".part";  // whose name tells ffmpeg no format: -f does
+    TUnixCommandResult Run = RunUnixCommand("ffmpeg -nostdin -v error -y " + std::string(Source.Making) + " -f " +
+                                            Path.substr(Path.rfind('.') + 1) + " " + ShellQuote(UnixPathOf(Part)));
+    if (Run.Finished && Run.ExitCode == 0 && MoveFileA(Part.c_str(), Path.c_str())) return Path;
+    Error = Source.Name + std::string(" was not made: ") + Run.Output;
+    return std::string();
+  }
 };
 std::string Avcore::Folder, Avcore::Clip, Avcore::SetupError;
 
@@ -366,11 +392,9 @@ std::string ProcessesLeft(const std::vector<std::string>& Markers, int Tenths) {
 // the bridge every Linux program of the conversion (its script, the script's watchdog, and whichever
 // encoder runs at that moment: ffmpeg, or the AMR encoder of the AMR route).
 TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
-  // Twenty minutes of sound: the AMR encoder runs for a while once ffmpeg has decoded them.
-  const std::string LongSound = Folder + "minutes.flac";
-  TUnixCommandResult Made = RunUnixCommand(
-      "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=8000:duration=1200 " + ShellQuote(UnixPathOf(LongSound)));
-  ASSERT_TRUE(Made.Finished && Made.ExitCode == 0) << Made.Output;
+  std::string Error;
+  const std::string Sound = Made(LongSound, Error);
+  ASSERT_NE("", Sound) << Error;
   char Temp[MAX_PATH];
   GetTempPathA(MAX_PATH, Temp);
   struct TCase {
@@ -387,7 +411,7 @@ TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
     SCOPED_TRACE(std::string(ProgramEndName(C.How)) + " while " + C.Program + " runs");
     const std::string Marker = "life-" + std::to_string(GetTickCount());
     const bool Amr = std::string(C.Program) == "orvane-amrenc";
-    std::string Line = EncoderCommandLine(Amr ? LongSound : Clip, C.Options, Folder + Marker + C.Ext);
+    std::string Line = EncoderCommandLine(Amr ? Sound : Clip, C.Options, Folder + Marker + C.Ext);
     if (!Amr) Line.replace(Line.find(" -i "), 4, " -stream_loop -1 -re -i ");  // endless, at the clip's pace
     TTestProgram Program;
     ASSERT_EQ("", Program.Start(C.How, Line));
@@ -401,6 +425,191 @@ TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
     EXPECT_EQ("", Left);
     if (!Left.empty()) StopProcesses(Marker), StopProcesses(Work);
   }
+}
+
+// ---- stopping by "q", and the lock on the output ----
+// The program asks an encoder to stop as it asks ffmpeg, by "q" on its standard input, and judges,
+// places or removes the output only once no program writes it any more: under Wine it sees a Linux
+// program's write lock on the file through its own shared lock on the file's first byte.
+
+// The program's MP4 line: H.264 and AAC in a container whose index ffmpeg writes at its end.
+const char Mp4Options[] = "-y -f mp4 -vcodec h264 -s 320x240 -b 1200k -r 25 -acodec aac -ac 2 -ab 64 -ar 22050 ";
+
+// Makes Output empty, as the program makes its working file before it starts the encoder, and starts
+// the bridge converting Source into it, reading the source at its own pace.
+void StartAtOwnPace(TEncoderRun& Run, const std::string& Source, const std::string& Options, const std::string& Output) {
+  WriteWholeFile(Output, "");
+  std::string Line = EncoderCommandLine(Source, Options, Output);
+  Line.replace(Line.find(" -i "), 4, " -re -i ");
+  Run.Start(Line);
+}
+
+// The last time of the output that the bridge relayed, in seconds; 0 before the first.
+double LastProgressTime(const std::string& Log) {
+  const size_t Time = Log.rfind(" time=");
+  return Time == std::string::npos ? 0 : atof(Log.c_str() + Time + 6);
+}
+
+// The encoders of a run (ffmpeg, the AMR encoder) whose command lines hold Marker and that run now, a
+// line each; empty when none does.
+std::string EncodersRunning(const std::string& Marker) {
+  std::istringstream Lines(ProcessesLeft({Marker}, 0));
+  std::string Line, Running;
+  while (std::getline(Lines, Line))
+    if (Line.rfind("ffmpeg: ", 0) == 0 || Line.rfind("orvane-amrenc: ", 0) == 0) Running += Line + "\n";
+  return Running;
+}
+
+const DWORD LockedByWriter = ERROR_LOCK_VIOLATION;
+
+// "q" in the middle of a conversion stops it as it stops ffmpeg: ffmpeg finishes its output (an MP4
+// file's index comes last) and ends, and the bridge ends by itself only after it.
+TEST_F(Avcore, QuitKeyEndsTheConversionWithAWholeOutput) {
+  std::string Error;
+  const std::string Source = Made(LongClip, Error);
+  ASSERT_NE("", Source) << Error;
+  const std::string Marker = "quit-" + std::to_string(GetTickCount());
+  const std::string Output = Folder + Marker + ".mp4";
+  TEncoderRun Run;
+  StartAtOwnPace(Run, Source, Mp4Options, Output);
+  ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 1; })) << Run.Output();
+
+  ASSERT_TRUE(Run.WriteKeys("q"));
+  const int Code = Run.Wait();
+  const std::string Left = EncodersRunning(Marker);
+  ASSERT_NE(-1, Code) << Run.Output();
+  EXPECT_EQ("", Left) << "ffmpeg runs on after the bridge";
+  if (!Left.empty()) StopProcesses(Marker);
+  EXPECT_NE(std::string::npos, Run.Output().find("Exiting normally, received signal 15.")) << Run.Output();
+  const int Converted = atoi(MediainfoSays(Output, "General;%Duration%").c_str());
+  EXPECT_GT(Converted, 0) << MediainfoSays(Output, "General;%Format%");
+  EXPECT_LT(Converted, atoi(MediainfoSays(Source, "General;%Duration%").c_str()));
+}
+
+// While the bridge's programs write the output, the program's shared lock on it fails; once the bridge
+// has ended by itself, normally or stopped by "q", the lock is taken.
+TEST_F(Avcore, OutputIsLockedWhileTheBridgeWritesIt) {
+  {
+    SCOPED_TRACE("ending normally");
+    // The source is a fifo: ffmpeg converts until the test has written the clip into it.
+    const std::string Marker = "written-" + std::to_string(GetTickCount());
+    const std::string Source = Folder + Marker + "-source.avi", Output = Folder + Marker + ".mp4";
+    struct TFifo {
+      const std::string Path;
+      ~TFifo() { RunUnixCommand("rm -f " + Path); }  // which the folder's removal leaves
+    } Fifo{ShellQuote(UnixPathOf(Source))};
+    const TUnixCommandResult Made = RunUnixCommand("mkfifo " + Fifo.Path);
+    ASSERT_TRUE(Made.Finished && Made.ExitCode == 0) << Made.Output;
+    WriteWholeFile(Output, "");
+    TEncoderRun Run;
+    Run.Start(EncoderCommandLine(Source, Mp4Options, Output));
+    ASSERT_TRUE(WaitForProgram("ffmpeg", Marker)) << Run.Output();
+    EXPECT_EQ(LockedByWriter, SharedLockError(Output));
+    TUnixCommandResult Fed = RunUnixCommand("cat " + ShellQuote(UnixPathOf(Clip)) + " > " + Fifo.Path);
+    EXPECT_TRUE(Fed.Finished && Fed.ExitCode == 0) << Fed.Output;
+    ASSERT_EQ(0, Run.Wait()) << Run.Output();
+    EXPECT_EQ(0u, SharedLockError(Output));
+    EXPECT_EQ("MPEG-4|1|1", MediainfoSays(Output, "General;%Format%|%VideoCount%|%AudioCount%"));
+  }
+  {
+    SCOPED_TRACE("stopped by q");
+    std::string Error;
+    const std::string Source = Made(LongClip, Error);
+    ASSERT_NE("", Source) << Error;
+    const std::string Output = Folder + "locked-" + std::to_string(GetTickCount()) + ".mp4";
+    TEncoderRun Run;
+    StartAtOwnPace(Run, Source, Mp4Options, Output);
+    ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 0; })) << Run.Output();
+    EXPECT_EQ(LockedByWriter, SharedLockError(Output));
+    ASSERT_TRUE(Run.WriteKeys("q"));
+    ASSERT_NE(-1, Run.Wait()) << Run.Output();
+    EXPECT_EQ(0u, SharedLockError(Output));
+  }
+}
+
+// Sends Signal (a name: "STOP") to the ffmpeg processes whose command lines hold Marker.
+void SignalFfmpeg(const std::string& Marker, const std::string& Signal) {
+  RunUnixCommand("for f in $(grep -ls " + ShellQuote(UnmatchedBySelf(Marker)) + " /proc/[0-9]*/cmdline); do "
+                 "p=${f%/cmdline}; [ \"$(cat $p/comm 2>/dev/null)\" = ffmpeg ] && kill -" + Signal + " ${p#/proc/}; done; true");
+}
+
+// A bridge terminated in the middle of a conversion leaves ffmpeg finishing its output for a moment,
+// and the watchdog kills what is still there a second later: the lock lasts as long as ffmpeg does,
+// and then goes. Held still, ffmpeg stands for one whose end takes long: it lasts until that kill.
+TEST_F(Avcore, TerminatedBridgesOutputStaysLockedWhileFfmpegRuns) {
+  std::string Error;
+  const std::string Source = Made(LongClip, Error);
+  ASSERT_NE("", Source) << Error;
+  for (const bool HeldStill : {false, true}) {
+    SCOPED_TRACE(HeldStill ? "ffmpeg held still" : "ffmpeg finishing");
+    const std::string Marker = "terminated-" + std::to_string(GetTickCount());
+    const std::string Output = Folder + Marker + ".mp4";
+    TEncoderRun Run;
+    StartAtOwnPace(Run, Source, Mp4Options, Output);
+    ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 0; })) << Run.Output();
+    EXPECT_EQ(LockedByWriter, SharedLockError(Output));
+    if (HeldStill) SignalFfmpeg(Marker, "STOP");
+
+    Run.Terminate();
+    // Looked at in this order from now on, a lock found free while ffmpeg is still there is seen.
+    DWORD Lock = LockedByWriter;
+    for (int Look = 0; Look < 1500 && Lock == LockedByWriter; ++Look) {  // a guard far above the watchdog's second
+      Lock = SharedLockError(Output);
+      if (Lock == 0)
+        EXPECT_EQ("", EncodersRunning(Marker)) << "the lock is gone while ffmpeg is there";
+      else
+        Sleep(20);
+    }
+    EXPECT_EQ(0u, Lock) << "the lock stays, or could not be tried";
+    EXPECT_NE(-1, Run.Wait());
+    if (!EncodersRunning(Marker).empty()) StopProcesses(Marker);
+  }
+}
+
+// On the AMR route ffmpeg decodes the sound first (here at its own pace, by the filter "arealtime"),
+// and the AMR encoder encodes it after: "q" during the decoding stops the run there.
+TEST_F(Avcore, QuitKeyInTheAmrRoutesFirstStepStartsNoOther) {
+  std::string Error;
+  const std::string Sound = Made(LongSound, Error);
+  ASSERT_NE("", Sound) << Error;
+  const std::string Output = Folder + "quit-amr-" + std::to_string(GetTickCount()) + ".amr";
+  WriteWholeFile(Output, "");
+  TEncoderRun Run;
+  Run.Start(EncoderCommandLine(Sound, "-y -f amr -vn -af arealtime -acodec amr_nb -ac 1 -ar 8000 -ab 12.2 ", Output));
+  // The bridge's work folder, which the command lines of both steps name. ffmpeg's progress is that
+  // of the first step.
+  char Temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, Temp);
+  const std::string Work = UnixPathOf(std::string(Temp) + "avcore-" + std::to_string(Run.ProcessId()) + "-");
+  ASSERT_TRUE(Run.PumpUntil([&] { return LastProgressTime(Run.Output()) > 0; })) << Run.Output();
+
+  ASSERT_TRUE(Run.WriteKeys("q"));
+  const int Code = Run.Wait();
+  const std::string Left = EncodersRunning(Work);
+  ASSERT_NE(-1, Code) << Run.Output();
+  EXPECT_EQ("", Left);
+  if (!Left.empty()) StopProcesses(Work);
+  // The AMR encoder, had it run, would have said how many frames it wrote, and written them.
+  EXPECT_EQ(std::string::npos, Run.Output().find("orvane-amrenc")) << Run.Output();
+  WIN32_FILE_ATTRIBUTE_DATA Data;
+  ASSERT_TRUE(GetFileAttributesExA(Output.c_str(), GetFileExInfoStandard, &Data));
+  EXPECT_EQ(0u, Data.nFileSizeLow);
+}
+
+// "q" written at once, before ffmpeg has started: the run stops before it starts.
+TEST_F(Avcore, QuitKeyBeforeTheStartEndsTheRun) {
+  std::string Error;
+  const std::string Source = Made(LongClip, Error);
+  ASSERT_NE("", Source) << Error;
+  const std::string Marker = "quit-early-" + std::to_string(GetTickCount());
+  TEncoderRun Run;
+  StartAtOwnPace(Run, Source, Mp4Options, Folder + Marker + ".mp4");
+  ASSERT_TRUE(Run.WriteKeys("q"));
+  const int Code = Run.Wait();
+  const std::string Left = EncodersRunning(Marker);
+  ASSERT_NE(-1, Code) << Run.Output();
+  EXPECT_EQ("", Left);
+  if (!Left.empty()) StopProcesses(Marker);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The encoder bridge's translation of the program's (older FFmpeg) command lines and of ffmpeg's
 // console lines, and its plan of programs to run.
 #include "BridgeCommand.h"
+#include "UnixShell.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -234,8 +235,86 @@ TEST(BuildRunScript, StepsRunWithThePlansNiceChange) {
   EXPECT_NE(std::string::npos, Script.find("nice=; if [ \"$(nice -n -10 nice 2>/dev/null)\" != \"$(nice)\" ]; "
                                            "then nice='nice -n -10'; fi\n"))
       << Script;
-  EXPECT_NE(std::string::npos, Script.find("then $nice 'ffmpeg' '-i' 'a' 'b' >>")) << Script;
-  EXPECT_NE(std::string::npos, Script.find("then $nice '/p/enc' 'nb' '13' 'x' 'y' >>")) << Script;
+  EXPECT_NE(std::string::npos, Script.find("exec $nice 'ffmpeg' '-i' 'a' 'b' )")) << Script;
+  EXPECT_NE(std::string::npos, Script.find("exec $nice '/p/enc' 'nb' '13' 'x' 'y' )")) << Script;
+}
+
+// Every step runs under the lock program with the run's output, the AMR route's first steps too (they
+// write files of their own, but are part of writing it); without the lock program, as they are.
+TEST(BuildRunScript, StepsRunUnderTheWriteLockWithTheOutput) {
+  TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -b:a 13k /o/out.amr"), Context);
+  ASSERT_EQ(2u, Plan.Steps.size());
+  EXPECT_EQ("/o/out.amr", Plan.Output);
+  EXPECT_EQ(std::string::npos, BuildRunScript(Plan, "/w/").find("/o/out.amr' '")) << BuildRunScript(Plan, "/w/");
+
+  Plan.WriteLock = "/p/orvane-writelock";
+  std::string Script = BuildRunScript(Plan, "/w/");
+  EXPECT_NE(std::string::npos, Script.find("exec '/p/orvane-writelock' '/o/out.amr' 'ffmpeg' '-nostdin' ")) << Script;
+  EXPECT_NE(std::string::npos, Script.find("exec '/p/orvane-writelock' '/o/out.amr' '/prog/orvane-amrenc' 'nb' ")) << Script;
+  Plan.NiceChange = 10;
+  Script = BuildRunScript(Plan, "/w/");
+  size_t Locked = 0;
+  for (size_t At = Script.find("exec $nice '/p/orvane-writelock' '/o/out.amr' "); At != std::string::npos;
+       At = Script.find("exec $nice '/p/orvane-writelock' '/o/out.amr' ", At + 1))
+    ++Locked;
+  EXPECT_EQ(Plan.Steps.size(), Locked) << Script;
+}
+
+// Runs the script of Plan as the bridge runs it, in a fresh folder (the shell variable d holds its
+// Linux path, and a step's word DIR stands for it): started through setsid, with the fifo's writing end held on descriptor 3 while the
+// shell commands Bridge run, then waits for the exit code and prints what the shell commands Result
+// print, before it lets go of the fifo.
+std::string RunLikeTheBridge(TBridgePlan Plan, const std::string& Bridge, const std::string& Result) {
+  const std::string Folder = MakeScratchFolder("orv-runscript-");
+  std::string Dir = Folder.empty() ? std::string() : UnixPathOf(Folder + "run.sh");
+  if (Dir.empty()) return "(no folder that Linux programs can reach)";
+  Dir.erase(Dir.size() - 6);  // "run.sh"
+  for (TArgs& Step : Plan.Steps)
+    for (std::string& Word : Step)
+      if (Word == "DIR") Word = Dir;
+  WriteWholeFile(Folder + "run.sh", BuildRunScript(Plan, Dir));
+  // Guards far above the moments each wait takes.
+  const TUnixCommandResult Run = RunUnixCommand(
+      "d=" + ShellQuote(Dir) + "; setsid /bin/sh \"${d}run.sh\" </dev/null >/dev/null 2>&1 & "
+      "i=0; until [ -p \"${d}alive\" ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; "
+      "exec 3> \"${d}alive\"; " + Bridge + "; "
+      "i=0; until [ -e \"${d}exit\" ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; " + Result + "; exec 3>&-");
+  RemoveScratchFolder(Folder);  // the watchdog removes it a moment later
+  std::string Printed = Run.Output;
+  while (!Printed.empty() && (Printed.back() == '\n' || Printed.back() == '\r')) Printed.pop_back();
+  return Printed;
+}
+
+// A stop line in the fifo stops the run: the running step gets TERM and ends as it will (ffmpeg first
+// finishes its output; this stand-in takes a moment too), the script writes the exit code only once
+// that step has ended, and no further step starts: the step's own exit code, or, where it ended well,
+// the code of a step kept from starting.
+TEST(BuildRunScript, StopLineEndsTheRunningStepAndStartsNoOther) {
+  for (const int StepCode : {7, 0}) {
+    SCOPED_TRACE("the step ends with " + std::to_string(StepCode));
+    TBridgePlan Plan;
+    Plan.Steps = {{"sh", "-c",
+                   "trap 'sleep 0.5; : > \"$1\"finished; exit " + std::to_string(StepCode) +
+                       "' TERM; : > \"$1\"started; while :; do sleep 0.1; done",
+                   "sh", "DIR"},
+                  {"sh", "-c", ": > \"$1\"second", "sh", "DIR"}};
+    const int RunCode = StepCode ? StepCode : StoppedBeforeStepCode;
+    EXPECT_EQ("exit=" + std::to_string(RunCode) + " finished=yes second=no",
+              RunLikeTheBridge(Plan,
+                               ": > \"${d}go\"; i=0; until [ -e \"${d}started\" ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; "
+                               "echo stop >&3",
+                               "echo exit=$(cat \"${d}exit\") finished=$([ -e \"${d}finished\" ] && echo yes || echo no) "
+                               "second=$([ -e \"${d}second\" ] && echo yes || echo no)"));
+  }
+}
+
+// A stop before the bridge has told the script to go: no step starts, and the run counts as failed.
+TEST(BuildRunScript, StopBeforeTheStartStartsNoStep) {
+  TBridgePlan Plan;
+  Plan.Steps = {{"sh", "-c", ": > \"$1\"first", "sh", "DIR"}};
+  EXPECT_EQ("exit=" + std::to_string(StoppedBeforeStepCode) + " first=no",
+            RunLikeTheBridge(Plan, "echo stop >&3",
+                             "echo exit=$(cat \"${d}exit\") first=$([ -e \"${d}first\" ] && echo yes || echo no)"));
 }
 
 TEST(DirectShowScript, OnlyTheTemplatesFormNamesASource) {

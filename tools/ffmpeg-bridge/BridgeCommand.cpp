@@ -748,6 +748,7 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   }
   Plan.Error = CannotConvert(Args, Source);
   if (!Plan.Error.empty()) return Plan;
+  Plan.Output = Args[Output];
   const TArgs FFmpeg = {Context.FFmpeg, "-nostdin"};
   std::string AudioCodec = ValueOf(Args, "-acodec");
   if (!IsAmr(AudioCodec)) {
@@ -866,7 +867,7 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   std::string S;
   S += "#!/bin/sh\n";
   S += "# Runs one conversion for the encoder bridge. Started through setsid: this script and all it\n";
-  S += "# starts form one process group, which the watchdog ends when the bridge is gone.\n";
+  S += "# starts form one process group, which the watchdog stops when the bridge asks or is gone.\n";
   S += "d=" + D + "\n";
   // The watchdog removes this folder: never anything but an absolute folder path.
   S += "case \"$d\" in /?*/) ;; *) exit 125 ;; esac\n";
@@ -875,24 +876,38 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   // The bridge watches this process: gone without an exit code means the run was killed.
   S += "echo $$ > \"${d}pid\"\n";
   S += "mkfifo \"${d}alive\" || { echo 125 > \"${d}exit\"; exit 125; }\n";
-  // The bridge holds the fifo's writing end; its end of file means the bridge is gone.
-  S += "( trap '' TERM; cat \"${d}alive\" > /dev/null; kill -TERM 0; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
+  // The bridge holds the fifo's writing end: a stop line asks the run to stop, and its end of file
+  // says that the bridge is gone. Either stops the run: the stop mark keeps further steps from starting
+  // and TERM ends the running one (ffmpeg finishes its output first). This shell outlives the TERM of
+  // a stop, to write the exit code once the step has ended; when the bridge is gone, nobody reads the
+  // code: the shell ends once the step has.
+  S += "trap '[ ! -e \"${d}gone\" ] || exit' TERM\n";
+  S += "( trap '' TERM; stop() { : > \"${d}stop\"; kill -TERM 0; }\n";
+  S += "  while read -r line; do [ \"$line\" != stop ] || stop; done < \"${d}alive\"\n";
+  S += "  : > \"${d}gone\"; stop; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
   S += "n=0\n";
-  S += "while [ ! -e \"${d}go\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\"; kill -KILL 0; fi; sleep 0.05; done\n";
-  std::string Nice;
+  S += "while [ ! -e \"${d}go\" ] && [ ! -e \"${d}stop\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\"; kill -KILL 0; fi; sleep 0.05; done\n";
+  std::string Prefix;
   if (Plan.NiceChange) {
     // nice warns and runs the program unchanged where the system refuses the change: only a change
     // that takes is used, so no warning reaches the log.
     const std::string Change = "nice -n " + std::to_string(Plan.NiceChange);
     S += "nice=; if [ \"$(" + Change + " nice 2>/dev/null)\" != \"$(nice)\" ]; then nice='" + Change + "'; fi\n";
-    Nice = "$nice ";
+    Prefix = "$nice ";
   }
+  if (!Plan.WriteLock.empty() && !Plan.Output.empty())
+    Prefix += ShellQuote(Plan.WriteLock) + " " + ShellQuote(Plan.Output) + " ";
   S += "rc=0\n";
+  // Each step looks for the stop mark in its own process, where this shell's trap no longer holds: a
+  // stop either finds the step's process (and ends it) or keeps it from starting.
+  const std::string Stopped = "[ ! -e \"${d}stop\" ] || exit " + std::to_string(StoppedBeforeStepCode) + "; ";
   for (const TArgs& Step : Plan.Steps) {
     std::string Line;
     for (const std::string& A : Step) Line += (Line.empty() ? "" : " ") + ShellQuote(A);
-    S += "if [ $rc -eq 0 ]; then " + Nice + Line + " >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
+    S += "if [ $rc -eq 0 ]; then ( " + Stopped + "exec " + Prefix + Line +
+         " ) >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
   }
-  S += "echo $rc > \"${d}exit.tmp\"; mv \"${d}exit.tmp\" \"${d}exit\"\n";
+  // No TERM may end mv half way: the bridge waits for the exit code.
+  S += "trap '' TERM; echo $rc > \"${d}exit.tmp\"; mv \"${d}exit.tmp\" \"${d}exit\"\n";
   return S;
 }

@@ -101,6 +101,8 @@ struct TBridgePlan {
   std::vector<TArgs> Steps;
   std::string Error;   // non-empty: the command line cannot be run
   int NiceChange = 0;  // added to the nice value of every step (NiceChangeOfClass)
+  std::string Output;     // the file the run writes (the final output, whatever the step writes)
+  std::string WriteLock;  // path of orvane-writelock, under which every step runs; empty: none
 };
 
 // The change of the nice value that gives the programs of a run the priority of the bridge's Windows
@@ -140,10 +142,19 @@ private:
   std::string FPending;
 };
 
+// The line that asks a running script to stop, written to its fifo Dir/alive.
+constexpr char ScriptStopLine[] = "stop\n";
+// The exit code of a run that a stop kept from starting a step: ffmpeg's own after a stop by a signal.
+const int StoppedBeforeStepCode = 255;
+
 // The /bin/sh script that runs the plan in Dir (a Linux folder with trailing slash): it waits until
 // the bridge holds the fifo Dir/alive open (it writes its own process id to Dir/pid first) and Dir/go exists, appends all output to Dir/log, writes
 // the exit code of the first failing step (or 0) to Dir/exit, and, in the same process group, keeps
-// a watchdog that ends every program of the run as soon as the bridge's end of the fifo closes.
+// a watchdog that reads the fifo. A stop line there stops the run: every program of the run gets
+// SIGTERM (ffmpeg then finishes its output and ends), no further step starts (a step kept from
+// starting fails with StoppedBeforeStepCode), and the exit code is written once the running step has
+// ended. The fifo's end (the bridge is gone) stops the run as well, and a second later the watchdog
+// kills what is left.
 // The steps run with the plan's NiceChange where the system allows it (a raise needs the right to),
-// else unchanged.
+// else unchanged, and under the plan's WriteLock with its Output, where both are given.
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir);

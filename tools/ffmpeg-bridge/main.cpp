@@ -3,7 +3,9 @@
 // /bin/sh, relays ffmpeg's console output to its own standard error as it grows, and exits with
 // ffmpeg's exit code. Wine gives a Linux program neither our pipes nor a process handle, so output
 // and exit code come through files, and a fifo that this process holds open tells the script's
-// watchdog when this process is gone (also when it is terminated), which then stops ffmpeg.
+// watchdog when this process is gone (also when it is terminated), which then stops ffmpeg. "q" on the
+// standard input stops the conversion as it stops ffmpeg: this process passes it on through the fifo
+// and ends once the script has written the exit code, after ffmpeg has ended.
 #include "BridgeCommand.h"
 #include "FileUtils.h"
 #include "Strings.h"
@@ -50,6 +52,55 @@ std::string ReadFrom(const std::string& Path, LONGLONG& Offset) {
   CloseHandle(File);
   Offset += static_cast<LONGLONG>(Data.size());
   return Data;
+}
+
+// ---- keys on the standard input ----
+// The program asks an encoder with FFmpeg's command line to stop by writing "q" to its standard input.
+// ffmpeg runs without one here (-nostdin), so this process reads the keys.
+
+HANDLE StopAsked = CreateEventA(nullptr, FALSE, FALSE, nullptr);  // set once "q" has come; taken once
+HANDLE KeysReading = nullptr;  // set once the key reader runs; null when none was started
+
+DWORD WINAPI ReadKeys(void*) {
+  SetEvent(KeysReading);
+  const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
+  char Key = 0;
+  DWORD Read = 0;
+  while (ReadFile(In, &Key, 1, &Read, nullptr) && Read == 1)
+    if (Key == 'q') {
+      SetEvent(StopAsked);
+      break;
+    }
+  // The reader never ends before the process: Wine ends the other threads of an ending program with
+  // a signal, which brings the program down when it meets a thread in its last moments.
+  Sleep(INFINITE);
+  return 0;
+}
+
+// Reads the keys on a thread of its own where there is a standard input; a console (which the program
+// never gives) is left to the user.
+void StartKeyReader() {
+  const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD Mode = 0;
+  if (!In || In == INVALID_HANDLE_VALUE || GetConsoleMode(In, &Mode)) return;
+  KeysReading = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (HANDLE Reader = CreateThread(nullptr, 0, ReadKeys, nullptr, 0, nullptr))
+    CloseHandle(Reader);
+  else
+    KeysReading = nullptr;  // no reader to wait for
+}
+
+// Called before the process ends: so does a thread that Wine's signal meets in its first moments,
+// before its set-up is done.
+void WaitUntilKeyReaderRuns() {
+  if (KeysReading) WaitForSingleObject(KeysReading, 60000);
+}
+
+// Passes a stop on to the script: its watchdog ends the running program, no further step starts, and
+// the script writes its exit code once that program has ended.
+void AskScriptToStop(HANDLE Alive) {
+  DWORD Written = 0;
+  WriteFile(Alive, ScriptStopLine, sizeof ScriptStopLine - 1, &Written, nullptr);
 }
 
 // How long the conversion script may take to open its end of the fifo.
@@ -182,6 +233,9 @@ int Run() {
   TBridgePlan Plan = PlanRun(Args, Context, Source);
   // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
   Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
+  // The program sees by this lock that a Linux program still writes the output.
+  const std::string WriteLock = ModuleFolder() + "orvane-writelock";
+  if (FileExists(WriteLock)) Plan.WriteLock = UnixPathOf(WriteLock);
   if (!Plan.Error.empty()) {
     WriteError("avcore: " + Plan.Error + "\n");
     RemoveScratchFolder(Work);
@@ -203,11 +257,16 @@ int Run() {
   if (!Opened) {
     WriteError(ReadWholeFile(Work + "log") + "avcore: the conversion script did not start within " +
                std::to_string(FifoOpenLimitMs / 1000) + " s.\n");
+    WaitUntilKeyReaderRuns();
     ExitProcess(1);  // also ends an opener still waiting for the fifo
   }
   CloseHandle(Opener);
   HANDLE Alive = Opening.Handle;
-  WriteWholeFile(Work + "go", "");
+  // A stop asked before now keeps every step from starting: the script is not told to go.
+  if (WaitForSingleObject(StopAsked, 0) == WAIT_OBJECT_0)
+    AskScriptToStop(Alive);
+  else
+    WriteWholeFile(Work + "go", "");
 
   TOutputTranslator Translator(PathsBack);
   LONGLONG Offset = 0;
@@ -224,7 +283,7 @@ int Run() {
       ScriptLost = true;
       break;
     }
-    Sleep(50);
+    if (WaitForSingleObject(StopAsked, 50) == WAIT_OBJECT_0) AskScriptToStop(Alive);
   }
   WriteError(Translator.Flush());
   if (ScriptLost) {
@@ -243,7 +302,9 @@ int Run() {
 
 int main() {
   NoteMoment("main");
+  StartKeyReader();
   const int ExitCode = Run();
+  WaitUntilKeyReaderRuns();
   NoteMoment("return");
   return ExitCode;
 }
