@@ -1162,7 +1162,8 @@ TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
 {
     const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
     const std::string locked = dir / "locked", go = dir / "go", ended = dir / "ended";
-    SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    // It writes 5000 bytes of output, then the tail's lines, and hangs: the lines come after the output.
+    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
     for (const bool writerEnds : {true, false}) {
         SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
         host.Balloons.clear();
@@ -1173,9 +1174,9 @@ TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
         const std::string wait = writerEnds ? "sleep 0.5" : "until [ -e " + ShellQuote(UnixPathOf(go)) + " ]; do sleep 0.05; done";
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (!u.Working || host.CloseRequested || Read(working).size() != 5000) return;
-            ASSERT_TRUE(StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
-                                                       "; printf ' and its end' >> \"$1\"", ended));
-            ASSERT_TRUE(WaitForFile(locked));
+            EXPECT_EQ("", StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
+                                                         "; printf ' and its end' >> \"$1\"", ended));
+            EXPECT_TRUE(WaitForFile(locked));
             host.QuestionAnswers.push_back(mrYes);  // "Stop now"
             host.RequestClose();
         };
@@ -1211,7 +1212,7 @@ TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
 {
     const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
     const std::string locked = dir / "locked", go = dir / "go", ended = dir / "ended";
-    SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
     for (const bool writerEnds : {true, false}) {
         SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
         for (const std::string& f : {locked, go, ended}) DeleteFileA(f.c_str());
@@ -1221,9 +1222,9 @@ TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (ended_ || !u.Working || Read(working).size() != 5000) return;
             ended_ = true;
-            ASSERT_TRUE(StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
-                                                       "; printf ' and its end' >> \"$1\"", ended));
-            ASSERT_TRUE(WaitForFile(locked));
+            EXPECT_EQ("", StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
+                                                         "; printf ' and its end' >> \"$1\"", ended));
+            EXPECT_TRUE(WaitForFile(locked));
             TerminateProcess(runner.GetProcessHandle(), 0);  // as a task manager does, with the code of a good end
         };
         EXPECT_TRUE(driver.Convert());

@@ -495,6 +495,9 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
       {"a recording written on outside Wine",
        [&] { RunUnixCommand("head -c 1048576 /dev/zero >> " + unixSource); }, false,
        "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceChanged},
+      // Removed outside Wine: ffmpeg read on the file it had open, so the output is whole and kept.
+      {"removed outside Wine", [&] { RunUnixCommand("rm -f " + unixSource); }, true,
+       "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceRemovedMeanwhile},
       {"a newer version moved over it outside Wine",
        [&] {
          CopyFileA((MediaFolder() + "clip.avi").c_str(), (dir / "newer.avi").c_str(), FALSE);
@@ -535,11 +538,17 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
       DeleteFileA(output.c_str());
       continue;
     }
-    EXPECT_TRUE(Exists(source)) << "what is under the source's name stays";
+    const bool removed = std::string(c.Name) == "removed outside Wine";
+    EXPECT_EQ(!removed, Exists(source)) << "what is under the source's name stays";
     EXPECT_EQ(c.OutputKept, Exists(output)) << "an output is kept only when made from the file held all along";
     if (c.OutputKept) {
       EXPECT_EQ(Captions(), std::vector<std::string>{}) << "converted: its entry goes";
-      EXPECT_NE(ReadWholeFile(source), before) << "the newer version";
+      const std::string streams = MediainfoSays({{output, "General;%VideoCount%|%Duration%"}})[0];
+      EXPECT_EQ(0u, streams.find("1|")) << "a whole output: " << streams;
+      EXPECT_GE(Milliseconds(streams.substr(2)), 1195000) << "of the whole source";
+      if (!removed) {
+        EXPECT_NE(ReadWholeFile(source), before) << "the newer version";
+      }
     } else {
       ASSERT_EQ(Captions(), std::vector<std::string>{source});
       EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
@@ -692,3 +701,128 @@ TEST_F(ConversionEndToEnd, AProgramKilledMidFileLeavesNoFileUnderTheOutputsName)
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_NE(host.Messages[0].Text.find("\r\n" + working), std::string::npos) << host.Messages[0].Text;
 }
+
+namespace {
+
+// The driver with the encoder bridge of the build's program folder (and the lock program beside it)
+// and ffmpeg, on long.avi: moments when the bridge's process ends before ffmpeg has.
+class BridgeRuns : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(MediaFolder().empty()) << "Debian's ffmpeg could not make the sources";
+    ASSERT_TRUE(ForceDirectories(in) && ForceDirectories(out) && ForceDirectories(dir / "profiles\\"));
+    ASSERT_TRUE(CopyFileA((MediaFolder() + "long.avi").c_str(), source.c_str(), FALSE));
+    ExeDir = dir.Path();
+    Options = TOptions();
+    Options.EncoderPath = std::string(ORV_PROGRAM_DIR) + "avcore.dll";
+    Options.Priority = 1;
+    Options.ProfileDir = dir / "profiles\\";
+    Options.AVIProfileDir = Options.ProfileDir + "avi\\";
+    Options.MP4ProfileDir = Options.ProfileDir + "mp4\\";
+    host.Driver = &driver;
+    host.OutputFolder = out;
+    host.Files.push_back({source, "1000", false, std::string()});
+  }
+  void TearDown() override {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    SetCurrentDirectoryA(temp);
+  }
+  // Sends `signal` ("STOP", "CONT") to every process of the bridge's conversion script (its shell, its
+  // watchdog, ffmpeg), found by ffmpeg's command line, which names the working file.
+  void SignalTheBridgesPrograms(const std::string& signal, const std::string& working) const {
+    // The pattern does not match the shell that runs pgrep.
+    const std::string pattern = ShellQuote(StringReplaceAll(UnixPathOf(working), ".orvane-", "[.]orvane-"));
+    const TUnixCommandResult run = RunUnixCommand("p=$(pgrep -f " + pattern + " | head -n 1) && [ -n \"$p\" ] && kill -s " +
+                                                  signal + " -- -$(ps -o pgid= -p $p | tr -d ' ')");
+    EXPECT_TRUE(run.Finished && run.ExitCode == 0) << signal << ": " << run.Output;
+  }
+
+  // Lets the bridge's programs go on once the driver is seen waiting with the bridge gone: twice in a
+  // row it keeps the windows painted while its runner has ended (a wait for the runner's own end that
+  // sees it end paints once more at most).
+  void ResumeOnceTheDriverWaitsForAWriter(const std::string& working) {
+    host.OnKeepPainting = [this, working] {
+      if (!held || resumed) return;
+      paintsSinceTheEnd = runner.Active() ? 0 : paintsSinceTheEnd + 1;
+      if (paintsSinceTheEnd < 2) return;
+      resumed = true;
+      SignalTheBridgesPrograms("CONT", working);
+    };
+  }
+  // Holds the bridge's programs still (`held`).
+  void Hold(const std::string& working) {
+    held = true;
+    SignalTheBridgesPrograms("STOP", working);
+  }
+  // Whatever happens, nothing of the test stays stopped once it is over.
+  struct TResumeAtTheEnd {
+    BridgeRuns& Test;
+    const std::string Working;
+    ~TResumeAtTheEnd() {
+      if (Test.held && !Test.resumed) Test.SignalTheBridgesPrograms("CONT", Working);
+    }
+  };
+
+  TempDir dir;
+  const std::string in = dir / "in\\", out = dir / "out\\", source = in + "film.avi";
+  bool held = false, resumed = false;
+  int paintsSinceTheEnd = 0;
+  TRedirector runner;
+  FakeConversionHost host;
+  TConversionDriver driver{host, runner};
+};
+
+// "Stop now" where the bridge is ended at once, as an encoder that does not take the stop key is, while
+// ffmpeg has yet to finish its file: held still here, with the bridge's other programs, until the driver
+// is seen to wait with the bridge gone. ffmpeg then finishes its file (an MP4 file's index comes last)
+// after the bridge has ended; the partial output is placed only once ffmpeg has ended, whole, and the
+// balloon names it.
+TEST_F(BridgeRuns, StopNowWhereTheBridgeIsEndedAtOncePlacesWhatFfmpegFinished) {
+  Options.OutputFormat = ofMP4;
+  driver.StopAskWaitMs = 0;
+  const std::string output = out + "film.mp4", working = WorkingNameOf(output);
+  host.OnUpdate = [&](const TProgressUpdate&) {
+    if (held || driver.Batch().Progress.TimeMs < 20000) return;
+    Hold(working);
+    host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+    host.RequestClose();
+  };
+  ResumeOnceTheDriverWaitsForAWriter(working);
+  const TResumeAtTheEnd resume{*this, working};
+  EXPECT_TRUE(driver.Convert());
+  EXPECT_TRUE(resumed) << "the driver waited for ffmpeg";
+  ASSERT_TRUE(Exists(output));
+  EXPECT_FALSE(Exists(working));
+  const int length = Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]);
+  EXPECT_GT(length, 0) << "whole: its index written";
+  EXPECT_LT(length, 1200000) << "the part converted";
+  ASSERT_EQ(1u, host.Balloons.size());
+  EXPECT_EQ("Conversion stopped. The output \"film.mp4\" holds only the part converted so far.", host.Balloons[0].second);
+  EXPECT_TRUE(Exists(source));
+}
+
+// The bridge is ended from outside (a task manager) while ffmpeg writes on: held still here, with the
+// bridge's other programs, until the driver is seen to wait. The run ended early, whatever the code it
+// was ended with says; its working file is removed once ffmpeg has ended, and the source stays.
+TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileFfmpegWritesEndedEarly) {
+  Options.OutputFormat = ofAVI;
+  Options.DeleteFileAfterProcessing = true;
+  const std::string output = out + "film.avi", working = WorkingNameOf(output);
+  host.OnUpdate = [&](const TProgressUpdate&) {
+    if (held || driver.Batch().Progress.TimeMs < 20000) return;
+    Hold(working);
+    TerminateProcess(runner.GetProcessHandle(), 1);
+  };
+  ResumeOnceTheDriverWaitsForAWriter(working);
+  const TResumeAtTheEnd resume{*this, working};
+  EXPECT_TRUE(driver.Convert());
+  EXPECT_TRUE(resumed) << "the driver waited for ffmpeg";
+  ASSERT_EQ(1u, driver.FailedFiles().size());
+  EXPECT_EQ("The encoder was ended before it finished (exit code 1).", driver.FailedFiles()[0].Reason);
+  EXPECT_FALSE(Exists(working)) << "removed once ffmpeg had ended";
+  EXPECT_FALSE(Exists(output));
+  EXPECT_TRUE(Exists(source));
+}
+
+}  // namespace

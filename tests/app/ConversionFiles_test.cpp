@@ -283,8 +283,8 @@ TEST_F(WorkingFiles, AWriterThatStillHasItOpenOrLockedIsSeen)
     CloseHandle(reader);
     // A Linux program holding the file under the encoder bridge's lock, until it ends.
     const std::string locked = ShellQuote(UnixPathOf(dir / "locked")), go = ShellQuote(UnixPathOf(dir / "go"));
-    ASSERT_TRUE(StartLockedWriter(made.Path(), "touch " + locked + "; until [ -e " + go + " ]; do sleep 0.05; done",
-                                  dir / "ended"));
+    ASSERT_EQ("", StartLockedWriter(made.Path(), "touch " + locked + "; until [ -e " + go + " ]; do sleep 0.05; done",
+                                    dir / "ended"));
     ASSERT_TRUE(WaitForFile(dir / "locked"));
     EXPECT_TRUE(made.BeingWritten());
     ASSERT_TRUE(WriteFileText(dir / "go", ""));

@@ -1270,9 +1270,10 @@ TEST_F(ConversionWindows, StopNowBetweenTwoFilesLeavesTheListPaintedUnderTheEndM
 // says where it is.
 TEST_F(ConversionWindows, StopNowPlacesNothingOfAnEncoderNotSeenToEnd) {
   NewForm();
-  SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+  SetTestEncoderSettings("mode=hang;keys=0;outputsize=5000;log=" + log);  // it does not take "q"
   const std::vector<std::string> sources = ListSources({"hung.avi"});
   const std::string working = WorkingNameOf(OutputOf(sources[0]));
+  form->Driver()->StopAskWaitMs = 0;
   form->Driver()->StopWaitMs = 0;  // no wait sees it end
   SetPrompter(nullptr);
   TLoopAction stop(

@@ -9,16 +9,16 @@
 #include "UnixShell.h"
 
 // Starts `script` (sh; "$1" is `path`'s Linux path) in the background on the Linux side, under the lock
-// on `path`. Once it has ended, and with it the lock, the file `ended` appears (when given). False when
-// it could not be started.
-inline bool StartLockedWriter(const std::string& path, const std::string& script, const std::string& ended = "")
+// on `path`. Once it has ended, and with it the lock, the file `ended` appears (when given). Empty, or
+// why it could not be started.
+inline std::string StartLockedWriter(const std::string& path, const std::string& script, const std::string& ended = "")
 {
     const std::string writeLock = UnixPathOf(std::string(ORV_PROGRAM_DIR) + "orvane-writelock");
     const std::string file = ShellQuote(UnixPathOf(path));
     std::string command = ShellQuote(writeLock) + " " + file + " sh -c " + ShellQuote(script) + " sh " + file;
     if (!ended.empty()) command += "; touch " + ShellQuote(UnixPathOf(ended));
     const TUnixCommandResult run = RunUnixCommand("( " + command + " ) > /dev/null 2>&1 < /dev/null &");
-    return run.Finished && run.ExitCode == 0;
+    return run.Finished && run.ExitCode == 0 ? std::string() : "the writer did not start: " + run.Output;
 }
 
 // Waits up to a minute for a file that a program outside Wine makes.
