@@ -773,7 +773,8 @@ void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::strin
         // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
         const unsigned long stays = file.Working.Remove();
         if (stays != 0) batch_.Notes.OwnFilesLeft.push_back({ExtractFileName(working), DeleteReason(stays)});
-        batch_.Failed.push_back({ExtractFileName(file.Input), ReasonWithFileNames(named, {file.Output, file.Input})});
+        const std::string name = ExtractFileName(file.Input);
+        batch_.Failed.push_back({name, ReasonAfterName(ReasonWithFileNames(named, {file.Output, file.Input}), name)});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
         if (entry >= 0) host_.RemoveFile(entry);

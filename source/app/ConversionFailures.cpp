@@ -89,6 +89,12 @@ std::string ReasonWithFileNames(const std::string& reason, std::initializer_list
     return result;
 }
 
+std::string ReasonAfterName(const std::string& reason, const std::string& name)
+{
+    const std::string lead = name + ": ";
+    return reason.size() > lead.size() && reason.compare(0, lead.size(), lead) == 0 ? reason.substr(lead.size()) : reason;
+}
+
 std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFailedFile>& failures)
 {
     std::string message = texts.IDS_MESSAGEBOX_AnErrorOccurred;

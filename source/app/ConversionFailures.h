@@ -37,6 +37,11 @@ std::string ExitCodeText(DWORD exitCode);
 // file name: the message names the folders once, in the file list, not in every line.
 std::string ReasonWithFileNames(const std::string& reason, std::initializer_list<std::string> paths);
 
+// A reason as the failure list shows it, after the source's name `name` ("clip.avi: ..."): one that
+// begins with that name already, as an encoder names the file it cannot read ("clip.avi: Invalid data
+// found when processing input"), does not say it twice.
+std::string ReasonAfterName(const std::string& reason, const std::string& name);
+
 struct TFailedFile {
     std::string File;    // the source's file name
     std::string Reason;  // one line

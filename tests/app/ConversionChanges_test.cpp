@@ -206,6 +206,21 @@ TEST_F(ConversionChanges, ASourceStillBeingWrittenIsNeverConvertedOrDeleted)
     }
 }
 
+// A source deleted or moved after it was added fails at its turn with a reason that says so, and names
+// it once; the files after it convert.
+TEST_F(ConversionChanges, ASourceGoneSinceItWasAddedIsSaidOnce)
+{
+    const std::string gone = AddSource("gone.mpg"), b = AddSource("b.mpg");
+    ASSERT_TRUE(DeleteFileA(gone.c_str()));
+    ConvertAll();
+    ASSERT_EQ(1u, driver.FailedFiles().size());
+    EXPECT_EQ("The source is no longer there: it was moved, renamed or deleted after it was added.", Reasons()["gone.mpg"]);
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_NE(std::string::npos, Messages()[0].Text.find("\r\ngone.mpg: The source is no longer there")) << Messages()[0].Text;
+    EXPECT_EQ(1u, LoggedCommandLines().size()) << "no encoder ran for it";
+    EXPECT_TRUE(FileExists(OutputOf(b)));
+}
+
 // --- the output's name and folder, checked again as each file starts ---------------------------------
 
 TEST_F(ConversionChanges, AFileThatAppearsUnderALaterOutputsNameIsNotOverwritten)

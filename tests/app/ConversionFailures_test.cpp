@@ -146,6 +146,16 @@ TEST(EncoderErrorLines, TheRunsOwnPathsAreCutToTheirNames)
     EXPECT_EQ("x.avi: error", ReasonWithFileNames("x.avi: error", {"x.avi"}));
 }
 
+// The failure list names the source before its reason: a reason that names it first does not say it twice.
+TEST(FailureReason, NamesTheSourceOnce)
+{
+    EXPECT_EQ("Invalid data found when processing input",
+              ReasonAfterName("in.avi: Invalid data found when processing input", "in.avi"));
+    EXPECT_EQ("in.avi.part: No such file or directory", ReasonAfterName("in.avi.part: No such file or directory", "in.avi"));
+    EXPECT_EQ("The encoder ended with exit code 3.", ReasonAfterName("The encoder ended with exit code 3.", "in.avi"));
+    EXPECT_EQ("in.avi: ", ReasonAfterName("in.avi: ", "in.avi")) << "nothing would be left";
+}
+
 std::vector<TFailedFile> Failures(size_t count)
 {
     std::vector<TFailedFile> result;
