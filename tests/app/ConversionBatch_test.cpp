@@ -61,6 +61,33 @@ protected:
         ReadFileText(path, text);
         return text;
     }
+
+    // A player that opens `path` at the run's first progress to preview it, sharing no deletion, and
+    // keeps it open until ClosePlayer.
+    void PreviewOnceItRuns(const std::string& path)
+    {
+        host.OnUpdate = [this, path](const TProgressUpdate& u) {
+            if (!u.Working || player_ != INVALID_HANDLE_VALUE) return;
+            player_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+        };
+    }
+    // Whether the player had the file open; it closes it.
+    bool ClosePlayer()
+    {
+        const bool opened = player_ != INVALID_HANDLE_VALUE;
+        if (opened) CloseHandle(player_);
+        player_ = INVALID_HANDLE_VALUE;
+        return opened;
+    }
+    void TearDown() override
+    {
+        ClosePlayer();
+        ConversionFixture::TearDown();
+    }
+
+private:
+    HANDLE player_ = INVALID_HANDLE_VALUE;
 };
 
 TEST_F(ConversionBatch, ThreeFilesRunInListOrder)
@@ -1256,15 +1283,9 @@ TEST_F(ConversionBatch, AFailedRunsOutputThatAPlayerHoldsIsNamedAsThisConversion
 {
     const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
     SetTestEncoderSettings("exitcode=3;pace=50;log=" + log);
-    HANDLE player = INVALID_HANDLE_VALUE;
-    host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (!u.Working || player != INVALID_HANDLE_VALUE) return;
-        player = CreateFileA(working.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
-    };
+    PreviewOnceItRuns(working);
     EXPECT_TRUE(driver.Convert());
-    ASSERT_NE(INVALID_HANDLE_VALUE, player);
-    CloseHandle(player);
+    ASSERT_TRUE(ClosePlayer());
     EXPECT_TRUE(FileExists(working));
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\na.mpg: The encoder ended with "
@@ -1283,15 +1304,9 @@ TEST_F(ConversionBatch, AWholeOutputAPlayerHoldsUnderItsWorkingNameKeepsIt)
     ASSERT_TRUE(WriteFileText(OutputOf(a), "an earlier result"));
     host.QuestionAnswers = {mrYes};  // overwrite it
     SetTestEncoderSettings("pace=50;log=" + log);
-    HANDLE player = INVALID_HANDLE_VALUE;
-    host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (!u.Working || player != INVALID_HANDLE_VALUE) return;
-        player = CreateFileA(working.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
-    };
+    PreviewOnceItRuns(working);
     EXPECT_TRUE(driver.Convert());
-    ASSERT_NE(INVALID_HANDLE_VALUE, player);
-    CloseHandle(player);
+    ASSERT_TRUE(ClosePlayer());
     ASSERT_EQ(1u, driver.FailedFiles().size());
     EXPECT_EQ("Another program has the finished output open, so it could not be given the name \"a.avi\" (" +
                   SystemReason(ERROR_SHARING_VIOLATION) + "). It was left as \"a.orvane-unfinished.avi\".",
