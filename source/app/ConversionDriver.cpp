@@ -574,9 +574,10 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     // bridge ended from outside, while its ffmpeg writes on): the file is looked at only once they have,
     // and a run that ended so ended early, whatever its exit code.
     const bool writerOutlived = file.Working.BeingWritten();
+    const std::string endedEarly = FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)});
     if (writerOutlived && !WaitForWriterEnd(file.Working)) {
         file.Working.Release();  // it may still be written: it stays as it is, and the reason names it
-        FileEnded(true, FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)}) + " " +
+        FileEnded(true, endedEarly + " " +
                             FormatText(Texts.IDS_MESSAGEBOX_WriterNotEnded, {ExtractFileName(file.Working.Path())}));
         return;
     }
@@ -586,8 +587,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     if (writerOutlived || exitCode != 0 || !runner.ReaderError().empty() ||
         OutputFileMissingOrEmpty(file.Working.Path())) {
         const std::string lost = WorkingFileLost(file);
-        const std::string failure = writerOutlived ? FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)})
-                                                   : FailureReason(runner, exitCode);
+        const std::string failure = writerOutlived ? endedEarly : FailureReason(runner, exitCode);
         FileEnded(true, lost.empty() ? failure : lost);
         return;
     }
@@ -691,7 +691,7 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
     case TSourceHold::Refused:
-        kept = error == DeleteNotCarriedOut ? DeleteReason(error)
+        kept = error == DeleteNotCarriedOut ? Texts.IDS_MESSAGEBOX_DeleteNotCarriedOut
                                             : FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)});
         break;
     case TSourceHold::Undecidable: kept = FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path}); break;
