@@ -492,8 +492,11 @@ TEST_F(ButtonForm, SpeedButtonsFollowTheMouseAndKeepTheirOwnClick) {
   Speed->Perform(CM_MOUSELEAVE);
   EXPECT_FALSE(s->Hot());
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfNormal)));
-  // The space key holds the pressed frame until it is released.
+  // The space key holds the pressed frame until it is released, whatever the mouse does meanwhile: the
+  // system may tell of the pointer's leaving only after the key went down.
   Speed->Perform(WM_KEYDOWN, VK_SPACE);
+  Speed->Perform(CM_MOUSELEAVE);
+  EXPECT_TRUE(s->Pressed());
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfPressed)));
   Speed->Perform(WM_KEYUP, VK_SPACE);
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfNormal)));
