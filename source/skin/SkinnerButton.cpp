@@ -57,9 +57,14 @@ void TSkinButton::AfterMessage(TMessage& m) {
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (m.WParam == VK_SPACE) {
-        SetFlag(sfPressed, m.Msg == WM_KEYDOWN);
+        SetFlag(sfKeyPressed, m.Msg == WM_KEYDOWN);
         Repaint();
       }
+      break;
+    case WM_KILLFOCUS:
+      // The button's own procedure lets go of the key's press with the focus; its release goes elsewhere.
+      SetFlag(sfKeyPressed, false);
+      TSkinControl::AfterMessage(m);
       break;
     case WM_MOUSEMOVE:
       if (Enabled && !Hot()) {
@@ -69,7 +74,7 @@ void TSkinButton::AfterMessage(TMessage& m) {
       SafeTrackMouseEvent(WindowHandle);
       break;
     case WM_LBUTTONUP:
-      if (Pressed()) {
+      if (StateFlags & sfPressed) {  // the mouse's press; the key's clicks through the button itself
         SetFlag(sfPressed, false);
         Repaint();
         Click();

@@ -22,8 +22,10 @@
 class TSkinData;
 class TDataSkinObject;
 
-// State flags.
-constexpr uint8_t sfHot = 1, sfPressed = 2;
+// State flags: the pointer is over the control; the mouse holds it down; the space key holds it down.
+// The two presses end apart: the pointer's leaving ends the mouse's alone (the system may tell of a
+// leave only after the key went down: Wine looks for one on a timer).
+constexpr uint8_t sfHot = 1, sfPressed = 2, sfKeyPressed = 4;
 // The Tag that makes a button draw its parent's background through the image's transparent parts.
 constexpr int TransparentButtonTag = 5555;
 
@@ -52,7 +54,7 @@ public:
   bool ParentBackground = false;  // ParentBackground was True and has been switched off
 
   bool Hot() const { return StateFlags & sfHot; }
-  bool Pressed() const { return StateFlags & sfPressed; }
+  bool Pressed() const { return StateFlags & (sfPressed | sfKeyPressed); }
   void SetFlag(uint8_t flag, bool on) { StateFlags = on ? StateFlags | flag : StateFlags & ~flag; }
   // Sets or clears the pressed state and paints the control with it at once.
   void ShowPressed(bool pressed) {

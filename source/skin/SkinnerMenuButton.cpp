@@ -128,7 +128,7 @@ void TSkinSpeedButton::AfterMessage(TMessage& m) {
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (m.WParam == VK_SPACE) {
-        SetFlag(sfPressed, m.Msg == WM_KEYDOWN);
+        SetFlag(sfKeyPressed, m.Msg == WM_KEYDOWN);
         PaintWindow(nullptr);
       }
       break;

@@ -579,18 +579,25 @@ TEST_F(ConversionWindows, ProgressWindowMidFileShowsProgressAndStopNowKeepsTheRe
 // keeps the rest of the list.
 TEST_F(ConversionWindows, TheStopQuestionIsTheRealDialogAndWhenDoneEndsAfterTheFile) {
   NewForm();
-  // The first file lasts long enough (eight seconds) that the question is answered while it runs.
-  SetTestEncoderSettings("pace=200;frames=40;log=" + log);
+  // The first file says when it is under way and then waits until "When done" has taken effect, so
+  // that the question is asked and answered while it runs, however busy the machine.
+  const std::string underWay = dir / "under-way", answered = dir / "answered";
+  SetTestEncoderSettings("first.avi:ready=" + underWay + ";first.avi:waitfor=" + answered + ";log=" + log);
   const std::vector<std::string> sources = ListSources({"first.avi", "second.avi"});
   SetPrompter(nullptr);
   std::vector<std::string> captions;
   std::vector<TMsgDlgBtn> kinds;
   std::string text, caption;
-  TLoopAction ask([&] { return frmProgress && frmProgress->GetVisible() && !form->Driver()->Batch().StopWhenDone; },
-                  [&] { frmProgress->btnCancel->Click(); },  // returns once the question is answered
-                  [] {
-                    if (frmProgress) frmProgress->btnCancel->Click();
-                  });
+  TLoopAction ask(
+      [&] {
+        return Exists(underWay) && frmProgress && frmProgress->GetVisible() && !form->Driver()->Batch().StopWhenDone;
+      },
+      [&] { frmProgress->btnCancel->Click(); },
+      [] {
+        if (frmProgress) frmProgress->btnCancel->Click();
+      });
+  TLoopAction goOn([&] { return form->Driver()->Batch().StopWhenDone; }, [&] { WriteFileText(answered, ""); },
+                   [&] { WriteFileText(answered, ""); });
   TLoopAction answer(
       [] { return ShownMessageForm() != nullptr; },
       [&] {

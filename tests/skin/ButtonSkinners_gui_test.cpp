@@ -16,6 +16,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "ModalScript.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "SkinEngineKit.h"
 #include "SkinImageUtils.h"
@@ -476,10 +477,9 @@ TEST_F(ButtonForm, SpeedButtonsFollowTheMouseAndKeepTheirOwnClick) {
   int clicks = 0;
   Speed->OnClick = [&](TObject*) { ++clicks; };
   const int x = Speed->GetLeft() + 3, y = Speed->GetTop() + 3;
-  // The mouse over the button, so that whatever mouse moves arrive keep it there.
-  const POINT centre = Speed->ClientToScreen(POINT{Speed->GetWidth() / 2, Speed->GetHeight() / 2});
-  SetCursorPos(centre.x, centre.y);
-  Speed->Perform(CM_MOUSEENTER);
+  // The pointer comes over the button and later leaves the window: the program's own mouse move and
+  // leave notice make the button hot and normal again.
+  ASSERT_TRUE(MovePointer(Speed->ClientToScreen(POINT{Speed->GetWidth() / 2, Speed->GetHeight() / 2})));
   EXPECT_TRUE(s->Hot());
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfHot)));
   SendMessageA(F->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -488,12 +488,14 @@ TEST_F(ButtonForm, SpeedButtonsFollowTheMouseAndKeepTheirOwnClick) {
   SendMessageA(F->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   EXPECT_FALSE(s->Pressed());
   EXPECT_EQ(clicks, 1) << "the button's own click, once";
-  SetCursorPos(0, 0);
-  Speed->Perform(CM_MOUSELEAVE);
+  ASSERT_TRUE(MovePointer(POINT{0, 0}));
   EXPECT_FALSE(s->Hot());
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfNormal)));
-  // The space key holds the pressed frame until it is released.
+  // The space key holds the pressed frame until it is released, whatever the mouse does meanwhile: the
+  // system may tell of the pointer's leaving only after the key went down.
   Speed->Perform(WM_KEYDOWN, VK_SPACE);
+  Speed->Perform(CM_MOUSELEAVE);
+  EXPECT_TRUE(s->Pressed());
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfPressed)));
   Speed->Perform(WM_KEYUP, VK_SPACE);
   EXPECT_EQ(FormPixel(x, y), ColorToRGB(FrameColour(bfNormal)));

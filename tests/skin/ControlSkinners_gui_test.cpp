@@ -244,10 +244,18 @@ TEST_F(GallerySkin, APressAndReleaseClickOnceAndAReleaseElsewhereDoesNot) {
   EXPECT_TRUE(take().empty()) << "released outside";
   EXPECT_FALSE(SkinnerOf(F->btnClose)->Pressed());
 
-  // The keyboard's click comes from the button itself.
+  // The keyboard's click comes from the button itself. The key's press outlasts the mouse's leaving
+  // (which the system may tell of late) and ends with the focus.
   SendMessageA(b, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageA(b, WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(SkinnerOf(F->btnClose)->Pressed());
   SendMessageA(b, WM_KEYUP, VK_SPACE, LPARAM(0xC0000001));
   EXPECT_EQ(take(), Lines({"btnClose.click"}));
+  EXPECT_FALSE(SkinnerOf(F->btnClose)->Pressed());
+  SendMessageA(b, WM_KEYDOWN, VK_SPACE, 0);
+  F->btnSave->SetFocus();
+  EXPECT_FALSE(SkinnerOf(F->btnClose)->Pressed()) << "its release goes to the button with the focus";
+  EXPECT_TRUE(take().empty());
 }
 
 TEST_F(GallerySkin, UnskinningGivesEveryControlBackWhatItHad) {

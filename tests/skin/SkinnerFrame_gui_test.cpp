@@ -15,6 +15,7 @@
 
 #include "Menus.h"
 #include "ModalScript.h"
+#include "RealInput.h"
 #include "Screenshot.h"
 #include "SkinEngineKit.h"
 #include "SkinTestKit.h"
@@ -431,15 +432,21 @@ TEST_F(Frame, ACaptionButtonGoesHotPressedAndBackWithTheMouse) {
   };
   const LPARAM onButton = ScreenParam(h, Centre(close->Rect));
   const LPARAM onCaption = ScreenParam(h, POINT{40, f->BorderTop / 2});
+  // The pointer itself goes where the moves say: the skinner's hover timer reads it.
+  auto moveTo = [&](WPARAM code, LPARAM at) {
+    if (!MovePointer(POINT{short(LOWORD(at)), short(HIWORD(at))})) return false;
+    SendMessageA(h, WM_NCMOUSEMOVE, code, at);
+    return true;
+  };
 
   EXPECT_EQ(shown(), framePixel(1));
-  SendMessageA(h, WM_NCMOUSEMOVE, HTCLOSE, onButton);
+  ASSERT_TRUE(moveTo(HTCLOSE, onButton));
   EXPECT_EQ(f->HotObject, close);
   EXPECT_EQ(shown(), framePixel(3));
   SendMessageA(h, WM_NCLBUTTONDOWN, HTCLOSE, onButton);
   EXPECT_EQ(shown(), framePixel(2));
   EXPECT_TRUE(below.Seen.empty()) << "a press on a button is not the system's";
-  SendMessageA(h, WM_NCMOUSEMOVE, HTCAPTION, onCaption);
+  ASSERT_TRUE(moveTo(HTCAPTION, onCaption));
   EXPECT_EQ(f->HotObject, nullptr);
   EXPECT_EQ(shown(), framePixel(1));
   SendMessageA(h, WM_NCLBUTTONUP, HTCAPTION, onCaption);

@@ -12,6 +12,26 @@
 #include <vector>
 
 #include "Forms.h"
+#include "PumpMessages.h"
+
+// Moves the pointer to a screen point and lets the program take in all the system tells of the move:
+// the mouse move, and the leave notice of the window the pointer left, which Wine sends from a timer
+// some time later. After it no notice of the move can come between a test's change and its check, and
+// what reads the pointer (leave notices, hover timers) agrees with the mouse messages a test sends for
+// that point. False only when a notice never came (a guard, not a time).
+inline bool MovePointer(POINT to)
+{
+    SetCursorPos(to.x, to.y);
+    return PumpMessagesUntil([to] {
+        TRACKMOUSEEVENT t{sizeof t, TME_QUERY, nullptr, 0};
+        if (!TrackMouseEvent(&t) || !(t.dwFlags & TME_LEAVE) || !IsWindow(t.hwndTrack)) return true;
+        // The window that asked for a leave notice gets none while the pointer is in its client area.
+        POINT p = to;
+        RECT client;
+        return WindowFromPoint(to) == t.hwndTrack && ScreenToClient(t.hwndTrack, &p) &&
+               GetClientRect(t.hwndTrack, &client) && PtInRect(&client, p);
+    });
+}
 
 // A click of the left (or right) button at a screen point; the pointer moves there first.
 inline void ClickAt(POINT at, bool rightButton = false)
