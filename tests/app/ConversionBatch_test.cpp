@@ -86,8 +86,33 @@ protected:
         ConversionFixture::TearDown();
     }
 
+    // A program the encoder started that writes on in the encoder's file after the encoder has gone (as
+    // the bridge's ffmpeg finishes its file): it holds the file's write lock and appends " and its end"
+    // half a second later or, where it is to outlast the driver's wait, once EndLateWriter lets it go.
+    void StartLateWriter(const std::string& file, bool endsSoon)
+    {
+        const std::string wait =
+            endsSoon ? "sleep 0.5" : "until [ -e " + ShellQuote(UnixPathOf(lateGo_)) + " ]; do sleep 0.05; done";
+        EXPECT_EQ("", StartLockedWriter(file, "touch " + ShellQuote(UnixPathOf(lateLocked_)) + "; " + wait +
+                                                  "; printf ' and its end' >> \"$1\"", lateEnded_));
+        EXPECT_TRUE(WaitForFile(lateLocked_)) << "the writer took its lock";
+    }
+    static constexpr size_t LateWriterEnd = 12;  // what it appends
+    // Lets a late writer go and waits until it has ended.
+    void EndLateWriter()
+    {
+        ASSERT_TRUE(WriteFileText(lateGo_, ""));
+        ASSERT_TRUE(WaitForFile(lateEnded_));
+    }
+    bool LateWriterEnded() const { return WaitForFile(lateEnded_); }
+    void ForgetLateWriter()
+    {
+        for (const std::string& f : {lateLocked_, lateGo_, lateEnded_}) DeleteFileA(f.c_str());
+    }
+
 private:
     HANDLE player_ = INVALID_HANDLE_VALUE;
+    const std::string lateLocked_ = dir / "locked", lateGo_ = dir / "go", lateEnded_ = dir / "ended";
 };
 
 TEST_F(ConversionBatch, ThreeFilesRunInListOrder)
@@ -1188,29 +1213,24 @@ TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
 TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
 {
     const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
-    const std::string locked = dir / "locked", go = dir / "go", ended = dir / "ended";
     // It writes 5000 bytes of output, then the tail's lines, and hangs: the lines come after the output.
     SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
     for (const bool writerEnds : {true, false}) {
         SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
         host.Balloons.clear();
         host.CloseRequested = false;
-        for (const std::string& f : {locked, go, ended}) DeleteFileA(f.c_str());
+        ForgetLateWriter();
         driver.WriterWaitMs = writerEnds ? 10000 : 300;
-        // It writes the file's end a moment after the encoder has gone, or once it is let go.
-        const std::string wait = writerEnds ? "sleep 0.5" : "until [ -e " + ShellQuote(UnixPathOf(go)) + " ]; do sleep 0.05; done";
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (!u.Working || host.CloseRequested || Read(working).size() != 5000) return;
-            EXPECT_EQ("", StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
-                                                         "; printf ' and its end' >> \"$1\"", ended));
-            EXPECT_TRUE(WaitForFile(locked));
+            StartLateWriter(working, writerEnds);
             host.QuestionAnswers.push_back(mrYes);  // "Stop now"
             host.RequestClose();
         };
         EXPECT_TRUE(driver.Convert());
         ASSERT_EQ(1u, host.Balloons.size());
         if (writerEnds) {
-            EXPECT_EQ(5000u + 12, Read(OutputOf(a)).size()) << "placed as its writer left it";
+            EXPECT_EQ(5000u + LateWriterEnd, Read(OutputOf(a)).size()) << "placed as its writer left it";
             EXPECT_FALSE(FileExists(working));
             EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.",
                       host.Balloons[0].second);
@@ -1220,13 +1240,12 @@ TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
             EXPECT_EQ("Conversion stopped. The encoder has not ended yet: what it wrote so far stays as it is in \"" +
                           ExtractFileName(working) + "\".",
                       host.Balloons[0].second);
-            ASSERT_TRUE(WriteFileText(go, ""));
-            ASSERT_TRUE(WaitForFile(ended));
-            EXPECT_EQ(5000u + 12, Read(working).size()) << "left to its writer, untouched";
+            EndLateWriter();
+            EXPECT_EQ(5000u + LateWriterEnd, Read(working).size()) << "left to its writer, untouched";
             EXPECT_FALSE(FileExists(OutputOf(a)));
             DeleteFileA(working.c_str());
         }
-        ASSERT_TRUE(WaitForFile(ended));
+        ASSERT_TRUE(LateWriterEnded());
         host.Files.clear();
         AddSource("a.mpg");
     }
@@ -1238,20 +1257,16 @@ TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
 TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
 {
     const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
-    const std::string locked = dir / "locked", go = dir / "go", ended = dir / "ended";
     SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
     for (const bool writerEnds : {true, false}) {
         SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
-        for (const std::string& f : {locked, go, ended}) DeleteFileA(f.c_str());
+        ForgetLateWriter();
         driver.WriterWaitMs = writerEnds ? 10000 : 300;
-        const std::string wait = writerEnds ? "sleep 0.5" : "until [ -e " + ShellQuote(UnixPathOf(go)) + " ]; do sleep 0.05; done";
-        bool ended_ = false;
+        bool ended = false;
         host.OnUpdate = [&](const TProgressUpdate& u) {
-            if (ended_ || !u.Working || Read(working).size() != 5000) return;
-            ended_ = true;
-            EXPECT_EQ("", StartLockedWriter(working, "touch " + ShellQuote(UnixPathOf(locked)) + "; " + wait +
-                                                         "; printf ' and its end' >> \"$1\"", ended));
-            EXPECT_TRUE(WaitForFile(locked));
+            if (ended || !u.Working || Read(working).size() != 5000) return;
+            ended = true;
+            StartLateWriter(working, writerEnds);
             TerminateProcess(runner.GetProcessHandle(), 0);  // as a task manager does, with the code of a good end
         };
         EXPECT_TRUE(driver.Convert());
@@ -1264,14 +1279,13 @@ TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
             EXPECT_EQ(early + " A program it started still writes the output: what it wrote so far was left as it is in \"" +
                           ExtractFileName(working) + "\".",
                       driver.FailedFiles()[0].Reason);
-            ASSERT_TRUE(WriteFileText(go, ""));
-            ASSERT_TRUE(WaitForFile(ended));
-            EXPECT_EQ(5000u + 12, Read(working).size()) << "left to its writer, untouched";
+            EndLateWriter();
+            EXPECT_EQ(5000u + LateWriterEnd, Read(working).size()) << "left to its writer, untouched";
             DeleteFileA(working.c_str());
         }
         EXPECT_FALSE(FileExists(OutputOf(a)));
         EXPECT_TRUE(FileExists(a)) << "the source stays";
-        ASSERT_TRUE(WaitForFile(ended));
+        ASSERT_TRUE(LateWriterEnded());
         host.Files.clear();
         AddSource("a.mpg");
     }
