@@ -317,7 +317,12 @@ int TConversionDriver::StartConversion(const std::string& ext)
             host_.ShowMessage(end + withNotes, FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}),
                               MB_OK | MB_ICONINFORMATION);
     } else {
-        host_.ShowBalloon(FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle}), end);
+        const std::string title = FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle});
+        // A file the stop left under the output's name, or under its working name, must not go unsaid
+        // where no tray icon shows the balloon: it could be taken for a whole conversion.
+        const bool leftPart = stopped && !(batch_.PartialOutput.empty() && batch_.UnendedOutput.empty());
+        if (!host_.ShowBalloon(title, end) && leftPart && !batch_.Closing)
+            host_.ShowMessage(end, title, MB_OK | MB_ICONINFORMATION);
     }
     // Closing the program is no consent to the action: a countdown it ends runs nothing.
     if (Options.ShutdownWindowsWhenDone && result != mrCancel && !batch_.Closing) {

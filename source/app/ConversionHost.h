@@ -49,8 +49,9 @@ public:
 
     // --- the tray icon
     virtual void SetTrayHint(const std::string& hint) = 0;
-    // Balloon with the information icon and a 10-second timeout.
-    virtual void ShowBalloon(const std::string& title, const std::string& text) = 0;
+    // Balloon with the information icon and a 10-second timeout. False when no icon shows it (the
+    // program is not in the tray).
+    virtual bool ShowBalloon(const std::string& title, const std::string& text) = 0;
 
     // --- the progress window (frmProgress)
     // Creates it owned by the main window, sets its caption and stop-when-done label, ResetProgress.

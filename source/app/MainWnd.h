@@ -228,7 +228,7 @@ public:
   int AskQuestion(const std::string& text, const std::string& caption,
                   const std::vector<std::string>& buttonCaptions) override;
   void SetTrayHint(const std::string& hint) override;
-  void ShowBalloon(const std::string& title, const std::string& text) override;
+  bool ShowBalloon(const std::string& title, const std::string& text) override;
   void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override;
   void UpdateProgress(const TProgressUpdate& update) override;
   int ShowProgressModal() override;

@@ -196,8 +196,9 @@ int TfrmMain::AskQuestion(const std::string& text, const std::string& caption,
 
 void TfrmMain::SetTrayHint(const std::string& hint) { TrayIcon->SetHint(hint); }
 
-void TfrmMain::ShowBalloon(const std::string& title, const std::string& text) {
+bool TfrmMain::ShowBalloon(const std::string& title, const std::string& text) {
   TrayIcon->ShowBalloonHint(title, text, bitInfo, 10);
+  return TrayIcon->GetIconVisible();
 }
 
 // ---- the progress window ----

@@ -1070,26 +1070,42 @@ TEST_F(ConversionBatch, ConvertSaysSoWhenThePreviousEncoderHasNotEnded)
 }
 
 // "Stop now" is no failure: the stopped file's partial output stays under the output's name, as the
-// user chose, and the balloon says that it is partial.
+// user chose, and the balloon says that it is partial; where no tray icon shows balloons, a message does.
 TEST_F(ConversionBatch, StopNowKeepsThePartialOutputAndSaysSo)
 {
-    const std::string a = AddSource("a.mpg");
     // It writes 5000 bytes of output, then the tail's lines, and hangs: the lines come after the output.
     SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
-    host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
-            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
-            host.RequestClose();
+    const std::string said = "Conversion stopped. The output \"a.avi\" holds only the part converted so far.";
+    for (const bool inTray : {true, false}) {
+        SCOPED_TRACE(inTray ? "the program in the tray" : "its windows shown, no tray icon");
+        host.InTray = inTray;
+        host.Balloons.clear();
+        host.Messages.clear();
+        host.CloseRequested = false;
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg");
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (u.Working && !host.CloseRequested && Read(WorkingNameOf(OutputOf(a))).size() == 5000) {
+                host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+                host.RequestClose();
+            }
+        };
+        EXPECT_TRUE(driver.Convert());
+        EXPECT_FALSE(runner.Active());
+        EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
+        EXPECT_EQ(5000u, Read(OutputOf(a)).size());
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+        ASSERT_EQ(1u, host.Balloons.size());
+        EXPECT_EQ(said, host.Balloons[0].second);
+        if (inTray) {
+            EXPECT_TRUE(Messages().empty());
+        } else {
+            ASSERT_EQ(1u, Messages().size()) << "no balloon is seen: the message says it";
+            EXPECT_EQ(said, Messages()[0].Text);
+            EXPECT_EQ("Orvane Information", Messages()[0].Caption);
         }
-    };
-    EXPECT_TRUE(driver.Convert());
-    EXPECT_FALSE(runner.Active());
-    EXPECT_EQ(std::vector<std::string>{a}, host.Captions());
-    EXPECT_EQ(5000u, Read(OutputOf(a)).size());
-    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
-    EXPECT_TRUE(Messages().empty());
-    ASSERT_EQ(1u, host.Balloons.size());
-    EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
+        DeleteFileA(OutputOf(a).c_str());
+    }
 }
 
 // "Stop now" keeps the partial output beside any file under the output's name: one that appeared
@@ -1220,7 +1236,7 @@ TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
         host.Balloons.clear();
         host.CloseRequested = false;
         ForgetLateWriter();
-        driver.WriterWaitMs = writerEnds ? 10000 : 300;
+        driver.WriterWaitMs = writerEnds ? 120000 : 300;
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (!u.Working || host.CloseRequested || Read(working).size() != 5000) return;
             StartLateWriter(working, writerEnds);
@@ -1261,7 +1277,7 @@ TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
     for (const bool writerEnds : {true, false}) {
         SCOPED_TRACE(writerEnds ? "the writer ends within the wait" : "it is still writing when the wait is over");
         ForgetLateWriter();
-        driver.WriterWaitMs = writerEnds ? 10000 : 300;
+        driver.WriterWaitMs = writerEnds ? 120000 : 300;
         bool ended = false;
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (ended || !u.Working || Read(working).size() != 5000) return;

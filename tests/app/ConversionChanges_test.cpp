@@ -694,9 +694,11 @@ TEST_F(ConversionChanges, TheSessionsEndSettlesTheRunningFileAsStopNowWithoutAWo
     const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
     const std::string content = Read(a);
     SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    bool ended = false;
     host.OnUpdate = [&](const TProgressUpdate& u) {
-        if (u.Working && driver.BatchRunning() && Read(WorkingNameOf(OutputOf(a))).size() == 5000)
-            driver.StopForSessionEnd();
+        if (ended || !u.Working || Read(WorkingNameOf(OutputOf(a))).size() != 5000) return;
+        ended = true;
+        host.PostSessionEnd();
     };
     ConvertAll();
     EXPECT_FALSE(runner.Active()) << "the encoder was ended";

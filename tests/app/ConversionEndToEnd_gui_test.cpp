@@ -722,20 +722,64 @@ protected:
     host.Driver = &driver;
     host.OutputFolder = out;
     host.Files.push_back({source, "1000", false, std::string()});
+    // Guards: a busy machine can take long to end a process.
+    driver.StopWaitMs = driver.WriterWaitMs = 120000;
   }
   void TearDown() override {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     SetCurrentDirectoryA(temp);
   }
+  // The pattern that finds ffmpeg by its command line, which names the working file; it does not match
+  // the shell that runs pgrep.
+  static std::string FfmpegPattern(const std::string& working) {
+    return ShellQuote(StringReplaceAll(UnixPathOf(working), ".orvane-", "[.]orvane-"));
+  }
   // Sends `signal` ("STOP", "CONT") to every process of the bridge's conversion script (its shell, its
-  // watchdog, ffmpeg), found by ffmpeg's command line, which names the working file.
+  // watchdog, ffmpeg): ffmpeg's process group. Where it finds no ffmpeg, it lists what runs.
+  static std::string SignalGroup(const std::string& signal, const std::string& working) {
+    return "p=$(pgrep -f " + FfmpegPattern(working) + " | head -n 1); if [ -z \"$p\" ]; then echo no program writes it; " +
+           "ps -eo pid,pgid,stat,etime,args | grep -e ffmpeg -e avcore | grep -v grep; exit 1; fi; kill -s " + signal +
+           " -- -$(ps -o pgid= -p $p | tr -d ' ')";
+  }
   void SignalTheBridgesPrograms(const std::string& signal, const std::string& working) const {
-    // The pattern does not match the shell that runs pgrep.
-    const std::string pattern = ShellQuote(StringReplaceAll(UnixPathOf(working), ".orvane-", "[.]orvane-"));
-    const TUnixCommandResult run = RunUnixCommand("p=$(pgrep -f " + pattern + " | head -n 1) && [ -n \"$p\" ] && kill -s " +
-                                                  signal + " -- -$(ps -o pgid= -p $p | tr -d ' ')");
+    const TUnixCommandResult run = RunUnixCommand(SignalGroup(signal, working));
     EXPECT_TRUE(run.Finished && run.ExitCode == 0) << signal << ": " << run.Output;
+  }
+
+  // Holds the bridge's programs still once ffmpeg has written the first 100 kB of the working file,
+  // however fast ffmpeg runs and however late its progress reaches the driver: a watcher on the Linux
+  // side stops them at once (ffmpeg converts long.avi in seconds). `act` then runs from the driver's
+  // message loop. A watcher that sees no such file within a minute says why in `held_`.
+  void ActOnceHeld(const std::string& working, std::function<void()> act) {
+    const std::string w = ShellQuote(UnixPathOf(working));
+    const std::string watch = "n=0; until [ \"$(stat -c %s " + w + " 2>/dev/null || echo 0)\" -gt 100000 ]; do " +
+                              "n=$((n + 1)); [ $n -lt 6000 ] || { echo no output > " + ShellQuote(UnixPathOf(held_)) +
+                              "; exit; }; sleep 0.01; done; ( " + SignalGroup("STOP", working) + " ) > " +
+                              ShellQuote(UnixPathOf(held_ + ".tmp")) + " 2>&1; mv " + ShellQuote(UnixPathOf(held_ + ".tmp")) +
+                              " " + ShellQuote(UnixPathOf(held_));
+    // From a file: a command line naming the working file would be found as its writer.
+    ASSERT_TRUE(WriteWholeFile(dir / "watch.sh", watch));
+    const TUnixCommandResult run =
+        RunUnixCommand("( sh " + ShellQuote(UnixPathOf(dir / "watch.sh")) + " ) > /dev/null 2>&1 < /dev/null &");
+    ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output;
+    held = true;
+    act_ = std::move(act);
+    Current() = this;
+    timer_ = SetTimer(nullptr, 0, 20, ActIfHeld);
+  }
+  static void CALLBACK ActIfHeld(HWND, UINT, UINT_PTR, DWORD) {
+    BridgeRuns* self = Current();
+    if (!self || !self->act_ || !Exists(self->held_)) return;
+    KillTimer(nullptr, self->timer_);
+    EXPECT_EQ("", ReadWholeFile(self->held_)) << "the bridge's programs were not held";
+    const std::function<void()> act = std::move(self->act_);
+    self->act_ = nullptr;
+    act();
+  }
+  static BridgeRuns*& Current() {
+    static BridgeRuns* current = nullptr;
+    return current;
   }
 
   // Lets the bridge's programs go on once the driver is seen waiting with the bridge gone: twice in a
@@ -750,17 +794,14 @@ protected:
       SignalTheBridgesPrograms("CONT", working);
     };
   }
-  // Holds the bridge's programs still (`held`).
-  void Hold(const std::string& working) {
-    held = true;
-    SignalTheBridgesPrograms("STOP", working);
-  }
   // Whatever happens, nothing of the test stays stopped once it is over.
   struct TResumeAtTheEnd {
     BridgeRuns& Test;
     const std::string Working;
     ~TResumeAtTheEnd() {
-      if (Test.held && !Test.resumed) Test.SignalTheBridgesPrograms("CONT", Working);
+      KillTimer(nullptr, Test.timer_);
+      Current() = nullptr;
+      if (Test.held && !Test.resumed) RunUnixCommand(SignalGroup("CONT", Working));
     }
   };
 
@@ -768,6 +809,9 @@ protected:
   const std::string in = dir / "in\\", out = dir / "out\\", source = in + "film.avi";
   bool held = false, resumed = false;
   int paintsSinceTheEnd = 0;
+  const std::string held_ = dir / "held";
+  std::function<void()> act_;
+  UINT_PTR timer_ = 0;
   TRedirector runner;
   FakeConversionHost host;
   TConversionDriver driver{host, runner};
@@ -782,12 +826,10 @@ TEST_F(BridgeRuns, StopNowWhereTheBridgeIsEndedAtOncePlacesWhatFfmpegFinished) {
   Options.OutputFormat = ofMP4;
   driver.StopAskWaitMs = 0;
   const std::string output = out + "film.mp4", working = WorkingNameOf(output);
-  host.OnUpdate = [&](const TProgressUpdate&) {
-    if (held || driver.Batch().Progress.TimeMs < 20000) return;
-    Hold(working);
+  ActOnceHeld(working, [this] {
     host.QuestionAnswers.push_back(mrYes);  // "Stop now"
     host.RequestClose();
-  };
+  });
   ResumeOnceTheDriverWaitsForAWriter(working);
   const TResumeAtTheEnd resume{*this, working};
   EXPECT_TRUE(driver.Convert());
@@ -809,11 +851,7 @@ TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileFfmpegWritesEndedEarly) {
   Options.OutputFormat = ofAVI;
   Options.DeleteFileAfterProcessing = true;
   const std::string output = out + "film.avi", working = WorkingNameOf(output);
-  host.OnUpdate = [&](const TProgressUpdate&) {
-    if (held || driver.Batch().Progress.TimeMs < 20000) return;
-    Hold(working);
-    TerminateProcess(runner.GetProcessHandle(), 1);
-  };
+  ActOnceHeld(working, [this] { TerminateProcess(runner.GetProcessHandle(), 1); });
   ResumeOnceTheDriverWaitsForAWriter(working);
   const TResumeAtTheEnd resume{*this, working};
   EXPECT_TRUE(driver.Convert());

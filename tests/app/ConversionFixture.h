@@ -37,6 +37,9 @@ protected:
         CreateDirectoryA(outDir.c_str(), nullptr);
         host.OutputFolder = outDir;
         host.Driver = &driver;
+        // The waits for a stopped encoder's end and for its writer's are guards here: a busy machine can
+        // take long to end a process. Tests of what happens when they run out set them small.
+        driver.StopWaitMs = driver.WriterWaitMs = 120000;
         log = dir / "log.txt";
         SetTestEncoderSettings("log=" + log);
         AVSExtList.Clear();

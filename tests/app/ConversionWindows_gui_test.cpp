@@ -563,10 +563,14 @@ TEST_F(ConversionWindows, ProgressWindowMidFileShowsProgressAndStopNowKeepsTheRe
   EXPECT_EQ(statusShown, IDS_CONVERTING_BUTTON_Status + IntToStr(barShown) + "%");
   EXPECT_NE(workingShown.find(ExtractFileName(sources[0])), std::string::npos) << workingShown;
   EXPECT_NE(outputShown.find(ExtractFileName(OutputOf(sources[0]))), std::string::npos) << outputShown;
-  ASSERT_EQ(prompter.Prompts.size(), 1u);
+  ASSERT_EQ(prompter.Prompts.size(), 2u);
   EXPECT_EQ(prompter.Prompts[0].Text, IDS_CONVERTING_StopEncoding);
   EXPECT_EQ(prompter.Prompts[0].ButtonCaptions.at(mbYes), IDS_CONVERTING_StopNow);
   EXPECT_EQ(prompter.Prompts[0].ButtonCaptions.at(mbNo), IDS_CONVERTING_Whendone);
+  // The windows are shown and no tray icon shows the balloon: a message names the partial output.
+  EXPECT_EQ(prompter.Prompts[1].Text, FormatText(IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(OutputOf(sources[0]))}));
+  EXPECT_EQ(prompter.Prompts[1].Caption, FormatText(IDS_LABEL_TrayInformation, {AppTitle}));
+  EXPECT_TRUE(Exists(OutputOf(sources[0])));
   // Stopped at once: both entries stay, only the first was started.
   EXPECT_EQ(Captions(), sources);
   EXPECT_EQ(EncodedSources(sources), std::vector<std::string>{sources[0]});
@@ -632,8 +636,9 @@ TEST_F(ConversionWindows, SendToTrayHidesBothWindowsAndTheIconBringsThemBack) {
   const std::vector<std::string> sources = ListSources({"tray.avi"});
   bool mainHidden = false, progressHidden = false, iconShown = false, hintDuringBatch = false;
   bool mainBack = false, progressBack = false, iconGone = false, trayExitAsked = false;
+  // Once the file is under way, so that "Stop now" always leaves a partial output.
   TLoopAction tray(
-      [&] { return frmProgress && frmProgress->GetVisible(); },
+      [&] { return frmProgress && frmProgress->GetVisible() && frmProgress->prgStatus->GetPercent() > 0; },
       [&] {
         frmProgress->btnTray->Click();
         mainHidden = !IsWindowVisible(form->Handle());
@@ -665,9 +670,11 @@ TEST_F(ConversionWindows, SendToTrayHidesBothWindowsAndTheIconBringsThemBack) {
   EXPECT_TRUE(iconGone);
   EXPECT_TRUE(hintDuringBatch);
   EXPECT_TRUE(trayExitAsked);
-  // "Stop now" (the prompter's first button) ended the batch with the file still listed.
-  ASSERT_EQ(prompter.Prompts.size(), 1u);
+  // "Stop now" (the prompter's first button) ended the batch with the file still listed; the windows
+  // are back and the icon gone, so a message names the partial output.
+  ASSERT_EQ(prompter.Prompts.size(), 2u);
   EXPECT_EQ(prompter.Prompts[0].Text, IDS_CONVERTING_StopEncoding);
+  EXPECT_EQ(prompter.Prompts[1].Text, FormatText(IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(OutputOf(sources[0]))}));
   EXPECT_EQ(Captions(), sources);
   EXPECT_FALSE(Application->Terminated());
 }
@@ -977,8 +984,8 @@ TEST_F(ConversionWindows, WhileConvertWaitsForTheLastEncoderTheWindowKeepsPainti
 // A request to close the program while a batch runs (the WM_CLOSE that "taskkill" posts to its window)
 // is the progress window's stop question, the real dialog. "Cancel" lets the batch run to its end and
 // the program stay; "Stop now" stops the batch, keeps the stopped file's partial output under its name,
-// says so in the balloon, and then closes the program as it was asked (here, where the window is not the
-// program's main form, closing hides it).
+// says so (in a message, where no tray icon shows the balloon), and then closes the program as it was
+// asked (here, where the window is not the program's main form, closing hides it).
 TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
   const auto fileSize = [](const std::string& path) {
     const TFileSnapshot file = TakeFileSnapshot(path);
@@ -1012,6 +1019,19 @@ TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
           DialogButton(f, c.Answer)->Click();
         },
         CloseActiveQuestion);
+    // Where the stop leaves a partial output, the windows are shown and no tray icon shows the balloon:
+    // the system's message box names it before the program closes.
+    const std::string title = FormatText(IDS_LABEL_TrayInformation, {AppTitle});
+    std::string said;
+    TLoopAction end([&] { return ShownMessageBox(title) != nullptr; },
+                    [&] {
+                      HWND box = ShownMessageBox(title);
+                      said = MessageBoxItemText(box, 0xFFFF);
+                      PostMessageA(box, WM_COMMAND, IDOK, 0);
+                    },
+                    [&] {
+                      if (HWND box = ShownMessageBox(title)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                    });
     form->actConvert->Execute();
     SetPrompter(&prompter);
 
@@ -1023,12 +1043,14 @@ TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
       EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the program stays";
       EXPECT_TRUE(Captions().empty()) << "the batch ran to its end";
       EXPECT_EQ(balloon, IDS_MESSAGEBOX_TrayConvertComplete);
+      EXPECT_FALSE(end.Acted()) << "a whole conversion is said in the balloon alone";
     } else {
       EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the program closes, as it was asked, once the batch has stopped";
       EXPECT_EQ(Captions(), sources);
       EXPECT_EQ(fileSize(OutputOf(sources[0])), 5000) << "the partial output, under its name";
       EXPECT_FALSE(Exists(working));
       EXPECT_EQ(balloon, FormatText(IDS_MESSAGEBOX_TrayPartialOutput, {"long.avi"}));
+      EXPECT_EQ(said, balloon);
     }
     form->Free();
     form = nullptr;
@@ -1141,8 +1163,11 @@ TEST_F(ConversionWindows, TheBatchEndingUnderTheStopQuestionTakesItAwayAndTheCou
     NewForm();
     Options.ShutdownWindowsWhenDone = true;
     Options.ShutdownFlag = 4;
-    // Long enough (about three seconds from its first line) that the question opens while it runs.
-    SetTestEncoderSettings("pace=300;frames=10;log=" + log);
+    // After its first line it waits until the question is seen, then goes on to its end (about three
+    // seconds more): the question opens while it runs, however busy the machine.
+    const std::string asked = dir / "asked";
+    DeleteFileA(asked.c_str());
+    SetTestEncoderSettings("pace=300;frames=10;waitfor=" + asked + ";log=" + log);
     const std::vector<std::string> sources = ListSources({"last.avi"});
     SetPrompter(nullptr);
     bool questionSeen = false, stayed = false, countdownShown = false;
@@ -1159,7 +1184,12 @@ TEST_F(ConversionWindows, TheBatchEndingUnderTheStopQuestionTakesItAwayAndTheCou
           [] {
             if (frmProgress) frmProgress->btnCancel->Click();
           });
-      TLoopAction seen([&] { return ShownMessageForm() != nullptr; }, [&] { questionSeen = true; }, [] {}, 120000);
+      TLoopAction seen([&] { return ShownMessageForm() != nullptr; },
+                       [&] {
+                         questionSeen = true;
+                         WriteFileText(asked, "");
+                       },
+                       [&] { WriteFileText(asked, ""); }, 120000);
       // What a test does when the question stays over the finished batch: it answers "When done" itself,
       // as the user would, and the case fails.
       TLoopAction stays(
@@ -1273,8 +1303,8 @@ TEST_F(ConversionWindows, StopNowBetweenTwoFilesLeavesTheListPaintedUnderTheEndM
 }
 
 // "Stop now" (the real question) with an encoder that is not seen to end within the wait: it may still
-// write, so its working file stays as it is and nothing is put under the output's name; the balloon
-// says where it is.
+// write, so its working file stays as it is and nothing is put under the output's name; the end notice
+// (the balloon, and the message box where no tray icon shows it) says where it is.
 TEST_F(ConversionWindows, StopNowPlacesNothingOfAnEncoderNotSeenToEnd) {
   NewForm();
   SetTestEncoderSettings("mode=hang;keys=0;outputsize=5000;log=" + log);  // it does not take "q"
@@ -1294,14 +1324,28 @@ TEST_F(ConversionWindows, StopNowPlacesNothingOfAnEncoderNotSeenToEnd) {
       });
   TLoopAction answer([] { return ShownMessageForm() != nullptr; },
                      [] { DialogButton(ShownMessageForm(), mbYes)->Click(); }, CloseActiveQuestion);
+  // No tray icon shows the balloon: the system's message box says where the file is.
+  const std::string title = FormatText(IDS_LABEL_TrayInformation, {AppTitle});
+  std::string said;
+  TLoopAction end([&] { return ShownMessageBox(title) != nullptr; },
+                  [&] {
+                    HWND box = ShownMessageBox(title);
+                    said = MessageBoxItemText(box, 0xFFFF);
+                    PostMessageA(box, WM_COMMAND, IDOK, 0);
+                  },
+                  [&] {
+                    if (HWND box = ShownMessageBox(title)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+                  });
   form->actConvert->Execute();
   SetPrompter(&prompter);
 
   ASSERT_TRUE(answer.Acted());
   EXPECT_FALSE(Exists(OutputOf(sources[0])));
   EXPECT_TRUE(Exists(working));
-  EXPECT_EQ(Trim(form->TrayIcon->NotifyData().szInfo),
-            FormatText(IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(working)}));
+  const std::string notice = FormatText(IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(working)});
+  EXPECT_EQ(Trim(form->TrayIcon->NotifyData().szInfo), notice);
+  ASSERT_TRUE(end.Acted()) << "nothing named the file";
+  EXPECT_EQ(said, notice);
   ASSERT_TRUE(PumpMessagesUntil([&] { return !form->Redirector()->Active(); }, 60000));
   EXPECT_FALSE(Exists(OutputOf(sources[0]))) << "its late end placed it";
   EXPECT_EQ(Captions(), sources);

@@ -50,6 +50,7 @@ public:
     std::vector<Message> Messages, Questions;
     std::vector<TProgressUpdate> Updates;
     std::vector<std::pair<std::string, std::string>> Balloons;
+    bool InTray = true;  // whether a tray icon shows the balloons
     std::string TrayHint;
     std::vector<std::string> TrayHints;
     int ProgressCreated = 0, ProgressFreed = 0, ModalShown = 0, Finished = 0, Countdowns = 0;
@@ -80,6 +81,8 @@ public:
     }
     // The same from the message loop, as a click would come (never inside a runner event).
     void PostRequestClose() { PostMessageA(window_, WM_USER + 3, 0, 0); }
+    // The session's end, from the message loop as the system's message comes to the main window.
+    void PostSessionEnd() { PostMessageA(window_, WM_USER + 4, 0, 0); }
     // When set, answers AskQuestion instead of the queue (it may run the message loop meanwhile).
     std::function<int()> AnswerNow;
 
@@ -150,7 +153,11 @@ public:
         TrayHints.push_back(hint);
         if (OnTrayHint) OnTrayHint(hint);
     }
-    void ShowBalloon(const std::string& title, const std::string& text) override { Balloons.push_back({title, text}); }
+    bool ShowBalloon(const std::string& title, const std::string& text) override
+    {
+        Balloons.push_back({title, text});
+        return InTray;
+    }
     void CreateProgress(const std::string& caption, const std::string& stopWhenDoneText) override
     {
         ++ProgressCreated;
@@ -204,6 +211,11 @@ private:
         if (msg == WM_USER + 3) {
             auto* self = reinterpret_cast<FakeConversionHost*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
             if (self && self->Driver) self->RequestClose();
+            return 0;
+        }
+        if (msg == WM_USER + 4) {
+            auto* self = reinterpret_cast<FakeConversionHost*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+            if (self && self->Driver) self->Driver->StopForSessionEnd();
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wp, lp);

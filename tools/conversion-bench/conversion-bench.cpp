@@ -199,8 +199,10 @@ public:
   void SetTrayHint(const std::string& hint) override {
     Timed("SetTrayHint", [&] { TfrmMain::SetTrayHint(hint); });
   }
-  void ShowBalloon(const std::string& title, const std::string& text) override {
-    Timed("ShowBalloon", [&] { TfrmMain::ShowBalloon(title, text); });
+  bool ShowBalloon(const std::string& title, const std::string& text) override {
+    bool shown = false;
+    Timed("ShowBalloon", [&] { shown = TfrmMain::ShowBalloon(title, text); });
+    return shown;
   }
   void RemoveFile(int index) override {
     Timed("RemoveFile", [&] { TfrmMain::RemoveFile(index); });
