@@ -158,6 +158,24 @@ struct TFailureMessageReader {
   static HWND Find() { return ShownMessageBox(IDS_MESSAGEBOX_Oops); }
 };
 
+// The system's message box that says a stopped batch's end where no tray icon shows the balloon: its
+// text is read, and it is closed with OK.
+struct TEndNoticeReader {
+  std::string Said;
+  TLoopAction Look;
+  TEndNoticeReader()
+      : Look([] { return Find() != nullptr; },
+             [this] {
+               HWND h = Find();
+               Said = MessageBoxItemText(h, 0xFFFF);
+               PostMessageA(h, WM_COMMAND, IDOK, 0);
+             },
+             [] {
+               if (HWND h = Find()) PostMessageA(h, WM_COMMAND, IDOK, 0);
+             }) {}
+  static HWND Find() { return ShownMessageBox(FormatText(IDS_LABEL_TrayInformation, {AppTitle})); }
+};
+
 }  // namespace
 
 TEST_F(ConversionWindows, ThreeFilesConvertInListOrderAndLeaveTheListEmpty) {
@@ -1021,17 +1039,7 @@ TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
         CloseActiveQuestion);
     // Where the stop leaves a partial output, the windows are shown and no tray icon shows the balloon:
     // the system's message box names it before the program closes.
-    const std::string title = FormatText(IDS_LABEL_TrayInformation, {AppTitle});
-    std::string said;
-    TLoopAction end([&] { return ShownMessageBox(title) != nullptr; },
-                    [&] {
-                      HWND box = ShownMessageBox(title);
-                      said = MessageBoxItemText(box, 0xFFFF);
-                      PostMessageA(box, WM_COMMAND, IDOK, 0);
-                    },
-                    [&] {
-                      if (HWND box = ShownMessageBox(title)) PostMessageA(box, WM_COMMAND, IDOK, 0);
-                    });
+    TEndNoticeReader end;
     form->actConvert->Execute();
     SetPrompter(&prompter);
 
@@ -1043,14 +1051,14 @@ TEST_F(ConversionWindows, ACloseRequestDuringABatchIsTheStopQuestion) {
       EXPECT_TRUE(IsWindowVisible(form->Handle())) << "the program stays";
       EXPECT_TRUE(Captions().empty()) << "the batch ran to its end";
       EXPECT_EQ(balloon, IDS_MESSAGEBOX_TrayConvertComplete);
-      EXPECT_FALSE(end.Acted()) << "a whole conversion is said in the balloon alone";
+      EXPECT_FALSE(end.Look.Acted()) << "a whole conversion is said in the balloon alone";
     } else {
       EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the program closes, as it was asked, once the batch has stopped";
       EXPECT_EQ(Captions(), sources);
       EXPECT_EQ(fileSize(OutputOf(sources[0])), 5000) << "the partial output, under its name";
       EXPECT_FALSE(Exists(working));
       EXPECT_EQ(balloon, FormatText(IDS_MESSAGEBOX_TrayPartialOutput, {"long.avi"}));
-      EXPECT_EQ(said, balloon);
+      EXPECT_EQ(end.Said, balloon);
     }
     form->Free();
     form = nullptr;
@@ -1325,17 +1333,7 @@ TEST_F(ConversionWindows, StopNowPlacesNothingOfAnEncoderNotSeenToEnd) {
   TLoopAction answer([] { return ShownMessageForm() != nullptr; },
                      [] { DialogButton(ShownMessageForm(), mbYes)->Click(); }, CloseActiveQuestion);
   // No tray icon shows the balloon: the system's message box says where the file is.
-  const std::string title = FormatText(IDS_LABEL_TrayInformation, {AppTitle});
-  std::string said;
-  TLoopAction end([&] { return ShownMessageBox(title) != nullptr; },
-                  [&] {
-                    HWND box = ShownMessageBox(title);
-                    said = MessageBoxItemText(box, 0xFFFF);
-                    PostMessageA(box, WM_COMMAND, IDOK, 0);
-                  },
-                  [&] {
-                    if (HWND box = ShownMessageBox(title)) PostMessageA(box, WM_COMMAND, IDOK, 0);
-                  });
+  TEndNoticeReader end;
   form->actConvert->Execute();
   SetPrompter(&prompter);
 
@@ -1344,8 +1342,8 @@ TEST_F(ConversionWindows, StopNowPlacesNothingOfAnEncoderNotSeenToEnd) {
   EXPECT_TRUE(Exists(working));
   const std::string notice = FormatText(IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(working)});
   EXPECT_EQ(Trim(form->TrayIcon->NotifyData().szInfo), notice);
-  ASSERT_TRUE(end.Acted()) << "nothing named the file";
-  EXPECT_EQ(said, notice);
+  ASSERT_TRUE(end.Look.Acted()) << "nothing named the file";
+  EXPECT_EQ(end.Said, notice);
   ASSERT_TRUE(PumpMessagesUntil([&] { return !form->Redirector()->Active(); }, 60000));
   EXPECT_FALSE(Exists(OutputOf(sources[0]))) << "its late end placed it";
   EXPECT_EQ(Captions(), sources);
