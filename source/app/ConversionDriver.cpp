@@ -655,9 +655,10 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     case TSourceHold::InUse:
         if (Options.DeleteFileAfterProcessing) batch_.Notes.SourcesKept.push_back({name, Texts.IDS_MESSAGEBOX_SourceInUse});
         break;
-    case TSourceHold::Gone: batch_.Notes.SourcesWent.push_back({name, Texts.IDS_MESSAGEBOX_SourceRemovedMeanwhile}); break;
+    case TSourceHold::Gone:
     case TSourceHold::Replaced:
-        batch_.Notes.SourcesWent.push_back({name, Texts.IDS_MESSAGEBOX_SourceReplacedMeanwhile});
+        batch_.Notes.SourcesWent.push_back({name, source == TSourceHold::Gone ? Texts.IDS_MESSAGEBOX_SourceRemovedMeanwhile
+                                                                              : Texts.IDS_MESSAGEBOX_SourceReplacedMeanwhile});
         break;
     case TSourceHold::Written: break;
     }
@@ -964,8 +965,8 @@ std::string TConversionDriver::DeleteReason(unsigned long error) const
 
 void TConversionDriver::NoteWorkingFilesLeft()
 {
-    // One look at the output folder (every output of a batch goes to one), once it is over: whatever
-    // stands there under a working name that this batch did not make and that nobody holds.
+    // One look at each output folder the batch's files went to, once it is over: whatever stands there
+    // under a working name that this batch did not make and that nobody holds.
     std::set<std::string> folders;
     for (const TBatch::TFile& f : batch_.Files)
         if (f.Taken) folders.insert(ExtractFilePath(ExpandFileName(OutputFileOf(f.Source, batch_.OutputExt))));

@@ -220,7 +220,7 @@ private:
     // kept under the output's name (or, that name taken, beside it). An encoder (or a program it started)
     // not seen to end may still write, and its working file is left as it is.
     void StopRunningFile();
-    // The files under working names in the batch's output folder that it did not make go to its notes.
+    // The files under working names in the batch's output folders that it did not make go to its notes.
     void NoteWorkingFilesLeft();
     // A delete's code as the user reads it.
     std::string DeleteReason(unsigned long error) const;
