@@ -479,10 +479,16 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
   bool refused = false;
   struct TCase {
     const char* Name;
-    std::function<void()> Change;  // while the encoder runs
+    std::function<void()> Change;  // through Windows, while the encoder runs
+    // A Linux command, run on the Linux side as soon as ffmpeg has written the first 100 kB of its
+    // file: ffmpeg converts long.avi in seconds, and its progress may reach the program only after that.
+    std::string LinuxChange;
     bool OutputKept;
     std::string Said;  // the message holds this line
   };
+  const std::string newer = ShellQuote(UnixPathOf(dir / "newer.avi"));
+  // The pattern names this test's output but does not match the shell that runs pkill.
+  const std::string ffmpeg = ShellQuote(StringReplaceAll(UnixPathOf(WorkingNameOf(output)), ".orvane-", "[.]orvane-"));
   const TCase cases[] = {
       // Through Windows the source is held: a recording that would go on writing it is refused.
       {"a recording that would go on through Windows",
@@ -490,27 +496,28 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
          refused = CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr) ==
                    INVALID_HANDLE_VALUE;
        },
-       true, ""},
+       "", true, ""},
       // A Linux program is no Windows program: nothing stops it.
-      {"a recording written on outside Wine",
-       [&] { RunUnixCommand("head -c 1048576 /dev/zero >> " + unixSource); }, false,
+      {"a recording written on outside Wine", [] {}, "head -c 1048576 /dev/zero >> " + unixSource, false,
        "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceChanged},
       // Removed outside Wine: ffmpeg read on the file it had open, so the output is whole and kept.
-      {"removed outside Wine", [&] { RunUnixCommand("rm -f " + unixSource); }, true,
+      {"removed outside Wine", [] {}, "rm -f " + unixSource, true,
        "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceRemovedMeanwhile},
-      {"a newer version moved over it outside Wine",
-       [&] {
-         CopyFileA((MediaFolder() + "clip.avi").c_str(), (dir / "newer.avi").c_str(), FALSE);
-         RunUnixCommand("mv -f " + ShellQuote(UnixPathOf(dir / "newer.avi")) + " " + unixSource);
-       },
-       true, "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceReplacedMeanwhile},
-      {"the encoder ended from outside",
-       [&] {
-         // The pattern names this test's output but does not match the shell that runs pkill.
-         const std::string pattern = StringReplaceAll(UnixPathOf(WorkingNameOf(output)), ".orvane-", "[.]orvane-");
-         RunUnixCommand("pkill -KILL -f " + ShellQuote(pattern));
-       },
-       false, "\r\nfilm.avi: " + FormatText(IDS_MESSAGEBOX_EncoderEndedEarly, {""}).substr(0, 40)},
+      {"a newer version moved over it outside Wine", [] {}, "mv -f " + newer + " " + unixSource, true,
+       "\r\nfilm.avi: " + IDS_MESSAGEBOX_SourceReplacedMeanwhile},
+      {"the encoder ended from outside", [] {}, "pkill -KILL -f " + ffmpeg, false,
+       "\r\nfilm.avi: " + FormatText(IDS_MESSAGEBOX_EncoderEndedEarly, {""}).substr(0, 40)},
+  };
+  // The Linux change waits in a script of its own: a command line that named the working file would be
+  // taken for ffmpeg's.
+  const std::string working = ShellQuote(UnixPathOf(WorkingNameOf(output)));
+  const auto armLinuxChange = [&](const std::string& command) {
+    const std::string script = "n=0; until [ \"$(stat -c %s " + working + " 2>/dev/null || echo 0)\" -gt 100000 ]; do " +
+                               "n=$((n + 1)); [ $n -lt 12000 ] || exit; sleep 0.01; done; " + command + "\n";
+    ASSERT_TRUE(WriteWholeFile(dir / "change.sh", script));
+    const TUnixCommandResult run =
+        RunUnixCommand("( sh " + ShellQuote(UnixPathOf(dir / "change.sh")) + " ) > /dev/null 2>&1 < /dev/null &");
+    ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output;
   };
   form = new TfrmMain(Application);
   form->Show();
@@ -524,6 +531,8 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
     prompter.Prompts.clear();
     refused = false;
+    CopyFileA((MediaFolder() + "clip.avi").c_str(), (dir / "newer.avi").c_str(), FALSE);
+    if (!c.LinuxChange.empty()) ASSERT_NO_FATAL_FAILURE(armLinuxChange(c.LinuxChange));
     TLoopAction change([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 0; }, c.Change, [] {
       if (frmProgress) frmProgress->btnCancel->Click();
     }, 120000);
