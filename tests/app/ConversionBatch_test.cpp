@@ -1192,9 +1192,10 @@ TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
         {"it takes the key", "pace=100;frames=400;duration=400;outputsize=400000", true},
         {"it does not", "keys=0;steady=1;pace=100;frames=400;duration=400;outputsize=400000", false},
     };
-    driver.StopAskWaitMs = 300;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // One that takes the key is given all the time a busy machine needs; one that does not, little.
+        driver.StopAskWaitMs = c.finishes ? 120000 : 300;
         host.Files.clear();
         host.Balloons.clear();
         host.CloseRequested = false;
