@@ -44,6 +44,7 @@ struct TRunReport {
     bool DurationEstimated = false;  // it knew the source's length only by an estimate
     int64_t PositionMs = 0;          // its last position in the output (0: none)
     bool WroteNothing = false;       // it said that it encoded nothing into the output
+    bool SaidFinished = false;       // it said that it finished its output (its closing report)
 };
 
 // The batch's counts and the progress of the file being converted: what the progress window shows.
@@ -88,6 +89,7 @@ enum class TBatchPhase {
     Idle,      // no batch
     Encoding,  // the current file's encoder runs; its lines are read
     Between,   // no encoder runs: the next file's start is on its way
+    Stopping,  // the batch was stopped: its encoder's last lines are read, and its end is waited for
     Finished,  // the batch has ended; late events of its encoder are ignored
 };
 
@@ -140,8 +142,18 @@ struct TBatch {
     // Every working file the batch made (FilePathKey): whatever of them stays is this batch's own and is
     // never named as a file it did not make.
     std::set<std::string> WorkingFilesMade;
+    // Files the batch meant to delete or remove whose deletion the system held back until another program
+    // lets them go: looked at again at the batch's end, and noted under `Kind` where they are still there.
+    struct TDeletionHeldBack {
+        std::vector<TFailedFile> TBatchNotes::*Kind;
+        std::string Name, Path;
+        TFileIdentity Identity;
+    };
+    std::vector<TDeletionHeldBack> DeletionsHeldBack;
     THeldDisplay Held;
     std::string PartialOutput;  // "Stop now" left this output partial
+    // "Stop now" left what the encoder wrote, which does not open as media, under this working name.
+    std::string UnplayableOutput;
     // "Stop now" found the encoder still running after the wait: it may still write this working file,
     // which is left as it is.
     std::string UnendedOutput;

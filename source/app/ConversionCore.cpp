@@ -257,10 +257,7 @@ std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, cons
     return FormatText(texts.IDS_MESSAGEBOX_RangeStartsAfterEnd, {MillisecondsToTimeText(range.StartMs), MillisecondsToTimeText(sourceMs)});
 }
 
-bool MarkedlyShorter(int64_t outputMs, int64_t askedMs)
-{
-    return askedMs - outputMs > std::max(ShortOutputSlackMs, askedMs * ShortOutputPercent / 100);
-}
+bool MarkedlyShorter(int64_t outputMs, int64_t askedMs) { return askedMs - outputMs > ShortOutputSlackMs; }
 
 namespace {
 
@@ -323,6 +320,12 @@ TOutputLook LookAtOutput(const std::string& path)
         return true;
     }();
     return look;
+}
+
+bool OpensAsMedia(const std::string& path)
+{
+    const TOutputLook look = LookAtOutput(path);
+    return !look.HoldsNoStream && (look.Video || look.Audio) && look.DurationMs > 0;
 }
 
 std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,

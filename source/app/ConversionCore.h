@@ -93,14 +93,14 @@ int64_t AskedLengthMs(int64_t sourceMs, const TTimeRange& range);
 std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, const TConversionTexts& texts);
 
 // How much shorter than asked an output may be and still be whole: encoders end on a frame, round the
-// length to their frame rate and drop or pad a little sound at either end. An output shorter by more
-// than ShortOutputSlackMs and more than ShortOutputPercent of the length asked is a failed conversion
-// (a damaged source that the encoder could read only in part, a container whose header cannot describe
-// all that was written). Whole outputs of every profile choice, of odd, silent and picture-less sources
-// and of sources of 2 and 25 hours fell short by 121 ms at most (an MPEG file of a 1-second clip, 0.88
-// of it), most by a frame or none: the margin leaves four times that and more.
+// length to their frame rate and drop or pad a little sound at either end. Whole outputs of every profile
+// choice, of odd, silent and picture-less sources and of sources of 2 and 25 hours fell short by 121 ms
+// at most (an MPEG file of a 1-second clip, 0.88 of it), most by a frame or none, whatever their length:
+// the margin leaves four times that. An output shorter than that is no whole conversion (a damaged source
+// that the encoder could read only in part, a run that was cut short, a container whose header cannot
+// describe all that was written), however long the part asked for: a film of two hours that lacks a
+// minute is not whole.
 const int64_t ShortOutputSlackMs = 500;
-const int64_t ShortOutputPercent = 20;
 bool MarkedlyShorter(int64_t outputMs, int64_t askedMs);
 
 // What the media library reads in an output, in one open of the file (a Flash file of sound alone: what
@@ -117,6 +117,10 @@ struct TOutputLook {
 };
 // A file the library cannot read, or a missing library, tells nothing: no stream missing, no length.
 TOutputLook LookAtOutput(const std::string& path);
+// Whether the file opens as media: the library reads a picture or a sound stream in it, and a length.
+// What an encoder that was ended at once left (an MP4 file without its index, an AVI file without its
+// header's counts) does not.
+bool OpensAsMedia(const std::string& path);
 
 // The judgement on an output whose encoder ended well: why it is no result, or empty when it is one.
 // It fails when the range starts at or after the source's end; when it holds nothing to see or hear,

@@ -21,6 +21,38 @@ std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const
     return MadeOutputFailure(output, asked, texts, run.PositionMs, run.WroteNothing);
 }
 
+namespace {
+
+// Encoders end with these codes only when something ended them: ffmpeg with 255 when a signal stopped
+// it, the shell with 128 and the signal's number when it was killed.
+bool EndedFromOutside(DWORD exitCode) { return exitCode == 255 || (exitCode > 128 && exitCode <= 128 + 64); }
+
+}  // namespace
+
+TEndKind KindOfEnd(const TEncoderEnd& end)
+{
+    if (!end.ReaderError.empty()) return TEndKind::Failed;
+    if (end.WriterOutlived || EndedFromOutside(end.ExitCode)) return TEndKind::EndedEarly;
+    if (end.ExitCode != 0) return TEndKind::Failed;
+    return end.SaidFinished ? TEndKind::Finished : TEndKind::EndedEarly;
+}
+
+std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
+{
+    switch (KindOfEnd(end)) {
+    case TEndKind::Finished: return std::string();
+    case TEndKind::EndedEarly:
+        if (end.ExitCode != 0) return FormatText(texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(end.ExitCode)});
+        // 0 tells nothing: a program ended from outside may end with it.
+        return end.WriterOutlived ? texts.IDS_MESSAGEBOX_EncoderCutShort : texts.IDS_MESSAGEBOX_EncoderNoClosingReport;
+    case TEndKind::Failed: break;
+    }
+    // The encoder's own last word on it, where it said one.
+    if (!end.ErrorLine.empty()) return end.ErrorLine;
+    if (!end.ReaderError.empty()) return end.ReaderError;
+    return FormatText(texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(end.ExitCode)});
+}
+
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
 {
     return [] { return NowDays(); };
@@ -148,10 +180,22 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
     outputs.clear();
     checked.SourceKeys.clear();
     checked.ListedKeys.clear();
+    std::map<std::string, std::string> listedAs;  // each key, with the first entry known by it
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string source = host_.FileCaption(i);
         std::vector<std::string>& keys = checked.SourceKeys[source];
         keys = FileKeys(source);
+        // One file listed twice (by its long and its short name, by a link): its runs would hold it
+        // against each other, and the second would convert what the first may have deleted.
+        for (const std::string& key : keys) {
+            const auto first = listedAs.find(key);
+            if (first != listedAs.end() && first->second != source) {
+                host_.ShowMessage(FormatText(Texts.IDS_MESSAGEBOX_SameFileTwice, {first->second, source}),
+                                  Texts.IDS_MESSAGEBOX_DifferTitle, MB_OK | MB_ICONINFORMATION);
+                return false;
+            }
+            listedAs.emplace(key, source);
+        }
         sources.insert(keys.begin(), keys.end());
         checked.ListedKeys.insert(keys.begin(), keys.end());
     }
@@ -298,12 +342,15 @@ int TConversionDriver::StartConversion(const std::string& ext)
     std::string end = Texts.IDS_MESSAGEBOX_TrayConvertComplete;
     if (stopped && !batch_.UnendedOutput.empty())
         end = FormatText(Texts.IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(batch_.UnendedOutput)});
+    else if (stopped && !batch_.UnplayableOutput.empty())
+        end = FormatText(Texts.IDS_MESSAGEBOX_TrayUnplayablePartial, {ExtractFileName(batch_.UnplayableOutput)});
     else if (stopped)
         end = batch_.PartialOutput.empty()
                   ? Texts.IDS_MESSAGEBOX_TrayConvertStopped
                   : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.PartialOutput)});
     // What the batch left as it was though the user may expect otherwise (sources kept, files under
     // working names it did not make) is said with its end.
+    NoteDeletionsHeldBack();
     NoteWorkingFilesLeft();
     const std::string notes = BatchNotes(Texts, batch_.Notes);
     const std::string withNotes = notes.empty() ? std::string() : "\r\n\r\n" + notes;
@@ -320,7 +367,8 @@ int TConversionDriver::StartConversion(const std::string& ext)
         const std::string title = FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle});
         // A file the stop left under the output's name, or under its working name, must not go unsaid
         // where no tray icon shows the balloon: it could be taken for a whole conversion.
-        const bool leftPart = stopped && !(batch_.PartialOutput.empty() && batch_.UnendedOutput.empty());
+        const bool leftPart = stopped && !(batch_.PartialOutput.empty() && batch_.UnendedOutput.empty() &&
+                                           batch_.UnplayableOutput.empty());
         if (!host_.ShowBalloon(title, end) && leftPart && !batch_.Closing)
             host_.ShowMessage(end, title, MB_OK | MB_ICONINFORMATION);
     }
@@ -508,14 +556,19 @@ std::string TConversionDriver::WorkingFileLost(TFileRun& file) const
 {
     if (!file.Working.Made() || file.Working.IsUnderItsName()) return std::string();
     // Whatever is under the working name now is none of the run's: it stays, and so does the file the
-    // run made, wherever it went. The reason names it by the working name.
+    // run made, wherever it went. The reason names it by where the system says it is now, else by the
+    // working name it went with.
+    const bool named = file.Working.StillNamed();
+    std::string now = file.Working.WhereItIsNow();
+    if (now.empty() || SameFilePath(now, file.Working.Path()) || !StillThere(now, file.Working.Identity()))
+        now = ExtractFileName(file.Working.Path());
     file.Working.Release();
     TFileIdentity folder;
     const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
+    // A folder moved away takes the file along (it still has a name); one removed takes it with it.
+    if ((!folderThere && named) || (folderThere && !(folder == file.OutputFolder)))
+        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved, {FolderOfOutput(file.Output), now});
     if (!folderThere) return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
-    if (!(folder == file.OutputFolder))
-        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved,
-                          {FolderOfOutput(file.Output), ExtractFileName(file.Working.Path())});
     return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
 }
 
@@ -563,6 +616,7 @@ void TConversionDriver::ParseEncoderOutput(TRedirector* sender, const char* buff
     if (batch_.Held.ShowWithOutput) ShowHeldProgress();  // the last file's end comes before this one's output
     const bool exited = sender ? sender->Exited() : runner_.Exited();
     if (exited) batch_.Held.Holding = true;  // its last words: shown once the next file has started
+    outputBytes_ += size;
     parser_.Feed(buffer, size, exited);
 }
 
@@ -578,22 +632,19 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     // The encoder's process may end before the programs it started have finished its file (the encoder
     // bridge ended from outside, while its ffmpeg writes on): the file is looked at only once they have,
     // and a run that ended so ended early, whatever its exit code.
+    const TRedirector& runner = sender ? *sender : runner_;
     const bool writerOutlived = file.Working.BeingWritten();
-    const std::string endedEarly = FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)});
     if (writerOutlived && !WaitForWriterEnd(file.Working)) {
         file.Working.Release();  // it may still be written: it stays as it is, and the reason names it
-        FileEnded(true, endedEarly + " " +
+        FileEnded(true, EndReason(EndOfRun(runner, exitCode, true), Texts) + " " +
                             FormatText(Texts.IDS_MESSAGEBOX_WriterNotEnded, {ExtractFileName(file.Working.Path())}));
         return;
     }
     file.Working.NoteEncoderEnded();  // known from here also by its size and last write
     file.Run = parser_.Report();
-    const TRedirector& runner = sender ? *sender : runner_;
-    if (writerOutlived || exitCode != 0 || !runner.ReaderError().empty() ||
-        OutputFileMissingOrEmpty(file.Working.Path())) {
-        const std::string lost = WorkingFileLost(file);
-        const std::string failure = writerOutlived ? endedEarly : FailureReason(runner, exitCode);
-        FileEnded(true, lost.empty() ? failure : lost);
+    const TEncoderEnd end = EndOfRun(runner, exitCode, writerOutlived);
+    if (KindOfEnd(end) != TEndKind::Finished || OutputFileMissingOrEmpty(file.Working.Path())) {
+        FileEnded(true, EndedRunFailure(file, end));
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
@@ -624,6 +675,44 @@ std::string TConversionDriver::FinishEndedRun(TFileRun& file)
     return failure.empty() ? TakeResult(file) : failure;
 }
 
+TEncoderEnd TConversionDriver::EndOfRun(const TRedirector& runner, DWORD exitCode, bool writerOutlived) const
+{
+    TEncoderEnd end;
+    end.ExitCode = exitCode;
+    end.SaidFinished = parser_.SaidFinished;
+    end.WriterOutlived = writerOutlived;
+    end.ReaderError = runner.ReaderError();
+    end.ErrorLine = parser_.Errors.LastErrorLine();
+    return end;
+}
+
+std::string TConversionDriver::EndedRunFailure(TFileRun& file, const TEncoderEnd& end)
+{
+    switch (KindOfEnd(end)) {
+    case TEndKind::EndedEarly: return UnfinishedRunReason(file, EndReason(end, Texts));
+    case TEndKind::Failed: {
+        const std::string lost = WorkingFileLost(file);
+        return lost.empty() ? EndReason(end, Texts) : lost;
+    }
+    case TEndKind::Finished: break;
+    }
+    if (OutputFileMissingOrEmpty(file.Working.Path())) {
+        const std::string lost = WorkingFileLost(file);
+        return lost.empty() ? Texts.IDS_MESSAGEBOX_NoOutputFile : lost;
+    }
+    return FinishEndedRun(file);
+}
+
+std::string TConversionDriver::UnfinishedRunReason(TFileRun& file, const std::string& why)
+{
+    const std::string lost = WorkingFileLost(file);
+    if (!lost.empty()) return lost;
+    if (OutputFileMissingOrEmpty(file.Working.Path())) return why;  // nothing written: it goes
+    // What it wrote may be of use to the user, and is no result: it stays under the name that says so.
+    file.Working.Release();
+    return why + " " + FormatText(Texts.IDS_MESSAGEBOX_UnfinishedLeftAs, {ExtractFileName(file.Working.Path())});
+}
+
 std::string TConversionDriver::JudgeEndedRun(TFileRun& file)
 {
     // Only the file made for this run is judged and placed: whatever else is under its name now is
@@ -639,30 +728,42 @@ std::string TConversionDriver::JudgeEndedRun(TFileRun& file)
 std::string TConversionDriver::TakeResult(TFileRun& file)
 {
     // Held from its run's start: only a program outside the system's sharing can have changed it.
-    unsigned long inUse = 0;
-    const TSourceHold::TState source = file.Source.Settle(&inUse);
+    unsigned long refused = 0;
+    const TSourceHold::TState source = file.Source.Settle(&refused);
     if (source == TSourceHold::Written) return Texts.IDS_MESSAGEBOX_SourceChanged;
     const TPlacement placed = PlaceWorkingFile(file, true);
     if (placed.Path.empty())
         return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
-    if (!placed.UnderOutputName(file.Output)) return OutputNotPlacedReason(file, placed);  // the source stays
-    // The output was made from the file held all along, whatever is under its name now.
+    NoteSourceWent(file, source);
     const std::string name = ExtractFileName(file.Input);
+    const bool stays = source == TSourceHold::Unchanged || source == TSourceHold::InUse ||
+                       source == TSourceHold::NotDeletable;
+    if (!placed.UnderOutputName(file.Output)) {
+        // A whole output is a conversion wherever it was kept; its source stays beside it, as the user
+        // looks for the output under its own name.
+        std::string reason = ReasonWithFileNames(OutputNotPlacedReason(file, placed), {file.Output, file.Input});
+        if (Options.DeleteFileAfterProcessing && stays) reason += " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside;
+        batch_.Notes.OutputsKeptAside.push_back({name, reason});
+        return std::string();
+    }
+    if (!Options.DeleteFileAfterProcessing) return std::string();
     switch (source) {
-    case TSourceHold::Unchanged:
-        if (Options.DeleteFileAfterProcessing) DeleteSource(file.Source, file.Input);
+    case TSourceHold::Unchanged: DeleteSource(file.Source, file.Input); break;
+    case TSourceHold::InUse: batch_.Notes.SourcesKept.push_back({name, Texts.IDS_MESSAGEBOX_SourceInUse}); break;
+    case TSourceHold::NotDeletable:
+        batch_.Notes.SourcesKept.push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(refused)})});
         break;
-    case TSourceHold::InUse:
-        if (Options.DeleteFileAfterProcessing) batch_.Notes.SourcesKept.push_back({name, Texts.IDS_MESSAGEBOX_SourceInUse});
-        break;
-    case TSourceHold::Gone:
-    case TSourceHold::Replaced:
-        batch_.Notes.SourcesWent.push_back({name, source == TSourceHold::Gone ? Texts.IDS_MESSAGEBOX_SourceRemovedMeanwhile
-                                                                              : Texts.IDS_MESSAGEBOX_SourceReplacedMeanwhile});
-        break;
-    case TSourceHold::Written: break;
+    default: break;  // gone or replaced: said above
     }
     return std::string();
+}
+
+void TConversionDriver::NoteSourceWent(const TFileRun& file, TSourceHold::TState source)
+{
+    if (source != TSourceHold::Gone && source != TSourceHold::Replaced) return;
+    batch_.Notes.SourcesWent.push_back({ExtractFileName(file.Input), source == TSourceHold::Gone
+                                                                         ? Texts.IDS_MESSAGEBOX_SourceRemovedMeanwhile
+                                                                         : Texts.IDS_MESSAGEBOX_SourceReplacedMeanwhile});
 }
 
 TPlacement TConversionDriver::PlaceWorkingFile(TFileRun& file, bool whole)
@@ -675,8 +776,8 @@ TPlacement TConversionDriver::PlaceWorkingFile(TFileRun& file, bool whole)
 std::string TConversionDriver::OutputNotPlacedReason(const TFileRun& file, const TPlacement& placed) const
 {
     // A whole output is never lost for its name: it is kept beside it, or under its working name.
-    if (placed.WorkingFileHeld)
-        return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileHeld,
+    if (placed.WorkingFileHeld || placed.WorkingFileRefused)
+        return FormatText(placed.WorkingFileHeld ? Texts.IDS_MESSAGEBOX_WorkingFileHeld : Texts.IDS_MESSAGEBOX_WorkingFileNotMoved,
                           {ExtractFileName(file.Output), SystemReason(placed.Error), ExtractFileName(placed.Path)});
     std::string reason;
     if (placed.Error != 0 && placed.Name == TOutputName::Agreed)
@@ -693,17 +794,44 @@ std::string TConversionDriver::OutputNotPlacedReason(const TFileRun& file, const
 void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& path)
 {
     unsigned long error = 0;
-    std::string kept;  // why the source stays
+    const std::string name = ExtractFileName(path);
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
     case TSourceHold::Refused:
-        kept = error == DeleteNotCarriedOut ? Texts.IDS_MESSAGEBOX_DeleteNotCarriedOut
-                                            : FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(error)});
-        break;
-    case TSourceHold::Undecidable: kept = FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path}); break;
+        NoteNotDeleted(&TBatchNotes::SourcesKept, name, path, source.Before().Identity, error);
+        return;
+    case TSourceHold::Undecidable:
+        batch_.Notes.SourcesKept.push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
+        return;
     case TSourceHold::NotHeld: return;  // TakeResult has said why
     }
-    batch_.Notes.SourcesKept.push_back({ExtractFileName(path), kept});
+}
+
+void TConversionDriver::RemoveWorkingFile(TFileRun& file)
+{
+    const std::string& path = file.Working.Path();
+    const TFileIdentity identity = file.Working.Identity();
+    // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
+    const unsigned long stays = file.Working.Remove();
+    if (stays != 0) NoteNotDeleted(&TBatchNotes::OwnFilesLeft, ExtractFileName(path), path, identity, stays);
+}
+
+void TConversionDriver::NoteNotDeleted(std::vector<TFailedFile> TBatchNotes::*kind, const std::string& name,
+                                       const std::string& path, const TFileIdentity& identity, unsigned long code)
+{
+    if (code == DeletePending)
+        batch_.DeletionsHeldBack.push_back({kind, name, path, identity});
+    else
+        (batch_.Notes.*kind).push_back({name, DeleteReason(code)});
+}
+
+void TConversionDriver::NoteDeletionsHeldBack()
+{
+    // The other program may have let the file go since, and the system then carried out the deletion.
+    for (const TBatch::TDeletionHeldBack& held : batch_.DeletionsHeldBack)
+        if (StillThere(held.Path, held.Identity))
+            (batch_.Notes.*held.Kind).push_back({held.Name, Texts.IDS_MESSAGEBOX_DeletePending});
+    batch_.DeletionsHeldBack.clear();
 }
 
 void TConversionDriver::SettleUnjudged()
@@ -714,25 +842,6 @@ void TConversionDriver::SettleUnjudged()
     const std::string failure = FinishEndedRun(file);
     SettleFile(file, !failure.empty(), failure);
     CountBytesDone(file.Bytes);
-}
-
-namespace {
-
-// Encoders end with these codes only when something ended them: ffmpeg with 255 when a signal stopped
-// it, the shell with 128 and the signal's number when it was killed.
-bool EndedFromOutside(DWORD exitCode) { return exitCode == 255 || (exitCode > 128 && exitCode <= 128 + 64); }
-
-}  // namespace
-
-// What the user is told about a failed run whose working file is still where it was made (one that is not
-// is said by WorkingFileLost): the encoder's own last word on it where it said one.
-std::string TConversionDriver::FailureReason(const TRedirector& runner, DWORD exitCode) const
-{
-    if (EndedFromOutside(exitCode)) return FormatText(Texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(exitCode)});
-    if (!parser_.Errors.LastErrorLine().empty()) return parser_.Errors.LastErrorLine();
-    if (!runner.ReaderError().empty()) return runner.ReaderError();
-    if (exitCode != 0) return FormatText(Texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(exitCode)});
-    return Texts.IDS_MESSAGEBOX_NoOutputFile;
 }
 
 int TConversionDriver::EntryOf(const std::string& source) const
@@ -776,9 +885,7 @@ void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::strin
             !file.Working.Held() ? reason
                                  : StringReplaceAll(StringReplaceAll(reason, working, file.Output),
                                                     ExtractFileName(working), ExtractFileName(file.Output));
-        // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
-        const unsigned long stays = file.Working.Remove();
-        if (stays != 0) batch_.Notes.OwnFilesLeft.push_back({ExtractFileName(working), DeleteReason(stays)});
+        RemoveWorkingFile(file);
         const std::string name = ExtractFileName(file.Input);
         batch_.Failed.push_back({name, ReasonAfterName(ReasonWithFileNames(named, {file.Output, file.Input}), name)});
         if (entry >= 0) host_.FileFailed(entry);
@@ -828,8 +935,12 @@ void TConversionDriver::EndBatch()
 void TConversionDriver::CloseBatch()
 {
     SettleUnjudged();  // it ended well before the stop came
-    batch_.Phase = TBatchPhase::Finished;  // the end of the encoder ended here is no file's end
-    if (runner_.Active()) StopRunningFile();
+    // The end of the encoder stopped here is no file's end for the batch: it is settled here.
+    if (runner_.Active()) {
+        batch_.Phase = TBatchPhase::Stopping;
+        StopRunningFile();
+    }
+    batch_.Phase = TBatchPhase::Finished;
     // What the stop settled is shown before the batch's end is: a list held since the last file's end
     // would stay unpainted under the end message and the countdown.
     ShowHeldProgress();
@@ -837,32 +948,80 @@ void TConversionDriver::CloseBatch()
 
 void TConversionDriver::StopRunningFile()
 {
-    // Asked as an encoder with FFmpeg's command line is asked, by its key "q": it then finishes its output
-    // and ends by itself. Ended only when it does not within StopAskWaitMs.
-    if (!runner_.WriteInput("q") || !WaitForRunnerEnd(StopAskWaitMs)) {
-        try {
-            runner_.Terminate(0);
-        } catch (const Exception&) {
-            // it ended on its own meanwhile
-        }
-    }
     TFileRun& file = batch_.Current;
-    if (!WaitForRunnerEnd(StopWaitMs) || (file.Working.BeingWritten() && !WaitForWriterEnd(file.Working))) {
+    // An end that came before the stop (its closing report, or the process's end) is the encoder's own.
+    const bool endedByItself = runner_.Exited() || parser_.SaidFinished;
+    if (!endedByItself) AskEncoderToStop(file);
+    const bool ended = WaitForRunnerEnd(StopWaitMs);
+    const bool writerOutlived = ended && file.Working.BeingWritten();
+    if (!ended || (writerOutlived && !WaitForWriterEnd(file.Working))) {
         // It, or a program it started, may still be writing: its working file is neither moved nor
         // removed, and the user is told where it is (unless a later look sees it end).
         batch_.UnendedOutput = file.Working.Path();
         return;
     }
     batch_.UnendedOutput.clear();
+    parser_.Flush();
     DeleteDirectShowScript();
     file.Working.NoteEncoderEnded();
+    file.Run = parser_.Report();
+    const TEncoderEnd end = EndOfRun(runner_, runner_.ExitCode(), writerOutlived);
+    // Judged by what the encoder said, not by the button: one that had finished, or finished all that was
+    // asked as the stop came, made a whole output.
+    if (endedByItself || (KindOfEnd(end) == TEndKind::Finished && ReachedItsEnd(file))) {
+        const std::string failure = EndedRunFailure(file, end);
+        SettleFile(file, !failure.empty(), failure);
+        return;
+    }
+    NoteSourceWent(file, file.Source.Settle());
+    if (!file.Working.IsUnderItsName()) return;  // gone with its folder, or taken: not the run's to place
     // The user chose to stop: what the encoder wrote so far stays, under the output's own name where
-    // that is free, else beside it: a partial output never replaces a file, not even one the user agreed
-    // to overwrite with a whole one. Only the file made for this run is placed.
-    if (file.Working.IsUnderItsName() && !OutputFileMissingOrEmpty(file.Working.Path()))
+    // that is free, else beside it (a partial output never replaces a file, not even one the user agreed
+    // to overwrite with a whole one), where it opens as media: the encoder finished it as it stopped, or
+    // the media library reads it. What does not stays under its working name, which says what it is.
+    if (OutputFileMissingOrEmpty(file.Working.Path()))
+        RemoveWorkingFile(file);
+    else if (file.Run.SaidFinished || OpensAsMedia(file.Working.Path()))
         batch_.PartialOutput = PlaceWorkingFile(file, false).Path;
-    else
-        file.Working.Remove();
+    else {
+        file.Working.Release();
+        batch_.UnplayableOutput = file.Working.Path();
+    }
+}
+
+void TConversionDriver::AskEncoderToStop(const TFileRun& file)
+{
+    // Asked as an encoder with FFmpeg's command line is asked, by its key "q": it then finishes its output
+    // and ends by itself, which may take a while (an encoder that looks ahead encodes what it holds). It is
+    // given that time while its file grows or it says more; one that shows no sign of it is ended.
+    if (runner_.WriteInput("q")) {
+        int64_t size = file.Working.Size();
+        uint64_t heard = outputBytes_;
+        DWORD lastSign = GetTickCount();
+        WaitUntil(
+            [&] {
+                if (!runner_.Active()) return true;
+                if (file.Working.Size() != size || outputBytes_ != heard) {
+                    size = file.Working.Size();
+                    heard = outputBytes_;
+                    lastSign = GetTickCount();
+                }
+                return GetTickCount() - lastSign >= StopAskWaitMs;
+            },
+            StopFinishLimitMs);
+    }
+    if (!runner_.Active()) return;
+    try {
+        runner_.Terminate(0);
+    } catch (const Exception&) {
+        // it ended on its own meanwhile
+    }
+}
+
+bool TConversionDriver::ReachedItsEnd(const TFileRun& file) const
+{
+    const int64_t asked = AskedLengthMs(file.Asked.SourceMs, file.Asked.Range);
+    return asked > 0 && file.Run.PositionMs > 0 && !MarkedlyShorter(file.Run.PositionMs, asked);
 }
 
 void TConversionDriver::StopForSessionEnd()

@@ -74,6 +74,29 @@
 std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
                             const TConversionTexts& texts);
 
+// How an encoder's run ended, as the program saw it end.
+struct TEncoderEnd {
+    DWORD ExitCode = 0;
+    bool SaidFinished = false;    // its closing report came (TRunReport::SaidFinished)
+    bool WriterOutlived = false;  // a program it started still wrote its file when it ended
+    std::string ReaderError;      // its output could not be read (the runner ended it)
+    std::string ErrorLine;        // its last line that said why it failed
+};
+enum class TEndKind {
+    Finished,    // it said that it had finished, and ended with 0: its output is judged
+    EndedEarly,  // it was ended before it finished, or ended without saying that it had finished
+    Failed,      // it failed by itself, or its output could not be read
+};
+// The one judgement of an encoder's end. A process that ends with 0 has not finished by that alone: a
+// program ended from outside may end so (under Wine, a terminated program does); only the encoder's own
+// closing report says that its output is complete. A writer that outlived it, and the codes with which
+// encoders end when a signal ended them, say that it was ended early, whatever else it said.
+TEndKind KindOfEnd(const TEncoderEnd& end);
+// Why a run that did not finish ended so, in the user's words, claiming no more than its end shows: the
+// encoder's own reason where it failed, an exit code only where the code tells something. Empty for
+// a finished run.
+std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts);
+
 class TConversionDriver {
 public:
     // Configures `runner`'s events to come here (when a batch starts).
@@ -84,8 +107,10 @@ public:
 
     TConversionTexts Texts;
     TEncoderOutputParser::TClock Now = NowDaysClock();
-    // How long "Stop now" waits for the encoder to stop by itself once asked, before it ends it.
+    // How long "Stop now" lets the encoder, once asked to stop, show no sign of finishing its output (its
+    // file grows, or it says something) before it ends it; and how long it lets it finish at most.
     DWORD StopAskWaitMs = 5000;
+    DWORD StopFinishLimitMs = 60000;
     // How long "Stop now" waits for the ended encoder's end before the next batch may start.
     DWORD StopWaitMs = 10000;
     // How long a writer that outlived its encoder (a program the encoder started) is waited for before
@@ -210,16 +235,41 @@ private:
     bool AnotherFileFollows() const;
     // Judges and settles the file whose judgement waited for the next encoder's start (if any).
     void SettleUnjudged();
-    std::string FailureReason(const TRedirector& runner, DWORD exitCode) const;
+    // How the current run's encoder ended (`writerOutlived`: a program it started still wrote its file).
+    TEncoderEnd EndOfRun(const TRedirector& runner, DWORD exitCode, bool writerOutlived) const;
+    // Why a run whose encoder did not finish failed (`why`, EndReason), with what became of what it
+    // wrote: it stays under its working name, which says what it is, and is named (unless it is empty).
+    std::string UnfinishedRunReason(TFileRun& file, const std::string& why);
+    // The settling of a run whose encoder ended: why it failed, or empty (its output placed).
+    std::string EndedRunFailure(TFileRun& file, const TEncoderEnd& end);
     void EndBatch();
     // After the progress loop, however the batch ended: the file whose judgement waited is settled, an
     // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window
     // show the batch as it ended.
     void CloseBatch();
     // "Stop now": the encoder is asked to stop ("q"), and ended when it does not; its partial output is
-    // kept under the output's name (or, that name taken, beside it). An encoder (or a program it started)
-    // not seen to end may still write, and its working file is left as it is.
+    // kept under the output's name (or, that name taken, beside it) where it opens as media, else under its
+    // working name, and named. An encoder (or a program it started) not seen to end may still write, and
+    // its working file is left as it is. A run whose encoder had finished before the stop, or finished as
+    // it was asked (its closing report, and its output reached the length asked), is settled as any other.
     void StopRunningFile();
+    // Asks the running encoder to stop and waits while it visibly finishes its output; ends it when it
+    // shows no sign of that within StopAskWaitMs, or has not ended within StopFinishLimitMs.
+    void AskEncoderToStop(const TFileRun& file);
+    // Whether the encoder's last position reached the length asked of the file (known).
+    bool ReachedItsEnd(const TFileRun& file) const;
+    // Removes the run's working file; one that stays is named at the batch's end.
+    void RemoveWorkingFile(TFileRun& file);
+    // A source that another program removed or replaced during its run is named at the batch's end.
+    void NoteSourceWent(const TFileRun& file, TSourceHold::TState source);
+    // A file the batch meant to delete (a converted source) or remove (its own working file) that stays
+    // for `code` (a system code, DeleteNotCarriedOut or DeletePending) goes to the notes under `kind`; one
+    // held back for another program is looked at again at the batch's end.
+    void NoteNotDeleted(std::vector<TFailedFile> TBatchNotes::*kind, const std::string& name, const std::string& path,
+                        const TFileIdentity& identity, unsigned long code);
+    // What the batch meant to delete and the system held back for another program: noted where it is
+    // still there now.
+    void NoteDeletionsHeldBack();
     // The files under working names in the batch's output folders that it did not make go to its notes.
     void NoteWorkingFilesLeft();
     // A delete's code as the user reads it.
@@ -244,6 +294,8 @@ private:
     TRedirector& runner_;
     TBatch batch_;
     TEncoderOutputParser parser_;
+    // The encoder's console bytes so far: a sign of life while it finishes after "Stop now".
+    uint64_t outputBytes_ = 0;
     // How long a silent encoder may keep the last file's end from showing.
     static constexpr UINT HeldProgressWaitMs = 250;
 };

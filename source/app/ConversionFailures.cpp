@@ -38,11 +38,22 @@ const char* const ConsequentialLineStarts[] = {"Conversion failed!", "Error mark
 bool IsDescriptionLine(const std::string& line, const std::string& trimmed)
 {
     return line[0] == ' ' || line[0] == '\t' || StartsText("frame=", trimmed) || StartsText("size=", trimmed) ||
-           StartsText("Input #", trimmed) || StartsText("Output #", trimmed) ||
-           (StartsText("video:", trimmed) && trimmed.find("muxing overhead") != std::string::npos);
+           StartsText("Input #", trimmed) || StartsText("Output #", trimmed) || IsClosingReportLine(line);
 }
 
 }  // namespace
+
+bool IsClosingReportLine(const std::string& line)
+{
+    std::string text = Trim(line);
+    // Newer encoders name the output the line is about first: "[out#0/mp4 @ 0x5581] video:...".
+    if (!text.empty() && text[0] == '[') {
+        const size_t end = text.find("] ");
+        if (end == std::string::npos) return false;
+        text = TrimLeft(text.substr(end + 2));
+    }
+    return StartsText("video:", text) && text.find("muxing overhead") != std::string::npos;
+}
 
 bool IsEncoderErrorLine(const std::string& line)
 {
@@ -139,6 +150,7 @@ std::string BatchNotes(const TConversionTexts& texts, const TBatchNotes& notes)
         const std::string& Heading;
         std::vector<std::string> Lines;
     } kinds[] = {
+        {texts.IDS_MESSAGEBOX_OutputsKeptAside, fileLines(notes.OutputsKeptAside)},
         {texts.IDS_MESSAGEBOX_SourcesKept, fileLines(notes.SourcesKept)},
         {texts.IDS_MESSAGEBOX_SourcesWent, fileLines(notes.SourcesWent)},
         {texts.IDS_MESSAGEBOX_OwnFilesLeft, fileLines(notes.OwnFilesLeft)},

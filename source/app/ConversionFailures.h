@@ -19,6 +19,13 @@ bool IsEncoderErrorLine(const std::string& line);
 // named before ("Error marking filters as finished"): it never hides a line that said why.
 bool IsGenericFailureLine(const std::string& line);
 
+// Whether a console line is an encoder's closing report: the statistics that an encoder with FFmpeg's
+// command line prints at every end of its run that it reaches by itself, once its output is complete
+// ("video:1250kB audio:94kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.51%",
+// older "... global headers:0kB muxing overhead 1.23%", newer with the output's tag before it:
+// "[out#0/mp4 @ 0x5581] video:..."). A process ended from outside prints none.
+bool IsClosingReportLine(const std::string& line);
+
 // Keeps the last line of one encoder run that said why it failed.
 class TEncoderErrorWatch {
 public:
@@ -58,13 +65,17 @@ std::string FailureMessage(const TConversionTexts& texts, const std::vector<TFai
 
 // What a batch left otherwise than the user may expect, said at its end beside its failures.
 struct TBatchNotes {
+    // Converted files whose whole outputs could not take their own names and were kept under others
+    // (beside them, or under their working names), with where and why.
+    std::vector<TFailedFile> OutputsKeptAside;
     // Converted files whose sources were to be deleted and stayed, with the reasons.
     std::vector<TFailedFile> SourcesKept;
-    // Converted files whose sources another program removed or replaced during their conversion (their
-    // outputs were kept), with what happened.
+    // Files whose sources another program removed or replaced during their conversion (converted, or
+    // stopped with what was converted kept), with what happened.
     std::vector<TFailedFile> SourcesWent;
-    // Files of this batch's own that stay under working names though it meant to remove them (the working
-    // file's name, why).
+    // Files of this batch's own that are still under working names though it meant to remove them (the
+    // working file's name, why: the system refused, or holds the removal back until another program
+    // lets the file go).
     std::vector<TFailedFile> OwnFilesLeft;
     // Files under working names in the batch's output folders that it did not make and nobody holds
     // (paths): what a conversion that was cut short may have left.

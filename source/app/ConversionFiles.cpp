@@ -1,12 +1,17 @@
 #include "ConversionFiles.h"
 
+#include "Strings.h"  // before <windows.h>, which would rename its FindText
+
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
-#include "Strings.h"
 #include "UnixShell.h"
+#include "WriterMark.h"
+
+// <windows.h> maps FindText to the common dialog FindTextA; here it is the text search of Strings.h.
+#undef FindText
 
 namespace {
 
@@ -74,21 +79,30 @@ bool SetDeleted(HANDLE h)
 
 // Deletes the file open as `h` (with the right to delete) and closes `h`: 0, or the system's code. Whether
 // it went is read off its name afterwards: under Wine the delete is carried out only as the last handle
-// closes, and a refusal then reaches nobody.
+// closes, and a refusal then reaches nobody. Where the name is still there, a look that shares nothing
+// tells why: another program has it open (the system holds the deletion back until it lets the file go;
+// Windows refuses every open of such a file meanwhile), or nobody has, and the delete was not carried out.
 DWORD DeleteThrough(HANDLE h, const std::string& path, const TFileIdentity& identity)
 {
     const DWORD refused = SetDeleted(h) ? 0 : GetLastError();
     CloseHandle(h);
     if (refused != 0) return refused;
-    const TFileSnapshot there = TakeFileSnapshot(path);
-    return there.Existed && there.Identity == identity ? DeleteNotCarriedOut : 0;
+    if (!StillThere(path, identity)) return 0;
+    HANDLE alone = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (alone != INVALID_HANDLE_VALUE) {
+        CloseHandle(alone);
+        return DeleteNotCarriedOut;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? DeletePending : DeleteNotCarriedOut;
 }
 
-// Whether `name` is one that WorkingNameOf gives: "clip.orvane-unfinished.mp4", "clip.orvane-unfinished-7.mp4".
+// Whether `name` is one that WorkingNameOf gives: "clip.orvane-unfinished.mp4", "clip.orvane-unfinished-7.mp4",
+// in any letter case, as the file system takes names (and as a folder's search finds them).
 bool IsWorkingName(const std::string& name)
 {
     const size_t markerLength = sizeof WorkingMarker - 1;
-    for (size_t at = name.find(WorkingMarker); at != std::string::npos; at = name.find(WorkingMarker, at + 1)) {
+    for (size_t at = FindText(name, WorkingMarker); at != std::string::npos; at = FindText(name, WorkingMarker, at + 1)) {
         size_t rest = at + markerLength;
         if (rest < name.size() && name[rest] == '-') {
             const size_t digits = name.find_first_not_of("0123456789", rest + 1);
@@ -178,20 +192,27 @@ TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& t
     return TWorkingFile();
 }
 
+namespace {
+
+// Whether another handle holds a lock on the byte at `high`:`low` of the file open as `h`: a lock of its
+// own there fails.
+bool ByteLocked(HANDLE h, DWORD high, DWORD low)
+{
+    OVERLAPPED at = {};
+    at.OffsetHigh = high;
+    at.Offset = low;
+    if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return GetLastError() == ERROR_LOCK_VIOLATION;
+    UnlockFileEx(h, 0, 1, 0, &at);
+    return false;
+}
+
+}  // namespace
+
 bool TWorkingFile::BeingWritten() const
 {
-    if (!hold_) return false;
-    // A handle with the right to write keeps out an open that lets in readers only; the run's own hold
-    // only reads.
-    HANDLE probe = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-    else if (GetLastError() == ERROR_SHARING_VIOLATION) return true;
-    // A writer that no sharing mode shows holds a lock on the file for as long as it runs.
-    OVERLAPPED first = {};
-    if (!LockFileEx(HANDLE(hold_), LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first))
-        return GetLastError() == ERROR_LOCK_VIOLATION;
-    UnlockFileEx(HANDLE(hold_), 0, 1, 0, &first);
-    return false;
+    // The mark alone: a lock that also covers the byte after it is another program's, over the whole file.
+    return hold_ && ByteLocked(HANDLE(hold_), WriterMarkOffsetHigh, WriterMarkOffsetLow) &&
+           !ByteLocked(HANDLE(hold_), WriterMarkOffsetHigh, WriterMarkOffsetLow + 1);
 }
 
 void TWorkingFile::NoteEncoderEnded()
@@ -220,13 +241,14 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
     CloseHold();
     HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        // Another program has it open so that it cannot be moved (it stays where it is, as it is), or it
-        // is gone.
+        // Another program has it open so that it cannot be moved, or the system refuses the move for
+        // another reason (it stays where it is, as it is); or it is gone.
         placement.Error = GetLastError();
         const TFileSnapshot there = TakeFileSnapshot(path_);
         if (there.Existed && there.Identity == identity_) {
             placement.Path = path_;
-            placement.WorkingFileHeld = true;
+            placement.WorkingFileHeld = placement.Error == ERROR_SHARING_VIOLATION;
+            placement.WorkingFileRefused = !placement.WorkingFileHeld;
         }
         placement.Name = OutputNameState(output, agreed);
         return placement;
@@ -274,6 +296,33 @@ unsigned long TWorkingFile::Remove()
 }
 
 void TWorkingFile::Release() { CloseHold(); }
+
+int64_t TWorkingFile::Size() const
+{
+    LARGE_INTEGER size;
+    return hold_ && GetFileSizeEx(HANDLE(hold_), &size) ? int64_t(size.QuadPart) : -1;
+}
+
+std::string TWorkingFile::WhereItIsNow() const
+{
+    if (!hold_) return std::string();
+    std::wstring path = FinalPathOf(hold_);
+    if (path.compare(0, 4, L"\\\\?\\") == 0) path.erase(0, 4);
+    return AnsiPathOf(path);
+}
+
+bool TWorkingFile::StillNamed() const
+{
+    FILE_STANDARD_INFO info = {};
+    if (!hold_ || !GetFileInformationByHandleEx(HANDLE(hold_), FileStandardInfo, &info, sizeof info)) return true;
+    return info.NumberOfLinks > 0 && !info.DeletePending;
+}
+
+bool StillThere(const std::string& path, const TFileIdentity& identity)
+{
+    const TFileSnapshot there = TakeFileSnapshot(path);
+    return there.Existed && there.Identity == identity;
+}
 
 std::vector<std::string> WorkingFilesIn(const std::string& folder)
 {
@@ -362,12 +411,13 @@ TSourceHold::TState TSourceHold::Settle(unsigned long* error)
         refused = GetLastError();
         if (refused == ERROR_FILE_NOT_FOUND || refused == ERROR_PATH_NOT_FOUND) return Gone;
         // Another program has it open so that it cannot be deleted (another copy of this one converting
-        // it, a player): looked at without the right to delete.
+        // it, a player), or the system refuses the right to delete it (a read-only disk or share): looked
+        // at without that right.
         h = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (error) *error = refused;
-            return InUse;
+            return refused == ERROR_SHARING_VIOLATION ? InUse : NotDeletable;
         }
     }
     handle_ = h;
@@ -383,7 +433,7 @@ TSourceHold::TState TSourceHold::Settle(unsigned long* error)
     if (refused != 0) {
         Close();  // it stays: nothing keeps it from the program that has it open
         if (error) *error = refused;
-        return InUse;
+        return refused == ERROR_SHARING_VIOLATION ? InUse : NotDeletable;
     }
     deletable_ = true;
     return Unchanged;

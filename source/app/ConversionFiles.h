@@ -60,9 +60,11 @@ struct TPlacement {
     std::string Path;
     TOutputName Name = TOutputName::Free;  // what was under the output's name
     unsigned long Error = 0;               // the system refused the output's name for another reason
-    // Another program has the working file open so that it cannot be moved at all (Error says how): it
-    // keeps its working name, whatever is under the output's.
+    // The working file could not be moved at all: it keeps its working name, whatever is under the
+    // output's, and Error says why. Held: another program has it open so (a sharing violation); Refused:
+    // the system refused for another reason.
     bool WorkingFileHeld = false;
+    bool WorkingFileRefused = false;
     bool UnderOutputName(const std::string& output) const { return !Path.empty() && Path == output; }
 };
 
@@ -84,10 +86,15 @@ public:
     // Whether the run still holds it: not yet placed, removed or let go.
     bool Held() const { return hold_ != nullptr; }
     const std::string& Path() const { return path_; }
+    const TFileIdentity& Identity() const { return identity_; }
+    // Its size now, as far as the run holds it (-1: it does not).
+    int64_t Size() const;
 
-    // Whether a program still writes it: one that has it open for writing, or one that holds a lock on it
-    // (how a writer that is no Windows program, such as the encoder bridge's ffmpeg under Wine, shows that
-    // it still runs). An encoder's process may end before the programs it started have finished its file.
+    // Whether a program that the encoder started still writes it: it holds the writer's mark
+    // (WriterMark.h), a lock on one byte that no other program takes alone. An encoder's process may end
+    // before the programs it started have finished its file (the encoder bridge's ffmpeg under Wine).
+    // Another program's handle or lock (a player, a backup or a sync tool, one that locks the whole file)
+    // is none of the encoder's: it is not waited for.
     bool BeingWritten() const;
     // Whatever wrote it has ended: from here the file is also known by its size and last write.
     void NoteEncoderEnded();
@@ -103,9 +110,16 @@ public:
                      const TNameTaken& taken);
     // Removes it, if its name still leads to the file the run holds (unchanged since its encoder ended);
     // any other file there stays. The run lets it go either way. 0 when nothing of the run's stays; else
-    // why the run's own file stays under its name (the system's code: another program has it open, or
-    // the system did not carry out the delete, DeleteNotCarriedOut).
+    // why the run's own file is still under its name: the system's code (another program has it open so
+    // that it cannot be deleted), DeletePending (another program has it open and shares its deletion: it
+    // goes once that program lets it go) or DeleteNotCarriedOut.
     unsigned long Remove();
+    // Where the held file is now, as the system tells it (a folder moved with it in it); empty when the
+    // run does not hold it or the system does not tell.
+    std::string WhereItIsNow() const;
+    // Whether the held file still has a name (a file removed by a program outside Windows' sharing, or
+    // with its folder, has none, though the run still holds it).
+    bool StillNamed() const;
     // The run lets it go where it is, as the user's.
     void Release();
 
@@ -124,10 +138,15 @@ private:
 // have left), in the order the folder lists them.
 std::vector<std::string> WorkingFilesIn(const std::string& folder);
 
-// The code a delete ends with that the system accepted but did not carry out: the file is still there.
-// Under Wine a delete happens only as the last handle closes, and a refusal then (a folder or a file
-// that cannot be changed) is said to nobody.
+// The code a delete ends with that the system accepted but did not carry out: the file is still there,
+// and no other program has it open. Under Wine a delete happens only as the last handle closes, and a
+// refusal then (a folder or a file that cannot be changed) is said to nobody.
 const unsigned long DeleteNotCarriedOut = 0x20000001;
+// The code a delete ends with that the system accepted and holds back: another program has the file open
+// (sharing its deletion), and the file goes once that program closes it.
+const unsigned long DeletePending = 0x20000002;
+// Whether `path` still leads to the file `identity` (a deletion held back may have been carried out since).
+bool StillThere(const std::string& path, const TFileIdentity& identity);
 
 // The source of one run, held from its start to its settling: any program may read it meanwhile, but
 // none (another copy of this one included) can write, rename, replace or delete it. A program outside the
@@ -153,19 +172,24 @@ public:
 
     // How the source stands once its run is over.
     enum TState {
-        Unchanged,  // the held file, unchanged, under its name: from here held so that it can be deleted
-        InUse,      // the same, but another program has it open so that it cannot be deleted
-        Written,    // the held file was written to during its run
-        Gone,       // its name leads to nothing now
-        Replaced,   // its name leads to another file now
+        Unchanged,     // the held file, unchanged, under its name: from here held so that it can be deleted
+        InUse,         // the same, but another program has it open so that it cannot be deleted (a
+                       // sharing violation)
+        NotDeletable,  // the same, but the system refuses the right to delete it for another reason (a
+                       // read-only disk or share, a folder where the user may read but not delete)
+        Written,       // the held file was written to during its run
+        Gone,          // its name leads to nothing now
+        Replaced,      // its name leads to another file now
     };
-    // Settles the hold; InUse: the system's code in `error`. The run's hold shares no deletion, so it is
-    // given up for a new one that may delete; in between, another program may have taken the file.
+    // Settles the hold; InUse and NotDeletable: the system's code in `error`. The run's hold shares no
+    // deletion, so it is given up for a new one that may delete; in between, another program may have
+    // taken the file.
     TState Settle(unsigned long* error = nullptr);
     // How deleting the listed name went.
     enum TDeletion {
         Deleted,      // the listed name is gone (a link: the link, never the file it leads to)
-        Refused,      // the system refused, or accepted and did not carry it out (DeleteNotCarriedOut)
+        Refused,      // the system refused, or accepted and did not carry it out (DeleteNotCarriedOut), or
+                      // holds it back until another program lets the file go (DeletePending)
         Undecidable,  // the system did not tell whether the name is the file itself or a link to it
         NotHeld,      // not settled Unchanged: nothing was tried
     };

@@ -93,12 +93,21 @@
     X(IDS_MESSAGEBOX_WorkingNamesLeft, "These files under the names of unfinished outputs were not made by this conversion and were left as they are (a conversion that was cut short may have left them):") \
     X(IDS_MESSAGEBOX_SourceInUse, "Another program has it open (another copy of this program may be converting it), so it was not deleted.") \
     X(IDS_MESSAGEBOX_DeleteNotCarriedOut, "The system accepted its deletion but did not carry it out: it is still there.") \
-    X(IDS_MESSAGEBOX_SourcesWent, "These files were converted and their outputs kept, but another program removed or replaced their sources during the conversion:") \
+    X(IDS_MESSAGEBOX_SourcesWent, "Another program removed or replaced these sources while they were converted:") \
     X(IDS_MESSAGEBOX_SourceRemovedMeanwhile, "It is no longer there.") \
-    X(IDS_MESSAGEBOX_SourceReplacedMeanwhile, "Another file was put under its name; that file was left as it is.") \
-    X(IDS_MESSAGEBOX_OwnFilesLeft, "These unfinished outputs of this conversion could not be removed and were left as they are:") \
+    X(IDS_MESSAGEBOX_SourceReplacedMeanwhile, "Another file was put under its name (the encoder may have read that one); it was left as it is.") \
+    X(IDS_MESSAGEBOX_OwnFilesLeft, "These unfinished outputs of this conversion are still there:") \
     X(IDS_MESSAGEBOX_WorkingFileHeld, "Another program has the finished output open, so it could not be given the name \"%s\" (%s). It was left as \"%s\".") \
-    X(IDS_MESSAGEBOX_WriterNotEnded, "A program it started still writes the output: what it wrote so far was left as it is in \"%s\".")
+    X(IDS_MESSAGEBOX_WriterNotEnded, "A program it started still writes the output: what it wrote so far was left as it is in \"%s\".") \
+    X(IDS_MESSAGEBOX_EncoderCutShort, "The encoder was ended before it finished.") \
+    X(IDS_MESSAGEBOX_EncoderNoClosingReport, "The encoder ended without reporting that it had finished.") \
+    X(IDS_MESSAGEBOX_UnfinishedLeftAs, "What it wrote was left as \"%s\".") \
+    X(IDS_MESSAGEBOX_OutputsKeptAside, "These files were converted, but their outputs could not be given their own names:") \
+    X(IDS_MESSAGEBOX_SourceKeptBeside, "Its source was not deleted.") \
+    X(IDS_MESSAGEBOX_DeletePending, "Another program has it open; it will go once that program lets it go.") \
+    X(IDS_MESSAGEBOX_WorkingFileNotMoved, "The finished output could not be given the name \"%s\" (%s). It was left as \"%s\".") \
+    X(IDS_MESSAGEBOX_TrayUnplayablePartial, "Conversion stopped. What the encoder wrote does not open as a media file; it was left as \"%s\".") \
+    X(IDS_MESSAGEBOX_SameFileTwice, "\"%s\" and \"%s\" are the same file.\r\n\r\nPlease remove one of them from the list.")
 
 struct TConversionTexts {
 #define ORV_DECLARE_TEXT(name, text) std::string name = text;

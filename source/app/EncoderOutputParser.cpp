@@ -107,6 +107,7 @@ void TEncoderOutputParser::StartRun()
     DurationEstimated = false;
     BrokenOutputLine.clear();
     WroteNothing = false;
+    SaidFinished = false;
 }
 
 void TEncoderOutputParser::Flush()
@@ -123,7 +124,9 @@ void TEncoderOutputParser::HandleLine(const std::string& line)
 
 bool TEncoderOutputParser::ReadKnownLine(const std::string& line)
 {
-    if (Trim(line).empty() || batch_.Phase != TBatchPhase::Encoding) return false;
+    // A stopped encoder's last lines are read too: they tell whether it finished its output.
+    if (Trim(line).empty() || (batch_.Phase != TBatchPhase::Encoding && batch_.Phase != TBatchPhase::Stopping))
+        return false;
     Errors.See(line);
     ReadLine(line);
     return true;
@@ -143,7 +146,9 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         const std::string name = ExtractBetween(line, "to '", "':");
         if (!name.empty() && name != NotAvailable) s.TargetName = name == batch_.Current.Working.Path() ? batch_.Current.Output : name;
         WroteNothing = false;  // what follows is said of this output
+        SaidFinished = false;
     }
+    if (IsClosingReportLine(line)) SaidFinished = true;
     if (Contains(line, NothingEncoded)) WroteNothing = true;
     if (Contains(line, DurationEstimate)) DurationEstimated = true;
     if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);

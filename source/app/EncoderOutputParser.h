@@ -41,10 +41,13 @@ public:
     // nothing was encoded"), which may still hold a header that the media library takes for a stream.
     // Said of the output it named last: the encoder bridge's intermediate steps name theirs.
     bool WroteNothing = false;
+    // The encoder has said that it finished: its closing report (IsClosingReportLine) came, and no output
+    // header after it (a step of the encoder that began another output).
+    bool SaidFinished = false;
     // A new run begins (the driver starts a file): what the last run said is forgotten.
     void StartRun();
     // What this run has said that its output's judgement needs.
-    TRunReport Report() const { return {BrokenOutputLine, DurationEstimated, PositionMs(), WroteNothing}; }
+    TRunReport Report() const { return {BrokenOutputLine, DurationEstimated, PositionMs(), WroteNothing, SaidFinished}; }
 
     std::function<void(const TProgressUpdate&)> OnProgress;
     std::function<void(const std::string&)> OnTrayHint;

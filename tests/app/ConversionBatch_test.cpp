@@ -594,7 +594,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
 
 // The length of what came out, against the length asked: the source's as the file list shows it, or
 // the part of it that the profile's time range covers. An output shorter by more than the margin
-// (ShortOutputSlackMs, or ShortOutputPercent of a longer one) failed: named with both lengths, removed,
+// (ShortOutputSlackMs, whatever the length asked) failed: named with both lengths, removed,
 // its entry kept and its source kept though "delete source" is on. Where a length is unknown, or the
 // encoder knew the source's length only by an estimate, nothing is compared. A range that starts at or
 // after the source's end fails before its encoder starts. An output that the encoder said will be
@@ -696,11 +696,11 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"SlackJustInside", "tone.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs); }, 0, -1, "", Made, true},
         TLengthCase{"SlackJustOutside", "tone.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs + 1); }, 0, -1, "",
                     [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true},
-        // Four seconds, against a source of five (a fifth of it missing), and a millisecond more.
-        TLengthCase{"FractionJustInside", "long.wav", "", [](int64_t l) { return ListText(l * 100 / (100 - ShortOutputPercent)); }, 0, -1, "",
-                    Made, true},
-        TLengthCase{"FractionJustOutside", "long.wav", "", [](int64_t l) { return ListText(l * 100 / (100 - ShortOutputPercent) + 1); }, 0, -1,
-                    "", [](int64_t l) { return TooShort(l, l * 100 / (100 - ShortOutputPercent) + 1); }, true},
+        // Four seconds, against a source of five (a fifth of it missing), and against one a slack longer.
+        TLengthCase{"AFifthMissing", "long.wav", "", [](int64_t l) { return ListText(l * 5 / 4); }, 0, -1, "",
+                    [](int64_t l) { return TooShort(l, l * 5 / 4); }, true},
+        TLengthCase{"LongerSlackJustInside", "long.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs); }, 0, -1,
+                    "", Made, true},
         // A damaged download: the little that the encoder could read of what its header claims.
         TLengthCase{"HalfASecondOfEight", "clip.mp4", "", [](int64_t) { return ListText(8000); }, 0, -1, "",
                     [](int64_t l) { return TooShort(l, 8000); }, true},
@@ -723,8 +723,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"RangeWithinTheSource", "long.wav", "", [](int64_t) { return ListText(60000); }, 10000, 4000, "", Made, true},
         TLengthCase{"RangeLengthBeyondTheEnd", "long.wav", "", [](int64_t l) { return ListText(l + 6000); }, 6000, 30000, "", Made, true},
         TLengthCase{"RangeLengthBeyondTheEndOutsideTheMargin", "long.wav", "",
-                    [](int64_t l) { return ListText(l * 100 / (100 - ShortOutputPercent) + 1 + 6000); }, 6000, 30000, "",
-                    [](int64_t l) { return TooShort(l, l * 100 / (100 - ShortOutputPercent) + 1); }, true},
+                    [](int64_t l) { return ListText(l + ShortOutputSlackMs + 1 + 6000); }, 6000, 30000, "",
+                    [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true},
         // A range that starts a millisecond before the source's end runs; one that starts at its end,
         // or after it, does not.
         TLengthCase{"RangeStartsJustBeforeTheEnd", "long.wav", "", [](int64_t) { return ListText(4000); }, 3999, 1000, "", Made, true},
@@ -869,7 +869,7 @@ TEST_F(ConversionBatch, TheFailureMessageStaysOfASensibleSize)
     ASSERT_EQ(1u, Messages().size());
     const std::vector<std::string> lines = SplitLines(Messages()[0].Text);
     ASSERT_EQ(3 + MaxListedFailures + 1, lines.size());
-    EXPECT_EQ("file0.mpg: The encoder made no output file.", lines[3]);
+    EXPECT_EQ("file0.mpg: The encoder ended without reporting that it had finished.", lines[3]);
     EXPECT_EQ("... and 3 more.", lines.back());
 }
 
@@ -935,7 +935,7 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();
     ASSERT_TRUE(madeReadOnly);
-    EXPECT_EQ(3, driver.Batch().Progress.FilesFailed);
+    EXPECT_EQ(2, driver.Batch().Progress.FilesFailed);
     for (const std::string& source : sources) EXPECT_TRUE(FileExists(source));
     ASSERT_EQ(1u, Messages().size());
     const std::string& text = Messages()[0].Text;
@@ -943,13 +943,15 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     // line names what could not be written, in the system's words.
     const std::string refusal = SystemReason(ERROR_ACCESS_DENIED);
     const std::string folder = outDir.substr(0, outDir.size() - 1);
-    const std::vector<TFailedFile>& failed = driver.FailedFiles();
-    ASSERT_EQ(3u, failed.size());
-    EXPECT_EQ("a.mpg", failed[0].File);
-    // Whole, it stays under its working name, and the reason says so.
-    EXPECT_EQ("a.avi: " + refusal + " The finished output was left as \"a.orvane-unfinished.avi\".", failed[0].Reason);
+    // Whole, it stays under its working name: converted, and the batch's end says where and why.
+    const std::vector<TFailedFile>& kept = driver.Batch().Notes.OutputsKeptAside;
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ("a.mpg", kept[0].File);
+    EXPECT_EQ("a.avi: " + refusal + " The finished output was left as \"a.orvane-unfinished.avi\".", kept[0].Reason);
     EXPECT_TRUE(FileExists(shared + "a.orvane-unfinished.avi"));
-    for (size_t i = 1; i < 3; ++i) EXPECT_EQ(folder + ": " + refusal, failed[i].Reason) << failed[i].File;
+    const std::vector<TFailedFile>& failed = driver.FailedFiles();
+    ASSERT_EQ(2u, failed.size());
+    for (const TFailedFile& f : failed) EXPECT_EQ(folder + ": " + refusal, f.Reason) << f.File;
     EXPECT_EQ(std::string::npos, text.find("exit code")) << text;
 }
 
@@ -1180,46 +1182,75 @@ TEST_F(ConversionBatch, StopNowLeavesTheWorkingFileOfAnEncoderNotSeenToEnd)
 }
 
 // "Stop now" asks the encoder to stop as an FFmpeg encoder is asked, by "q" on its input: it finishes its
-// output with the part converted so far and ends by itself, and that output is placed. An encoder that
-// does not take the key is ended once the wait for it has passed, and what it wrote is placed.
+// output with the part converted so far and ends by itself, and that output is placed. One that needs
+// longer than StopAskWaitMs to finish is given the time while it visibly finishes (its file grows, or it
+// says more). An encoder that does not take the key is ended once the wait for it has passed: what it
+// left does not open as media, so it stays under its working name, and the message says so.
 TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
 {
     const struct {
         const char* name;
         const char* settings;
-        bool finishes;  // it writes its output's end on the key
+        DWORD quietMs, limitMs;  // StopAskWaitMs, StopFinishLimitMs
+        bool finishes;           // it writes its output's end on the key
     } cases[] = {
-        {"it takes the key", "pace=100;frames=400;duration=400;outputsize=400000", true},
-        {"it does not", "keys=0;steady=1;pace=100;frames=400;duration=400;outputsize=400000", false},
+        // One that takes the key is given all the time a busy machine needs; one that does not, little.
+        {"it takes the key", "pace=100;frames=400;duration=400;outputsize=400000", 120000, 120000, true},
+        {"it takes long to finish, growing its file", "steady=1;finish=6000;pace=100;frames=400;duration=400;outputsize=400000",
+         3000, 120000, true},
+        {"it takes long to finish, saying so", "finish=6000;pace=100;frames=400;duration=400;outputsize=400000", 3000,
+         120000, true},
+        {"it does not, and goes on", "keys=0;steady=1;pace=100;frames=400;duration=400;outputsize=400000", 300, 300, false},
+        // It writes its output's part, then the tail's lines (so that progress comes once the part is
+        // there), and hangs.
+        {"it does not answer at all", "keys=0;mode=hang;outputsize=5000;tail=100", 300, 120000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // One that takes the key is given all the time a busy machine needs; one that does not, little.
-        driver.StopAskWaitMs = c.finishes ? 120000 : 300;
+        driver.StopAskWaitMs = c.quietMs;
+        driver.StopFinishLimitMs = c.limitMs;
         host.Files.clear();
         host.Balloons.clear();
         host.CloseRequested = false;
-        const std::string a = AddSource("a.mpg");
+        const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
         SetTestEncoderSettings(std::string(c.settings) + ";log=" + log);
         host.OnUpdate = [&](const TProgressUpdate& u) {
-            if (!u.Status || host.CloseRequested) return;  // its first progress
+            if (!u.Working || host.CloseRequested || (!u.Status && Read(working).empty())) return;  // under way
             host.QuestionAnswers.push_back(mrYes);  // "Stop now"
             host.RequestClose();
         };
+        const DWORD start = GetTickCount();
         EXPECT_TRUE(driver.Convert());
         EXPECT_FALSE(runner.Active());
-        const std::string output = Read(OutputOf(a));
-        EXPECT_EQ(0u, output.find("test-encoder output\r\n")) << "what it wrote so far, under the output's name";
-        // On the key it ends its output as one of the part converted; ended, it leaves a piece of the whole.
-        EXPECT_EQ(!c.finishes, output.find("\r\nlength=00:06:40.00\r\n") != std::string::npos);
-        EXPECT_NE(std::string::npos, output.find("\r\nlength=")) << output.substr(0, 200);
-        if (!c.finishes) {
-            EXPECT_LT(output.size(), 400000u);
-        }
-        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
         ASSERT_EQ(1u, host.Balloons.size());
-        EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.", host.Balloons[0].second);
+        EXPECT_EQ((std::vector<std::string>{a}), host.Captions()) << "a stopped file stays in the list";
+        EXPECT_TRUE(FileExists(a));
+        if (c.finishes) {
+            const std::string output = Read(OutputOf(a));
+            EXPECT_EQ(0u, output.find("test-encoder output\r\n")) << "what it wrote so far, under the output's name";
+            // Written at its end, it says the length of the part converted; written as it went, it is a
+            // piece of the whole.
+            if (std::string(c.settings).find("steady=1") == std::string::npos) {
+                EXPECT_EQ(std::string::npos, output.find("\r\nlength=00:06:40.00\r\n")) << "the part converted";
+                EXPECT_NE(std::string::npos, output.find("\r\nlength=")) << output.substr(0, 200);
+            } else {
+                EXPECT_LT(output.size(), 400000u);
+            }
+            EXPECT_FALSE(FileExists(working));
+            EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.",
+                      host.Balloons[0].second);
+            if (std::string(c.name).find("long") != std::string::npos) {
+                EXPECT_GE(GetTickCount() - start, 6000u) << "it was given the time it took";
+            }
+        } else {
+            EXPECT_FALSE(FileExists(OutputOf(a))) << "what does not open as media is not put under the output's name";
+            EXPECT_FALSE(Read(working).empty()) << "what it wrote stays, under its working name";
+            EXPECT_EQ("Conversion stopped. What the encoder wrote does not open as a media file; it was left as "
+                      "\"a.orvane-unfinished.avi\".",
+                      host.Balloons[0].second);
+        }
         DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA(working.c_str());
     }
 }
 
@@ -1269,7 +1300,8 @@ TEST_F(ConversionBatch, StopNowPlacesThePartialOutputOnlyOnceItsWriterHasEnded)
 }
 
 // The encoder is ended from outside while a program it started still writes its file: the run ended
-// early, whatever its exit code, and its file is removed once that program has ended; one still
+// early, whatever its exit code (0, a terminated program's under Wine, tells nothing and is not given),
+// and what was written stays under its working name once that program has ended, named; one still
 // writing when the wait is over stays as it is, and the reason names it as this conversion's own.
 TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
 {
@@ -1288,10 +1320,12 @@ TEST_F(ConversionBatch, AnEncoderEndedBeforeItsWriterEndedEarly)
         };
         EXPECT_TRUE(driver.Convert());
         ASSERT_EQ(1u, driver.FailedFiles().size());
-        const std::string early = "The encoder was ended before it finished (exit code 0).";
+        const std::string early = "The encoder was ended before it finished.";
         if (writerEnds) {
-            EXPECT_EQ(early, driver.FailedFiles()[0].Reason);
-            EXPECT_FALSE(FileExists(working)) << "removed once its writer had ended";
+            EXPECT_EQ(early + " What it wrote was left as \"" + ExtractFileName(working) + "\".",
+                      driver.FailedFiles()[0].Reason);
+            EXPECT_EQ(5000u + LateWriterEnd, Read(working).size()) << "kept under its working name, as its writer left it";
+            DeleteFileA(working.c_str());
         } else {
             EXPECT_EQ(early + " A program it started still writes the output: what it wrote so far was left as it is in \"" +
                           ExtractFileName(working) + "\".",
@@ -1320,8 +1354,8 @@ TEST_F(ConversionBatch, AFailedRunsOutputThatAPlayerHoldsIsNamedAsThisConversion
     EXPECT_TRUE(FileExists(working));
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\na.mpg: The encoder ended with "
-              "exit code 3.\r\n\r\nThese unfinished outputs of this conversion could not be removed and were left as "
-              "they are:\r\na.orvane-unfinished.avi: " + SystemReason(ERROR_SHARING_VIOLATION),
+              "exit code 3.\r\n\r\nThese unfinished outputs of this conversion are still there:\r\n"
+              "a.orvane-unfinished.avi: " + SystemReason(ERROR_SHARING_VIOLATION),
               Messages()[0].Text);
     DeleteFileA(working.c_str());
 }
@@ -1338,10 +1372,12 @@ TEST_F(ConversionBatch, AWholeOutputAPlayerHoldsUnderItsWorkingNameKeepsIt)
     PreviewOnceItRuns(working);
     EXPECT_TRUE(driver.Convert());
     ASSERT_TRUE(ClosePlayer());
-    ASSERT_EQ(1u, driver.FailedFiles().size());
+    EXPECT_TRUE(driver.FailedFiles().empty()) << "a whole output, kept: converted";
+    ASSERT_EQ(1u, driver.Batch().Notes.OutputsKeptAside.size());
     EXPECT_EQ("Another program has the finished output open, so it could not be given the name \"a.avi\" (" +
-                  SystemReason(ERROR_SHARING_VIOLATION) + "). It was left as \"a.orvane-unfinished.avi\".",
-              driver.FailedFiles()[0].Reason);
+                  SystemReason(ERROR_SHARING_VIOLATION) + "). It was left as \"a.orvane-unfinished.avi\". Its source "
+                  "was not deleted.",
+              driver.Batch().Notes.OutputsKeptAside[0].Reason);
     EXPECT_EQ(0u, Read(working).find("test-encoder output\r\n")) << "the whole output, kept";
     EXPECT_EQ("an earlier result", Read(OutputOf(a)));
     EXPECT_FALSE(FileExists(outDir + "a (2).avi"));

@@ -57,6 +57,13 @@ protected:
         for (const TFailedFile& f : driver.FailedFiles()) reasons[f.File] = f.Reason;
         return reasons;
     }
+    // The converted files whose whole outputs were kept under other names, with where and why.
+    std::map<std::string, std::string> KeptAside() const
+    {
+        std::map<std::string, std::string> reasons;
+        for (const TFailedFile& f : driver.Batch().Notes.OutputsKeptAside) reasons[f.File] = f.Reason;
+        return reasons;
+    }
     // A program that keeps the file open for writing, as a download or a recording does.
     void HoldOpenForWriting(const std::string& path)
     {
@@ -143,7 +150,7 @@ TEST_F(ConversionChanges, ASourceChangedOutsideTheSharingIsSaidAsItIs)
          "Another program wrote to the source while it was converted, so the output was not kept; the source was left "
          "as it is."},
         {"replaced", "printf 'a newer version, never converted' > \"$1.new\" && mv -f \"$1.new\" \"$1\"", true,
-         "Another file was put under its name; that file was left as it is."},
+         "Another file was put under its name (the encoder may have read that one); it was left as it is."},
         {"removed", "rm -f \"$1\"", true, "It is no longer there."},
     };
     for (const auto& c : cases) {
@@ -168,8 +175,8 @@ TEST_F(ConversionChanges, ASourceChangedOutsideTheSharingIsSaidAsItIs)
             EXPECT_EQ(newer, Read(a)) << "the file now under its name stays";
         }
         ASSERT_EQ(1u, Messages().size());
-        EXPECT_EQ(std::string("Conversion complete!\r\n\r\nThese files were converted and their outputs kept, but another "
-                              "program removed or replaced their sources during the conversion:\r\na.mpg: ") + c.said,
+        EXPECT_EQ(std::string("Conversion complete!\r\n\r\nAnother program removed or replaced these sources while they "
+                              "were converted:\r\na.mpg: ") + c.said,
                   Messages()[0].Text);
         EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
         DeleteFileA(OutputOf(a).c_str());
@@ -419,7 +426,8 @@ TEST_F(ConversionChanges, NoWorkingNameIsAnOutputOrASourceOfTheBatch)
 }
 
 // A whole output whose name was taken while it was encoded (a file appeared, the file the user agreed
-// to overwrite was replaced, a folder was made) is kept beside it, and the reason says where.
+// to overwrite was replaced, a folder was made) is kept beside it: the file is converted (its entry goes),
+// and the batch's end says where its output is and why, under a heading that says it was converted.
 TEST_F(ConversionChanges, AWholeOutputWhoseNameWasTakenIsKeptBesideIt)
 {
     const struct {
@@ -449,7 +457,15 @@ TEST_F(ConversionChanges, AWholeOutputWhoseNameWasTakenIsKeptBesideIt)
         SetTestEncoderSettings("pace=100;log=" + log);
         WhileFileRuns(1, [&] { c.take(output); });
         ConvertAll();
-        EXPECT_EQ(std::string(c.reason) + " The finished output was saved as \"a (2).avi\".", Reasons()["a.mpg"]);
+        const std::string said = std::string(c.reason) + " The finished output was saved as \"a (2).avi\".";
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        EXPECT_EQ(said, KeptAside()["a.mpg"]);
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their outputs could not be given their "
+                  "own names:\r\na.mpg: " + said,
+                  Messages()[0].Text);
+        EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+        host.Messages.clear();
         EXPECT_NE(std::string::npos, Read(kept).find("input=" + a)) << "the whole output, kept";
         if (DirectoryExists(output)) {
             RemoveDirectoryA(output.c_str());
@@ -605,7 +621,8 @@ TEST_F(ConversionChanges, AWholeOutputThatCannotTakeItsNameIsKeptAndSaidWhere)
         ConvertAll();
         if (player != INVALID_HANDLE_VALUE) CloseHandle(player);
         player = INVALID_HANDLE_VALUE;
-        const std::string reason = Reasons()["a.mpg"], expected = c.reason;
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        const std::string reason = KeptAside()["a.mpg"], expected = std::string(c.reason) + " Its source was not deleted.";
         const size_t star = expected.find('*');
         if (star == std::string::npos) {
             EXPECT_EQ(expected, reason);

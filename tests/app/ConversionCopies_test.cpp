@@ -157,14 +157,15 @@ TEST_F(ConversionCopies, ACopyThatConvertsWhileAnotherEncodesLeavesItsWorkAlone)
         ASSERT_TRUE(Ended(first));
 
         // The second to finish found the output's name taken by the first: its whole output went beside it,
-        // and its source stays.
+        // which is a conversion all the same, and its source stays.
         ExpectWholeOutputOf(output, secondSource, secondSeconds);
         ExpectWholeOutputOf(beside, firstSource, firstSeconds);
         EXPECT_FALSE(FileExists(secondSource)) << "converted, its output under its name: deleted as asked";
         EXPECT_TRUE(FileExists(firstSource)) << "its output is not under its own name: the source stays";
         const std::string firstReport = Read(c.longFirst ? reportA : reportB);
-        EXPECT_EQ("ran\r\nfailed clip.mpg: A file \"clip.avi\" has appeared under its output's name since the "
-                  "conversion started; it was left as it is. The finished output was saved as \"clip (2).avi\".\r\n",
+        EXPECT_EQ("ran\r\nThese files were converted, but their outputs could not be given their own names:\r\nclip.mpg: "
+                  "A file \"clip.avi\" has appeared under its output's name since the conversion started; it was left "
+                  "as it is. The finished output was saved as \"clip (2).avi\". Its source was not deleted.\r\n",
                   firstReport);
         EXPECT_EQ("ran\r\n", Read(c.longFirst ? reportB : reportA));
         std::vector<std::string> left = FindFiles(out + "*");

@@ -344,23 +344,24 @@ TEST(OutputLength, ARangeThatStartsAtOrAfterTheEndLeavesNothing)
     EXPECT_EQ("", RangeAfterEndFailure(0, TTimeRange(), texts));  // no start: nothing to judge
 }
 
-// The margin: an output may fall short of the length asked by ShortOutputSlackMs, and by
-// ShortOutputPercent of a long one; a millisecond more is a failed conversion.
+// The margin: an output may fall short of the length asked by ShortOutputSlackMs, however long the part
+// asked for; a millisecond more is a failed conversion. A film of hours that lacks a minute is not whole.
 TEST(OutputLength, AnOutputIsMarkedlyShorterBeyondTheMargin)
 {
-    const int64_t shortAsked = ShortOutputSlackMs;  // the slack decides
-    EXPECT_FALSE(MarkedlyShorter(0, shortAsked));
-    EXPECT_TRUE(MarkedlyShorter(0, shortAsked + 1));
-    const int64_t asked = 8000;
-    const int64_t allowed = std::max(ShortOutputSlackMs, asked * ShortOutputPercent / 100);
-    EXPECT_FALSE(MarkedlyShorter(asked - allowed, asked));
-    EXPECT_TRUE(MarkedlyShorter(asked - allowed - 1, asked));
-    const int64_t longAsked = 90000000;  // 25 hours: the fraction decides
-    const int64_t longAllowed = longAsked * ShortOutputPercent / 100;
-    ASSERT_GT(longAllowed, ShortOutputSlackMs);
-    EXPECT_FALSE(MarkedlyShorter(longAsked - longAllowed, longAsked));
-    EXPECT_TRUE(MarkedlyShorter(longAsked - longAllowed - 1, longAsked));
-    EXPECT_FALSE(MarkedlyShorter(longAsked + 40, longAsked));  // longer is never short
+    const struct {
+        int64_t asked;
+        const char* what;
+    } cases[] = {{ShortOutputSlackMs, "no longer than the slack"}, {8000, "seconds"}, {7200000, "two hours"},
+                 {90000000, "25 hours"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(MarkedlyShorter(c.asked, c.asked));
+        EXPECT_FALSE(MarkedlyShorter(c.asked - ShortOutputSlackMs, c.asked));
+        EXPECT_TRUE(MarkedlyShorter(c.asked - ShortOutputSlackMs - 1, c.asked));
+        EXPECT_FALSE(MarkedlyShorter(c.asked + 40, c.asked)) << "longer is never short";
+    }
+    EXPECT_TRUE(MarkedlyShorter(7200000 - 60000, 7200000)) << "two hours less a minute";
+    EXPECT_TRUE(MarkedlyShorter(600100 * 936 / 1000, 600100)) << "ten minutes less 6.4 %";
     EXPECT_FALSE(MarkedlyShorter(0, 0));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionDriver.h"
 #include "FileUtils.h"
 #include "Strings.h"
 #include "TempDir.h"
@@ -123,6 +124,74 @@ TEST(EncoderErrorLines, LinesThatFollowFromAFailureNeverHideItsCause)
         EXPECT_EQ("av_interleaved_write_frame(): No space left on device", watch.LastErrorLine());
     }
     EXPECT_FALSE(IsGenericFailureLine("Error while decoding stream #0:0: Invalid data found when processing input"));
+}
+
+// An encoder's closing report: the statistics it prints at every end it reaches by itself, in the forms
+// of the old encoder, of ffmpeg 5.1 and of newer ffmpeg (with its output's tag first). Nothing else is one,
+// whatever it says of statistics or overheads.
+TEST(EncoderClosingReport, IsTheStatisticsLineInEachEncodersForm)
+{
+    const struct {
+        const char* line;
+        bool report;
+    } cases[] = {
+        {"video:60kB audio:24kB global headers:0kB muxing overhead 1.234567%", true},
+        {"video:1250kB audio:94kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.513227%", true},
+        {"video:0kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown", true},
+        {"[out#0/mp4 @ 0x55d1c0] video:1250KiB audio:94KiB subtitle:0KiB other streams:0KiB global headers:0KiB "
+         "muxing overhead: 0.513227%",
+         true},
+        {"  video:60kB audio:24kB global headers:0kB muxing overhead 1.234567%  ", true},
+        {"frame=  250 fps=0.0 q=-1.0 Lsize=    1344kB time=00:00:10.00 bitrate=1101.1kbits/s speed=20x", false},
+        {"avcore: step 1 of 2: video:0kB audio:100kB global headers:0kB muxing overhead: 0.1%", false},
+        {"[libx264 @ 0x55d1] kb/s:1024.30", false},
+        {"video:60kB audio:24kB", false},
+        {"muxing overhead: 0.5%", false},
+        {"[out#0/mp4 @ 0x55d1c0 video:1250KiB muxing overhead: 0.5%", false},
+        {"Input #0, avi, from 'C:\\in\\video: muxing overhead.avi':", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.report, IsClosingReportLine(c.line)) << "\"" << c.line << "\"";
+}
+
+// The one judgement of an encoder's end, and its words: a run finished only where the encoder said so
+// and ended with 0. An exit code of 0 alone is no proof (a terminated program under Wine ends with it),
+// a writer that outlived it or a signal's code says it was ended early, whatever else it said, and a
+// code is given only where it tells something.
+TEST(EncoderEnd, FinishedOnlyOnTheEncodersOwnWord)
+{
+    const std::string early = "The encoder was ended before it finished";
+    const struct {
+        const char* what;
+        TEncoderEnd end;
+        TEndKind kind;
+        std::string reason;
+    } cases[] = {
+        {"its report and 0", {0, true, false, "", ""}, TEndKind::Finished, ""},
+        {"0 without its report", {0, false, false, "", ""}, TEndKind::EndedEarly,
+         "The encoder ended without reporting that it had finished."},
+        {"0 without its report, after a line that said an error",
+         {0, false, false, "", "Error while decoding stream #0:1: Invalid data found when processing input"},
+         TEndKind::EndedEarly, "The encoder ended without reporting that it had finished."},
+        {"its report and 0, with a writer still at its file", {0, true, true, "", ""}, TEndKind::EndedEarly, early + "."},
+        {"0 and a writer still at its file", {0, false, true, "", ""}, TEndKind::EndedEarly, early + "."},
+        {"ended by a signal, after its report", {255, true, false, "", ""}, TEndKind::EndedEarly, early + " (exit code 255)."},
+        {"killed", {137, false, false, "", ""}, TEndKind::EndedEarly, early + " (exit code 137)."},
+        {"terminated with 1 while its writer wrote on", {1, false, true, "", ""}, TEndKind::EndedEarly,
+         early + " (exit code 1)."},
+        {"its own failure, said", {1, true, false, "", "Error while encoding: test failure"}, TEndKind::Failed,
+         "Error while encoding: test failure"},
+        {"its own failure, unsaid", {3, false, false, "", ""}, TEndKind::Failed, "The encoder ended with exit code 3."},
+        {"a crash", {0xC0000005, false, false, "", ""}, TEndKind::Failed, "The encoder ended with exit code 0xC0000005."},
+        {"its output could not be read", {RedirectorReaderFailed, false, false, "Pipe read failed : 109", ""},
+         TEndKind::Failed, "Pipe read failed : 109"},
+    };
+    const TConversionTexts texts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.kind, KindOfEnd(c.end));
+        EXPECT_EQ(c.reason, EndReason(c.end, texts));
+    }
 }
 
 TEST(EncoderErrorLines, ExitCodesReadAsTheUserKnowsThem)

@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "TmpfsMount.h"
 #include "UnixShell.h"
+#include "WriterMark.h"
 #include "globals.h"
 
 namespace {
@@ -228,7 +229,8 @@ TEST_F(WorkingFiles, AFolderThatRefusesNewFilesFailsAtTheFirstName)
 }
 
 // What a folder holds under working names that nobody holds: the names WorkingNameOf gives, whatever
-// the output's name and extension, and nothing else.
+// the output's name and extension, in any letter case (as the folder's search finds them), and nothing
+// else.
 TEST_F(WorkingFiles, TheFilesUnderWorkingNamesInAFolderAreThoseNobodyHolds)
 {
     const struct {
@@ -241,6 +243,8 @@ TEST_F(WorkingFiles, TheFilesUnderWorkingNamesInAFolderAreThoseNobodyHolds)
         {"clip.orvane-unfinished-1.mp4", false},   {"clip.orvane-unfinished-100.mp4", false},
         {"clip.orvane-unfinished.mp4.bak", false}, {"clip.orvane-unfinishedx.mp4", false},
         {"clip.orvane-unfinished-2x.mp4", false},  {"clip.mp4", false},
+        {"Talk.ORVANE-UNFINISHED.MP4", true},      {"talk.Orvane-Unfinished-12.avi", true},
+        {"talk.ORVANE-UNFINISHEDX.avi", false},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
@@ -263,25 +267,45 @@ TEST_F(WorkingFiles, TheFilesUnderWorkingNamesInAFolderAreThoseNobodyHolds)
     EXPECT_TRUE(WorkingFilesIn(dir / "none").empty()) << "a folder that is not there holds none";
 }
 
-// A writer of the working file that the run did not start may outlive its encoder: one with a Windows
-// handle shows by its sharing, one outside Windows' sharing (a Linux program under Wine) by a lock it
-// holds on the file. While either writes, the file is being written.
-TEST_F(WorkingFiles, AWriterThatStillHasItOpenOrLockedIsSeen)
+// A program the encoder started may write its file on after the encoder has ended (the encoder bridge's
+// ffmpeg under Wine): it holds the writer's mark, a lock on one far byte, for as long as it runs. Nothing
+// else counts as the encoder's writer: not a Windows program with the file open for writing (a sync tool),
+// not a lock of its first byte, not a lock over the whole file, which spans the mark too.
+TEST_F(WorkingFiles, OnlyTheWriterTheEncoderStartedIsSeenWriting)
 {
     TWorkingFile made = Create();
     EXPECT_FALSE(made.BeingWritten());
-    HANDLE writer = CreateFileA(made.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
-    EXPECT_TRUE(made.BeingWritten());
-    CloseHandle(writer);
-    EXPECT_FALSE(made.BeingWritten());
-    // A reader is no writer, whatever it shares.
-    HANDLE reader = CreateFileA(made.Path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
-    EXPECT_FALSE(made.BeingWritten());
-    CloseHandle(reader);
-    // A Linux program holding the file under the encoder bridge's lock, until it ends.
+    const struct {
+        const char* name;
+        DWORD access;
+        DWORD offsetHigh, offsetLow, lengthHigh, lengthLow;  // the lock it holds; length 0: none
+        bool writer;
+    } cases[] = {
+        {"a Windows writer", GENERIC_WRITE, 0, 0, 0, 0, false},
+        {"a lock of the first byte", GENERIC_READ, 0, 0, 0, 1, false},
+        {"a lock of the whole file", GENERIC_READ, 0, 0, MAXDWORD, MAXDWORD, false},
+        {"a lock of the mark", GENERIC_READ, WriterMarkOffsetHigh, WriterMarkOffsetLow, 0, 1, true},
+        {"a lock from the mark on", GENERIC_READ, WriterMarkOffsetHigh, WriterMarkOffsetLow, 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE other = CreateFileA(made.Path().c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, other);
+        OVERLAPPED at = {};
+        at.OffsetHigh = c.offsetHigh;
+        at.Offset = c.offsetLow;
+        const bool locks = c.lengthHigh != 0 || c.lengthLow != 0;
+        if (locks) {
+            ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, c.lengthLow,
+                                   c.lengthHigh, &at));
+        }
+        EXPECT_EQ(c.writer, made.BeingWritten());
+        if (locks) UnlockFileEx(other, 0, c.lengthLow, c.lengthHigh, &at);
+        CloseHandle(other);
+        EXPECT_FALSE(made.BeingWritten());
+    }
+    // A Linux program run under the encoder bridge's lock, until it ends.
     const std::string locked = ShellQuote(UnixPathOf(dir / "locked")), go = ShellQuote(UnixPathOf(dir / "go"));
     ASSERT_EQ("", StartLockedWriter(made.Path(), "touch " + locked + "; until [ -e " + go + " ]; do sleep 0.05; done",
                                     dir / "ended"));
@@ -320,6 +344,25 @@ TEST_F(WorkingFiles, AFileThatCannotBeRemovedStaysAndRemoveSaysWhy)
     EXPECT_EQ(DeleteNotCarriedOut, made.Remove());
     EXPECT_EQ("what the encoder wrote", Read(made.Path()));
     EXPECT_EQ(0ul, made.Remove()) << "let go: nothing more of the run's";
+}
+
+// A failed run's file that another program has open sharing its deletion (an indexer, a player that lets
+// others delete what it reads): the system holds the deletion back until that program lets it go, and
+// Remove says so, not that the system refused; once the program lets go, the file is gone.
+TEST_F(WorkingFiles, ARemovalHeldBackForAnotherProgramIsSaidAsSuch)
+{
+    TWorkingFile made = Create();
+    ASSERT_TRUE(WriteAsEncoder(made.Path(), "what the encoder wrote"));
+    made.NoteEncoderEnded();
+    const std::string path = made.Path();
+    const TFileIdentity identity = made.Identity();
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    EXPECT_EQ(DeletePending, made.Remove());
+    EXPECT_TRUE(StillThere(path, identity));
+    CloseHandle(reader);
+    EXPECT_FALSE(StillThere(path, identity)) << "gone once the other program let it go";
 }
 
 class OutputPlacing : public ::testing::Test {
@@ -724,6 +767,24 @@ TEST_F(SourceHold, AReaderThatKeepsItFromBeingDeletedLeavesItInPlace)
     EXPECT_EQ(TSourceHold::Unchanged, second.Settle());
     EXPECT_EQ(TSourceHold::Deleted, second.Delete());
     EXPECT_FALSE(FileExists(Source()));
+}
+
+// A source that another program has open sharing its deletion: the delete is held back until that
+// program lets it go, which is said as such; then it is gone.
+TEST_F(SourceHold, ADeleteHeldBackForAnotherProgramIsSaidAsSuch)
+{
+    HANDLE reader = CreateFileA(Source().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    TSourceHold hold;
+    ASSERT_EQ(TSourceHold::Unchanged, HeldAndSettled(hold, Source()));
+    const TFileIdentity identity = hold.Before().Identity;
+    unsigned long error = 0;
+    EXPECT_EQ(TSourceHold::Refused, hold.Delete(&error));
+    EXPECT_EQ(DeletePending, error);
+    EXPECT_TRUE(StillThere(Source(), identity));
+    CloseHandle(reader);
+    EXPECT_FALSE(StillThere(Source(), identity)) << "gone once the other program let it go";
 }
 
 // A delete the system accepts but does not carry out (a read-only disk under Wine, where the delete

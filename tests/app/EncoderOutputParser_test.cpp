@@ -256,6 +256,41 @@ TEST_F(ParserTest, TheEncodersWordThatItWroteNothingIsOfTheOutputNamedLast)
     }
 }
 
+// The encoder has said that it finished when its closing report came and no output header after it: a
+// step that began another output (the encoder bridge's AMR route) has yet to finish. Its last words may
+// come after the report (an encoder's own statistics), and the process's end alone says nothing.
+TEST_F(ParserTest, TheEncoderSaidItFinishedOnlyWithItsClosingReportLast)
+{
+    const std::string output = "Output #0, mp4, to 'D:\\out\\clip.mp4':\n";
+    const std::string progress = "frame=  250 fps=0.0 q=-1.0 size=    1344kB time=00:00:10.00 bitrate=1101.1kbits/s\r";
+    const std::string report = "video:1250kB audio:94kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.5%\n";
+    const struct {
+        const char* what;
+        std::string lines;
+        bool finished;
+    } runs[] = {
+        {"a whole run", output + progress + report, true},
+        {"its encoders' statistics after the report", output + progress + report + "[libx264 @ 0x55] kb/s:1024.30\n", true},
+        {"cut short: progress, then nothing", output + progress, false},
+        {"the first step's report, then another output", output + report + "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n" + progress,
+         false},
+        {"both steps' reports", output + report + "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n" + progress + report, true},
+        {"an intermediate step's report, as the bridge passes it on",
+         output + "avcore: step 1 of 2: " + report + progress, false},
+        {"the report without its line break, as the last words", output + progress +
+                                                                     report.substr(0, report.size() - 1), true},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        parser.StartRun();
+        EXPECT_FALSE(parser.Report().SaidFinished);
+        Feed(run.lines);
+        parser.Flush();
+        EXPECT_EQ(run.finished, parser.SaidFinished);
+        EXPECT_EQ(run.finished, parser.Report().SaidFinished);
+    }
+}
+
 TEST_F(ParserTest, HeaderValuesThatCannotBeReadKeepThePreviousOnes)
 {
     state.SourceName = "src";

@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 353u);
+    ASSERT_EQ(catalogue.size(), 362u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 351);
+    EXPECT_EQ(written, 360);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -216,6 +216,10 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_SourceUnreadable", {"Access denied. (5)"}},
         {"IDS_MESSAGEBOX_WorkingFileHeld", {"a.avi", "Sharing violation. (32)", "a.orvane-unfinished.avi"}},
         {"IDS_MESSAGEBOX_WriterNotEnded", {"a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_UnfinishedLeftAs", {"a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_WorkingFileNotMoved", {"a.avi", "Access denied. (5)", "a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_TrayUnplayablePartial", {"a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_SameFileTwice", {"C:\\in\\LONGNA~1.AVI", "C:\\in\\long name.avi"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;

@@ -38,7 +38,15 @@
 //                     "waitfor", once its first progress line is)
 //   keys=0            do not read the standard input; by default "q" there asks the encoder to stop, as
 //                     FFmpeg's own key does: it then finishes its output with the part converted so far
-//                     (a "hang" run: the part written) and exits with its exit code
+//                     (a "hang" run: the part written), prints its closing report and exits with its
+//                     exit code
+//   report=0          print no closing report at its end (as a process ended from outside, or an encoder
+//                     whose last words were lost, shows none)
+//   linger=MS         after its output is written, print the closing report (as FFmpeg does once its
+//                     file is complete) and stay MS before it exits
+//   finish=MS         after "q" it takes MS to finish its output, showing it as an encoder that looks
+//                     ahead does: every 250 ms it appends a piece to its output where it holds the file
+//                     open (openearly, steady, or a "hang" run's written part), else prints a progress line
 //   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
 //                     (as an encoder may leave a program it started); its process id goes to PATH
 //   NAME:KEY=VALUE    KEY=VALUE for the run whose input's file name is NAME only (files of one batch
@@ -309,6 +317,31 @@ std::string FullOutput(const std::string& input, const std::string& format, doub
     return content;
 }
 
+// The statistics FFmpeg prints at every end of a run that it reaches by itself, "q" included.
+void WriteClosingReport(HANDLE to, double length)
+{
+    if (SettingInt("report", 1) == 0) return;
+    Write(to, Printf("\nvideo:%dkB audio:%dkB global headers:0kB muxing overhead 1.234567%%\n", int(length * 20),
+                     int(length * 8)));
+}
+
+// After "q": what the encoder holds still takes "finish" ms to encode, and shows as it goes: in the file
+// open as `file` (grown by a piece each time), else on the console.
+void FinishAfterStop(HANDLE file, HANDLE console)
+{
+    for (long left = SettingInt("finish", 0); left > 0; left -= 250) {
+        Sleep(250);
+        if (file != INVALID_HANDLE_VALUE) {
+            static const char piece[] = "finishing what was held\r\n";
+            DWORD done = 0;
+            SetFilePointer(file, 0, nullptr, FILE_END);
+            WriteFile(file, piece, sizeof piece - 1, &done, nullptr);
+        } else {
+            Write(console, "frame=    1 fps=  0 q=2.0 size=       1kB time=0.04 bitrate=   1.0kbits/s    \r");
+        }
+    }
+}
+
 void CreateEmptyFile(const std::string& path)
 {
     if (FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
@@ -403,6 +436,12 @@ int main(int argc, char** argv)
         if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
         if (stopAsked) WaitForSingleObject(stopAsked, INFINITE);
         else Sleep(INFINITE);
+        HANDLE part = output.empty() ? INVALID_HANDLE_VALUE
+                                     : CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        FinishAfterStop(part, progress);
+        if (part != INVALID_HANDLE_VALUE) CloseHandle(part);
+        WriteClosingReport(progress, 0);
         return exitCode;
     }
 
@@ -416,6 +455,7 @@ int main(int argc, char** argv)
     for (long n = 1; n <= frames; ++n) {
         if (StopAsked(DWORD(pace))) {
             length = length * double(n - 1) / double(frames);  // what was converted before the key came
+            FinishAfterStop(earlyOutput, progress);
             break;
         }
         const double t = length * n / frames;
@@ -454,8 +494,8 @@ int main(int argc, char** argv)
         Write(progress, "\n");
     }
 
-    Write(progress, Printf("\nvideo:%dkB audio:%dkB global headers:0kB muxing overhead 1.234567%%\n",
-                           int(length * 20), int(length * 8)));
+    const long linger = SettingInt("linger", 0);
+    if (linger == 0) WriteClosingReport(progress, length);
 
     const std::string tail = TailPattern(SettingInt("tail", 0));
     Write(progress, tail);
@@ -487,5 +527,9 @@ int main(int argc, char** argv)
         }
     }
     if (mode == "fail") Write(err, "Error while encoding: test failure\n");
+    if (linger > 0) {
+        WriteClosingReport(progress, length);
+        Sleep(DWORD(linger));
+    }
     return exitCode;
 }
