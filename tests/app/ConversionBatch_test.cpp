@@ -55,13 +55,6 @@ protected:
         EXPECT_EQ(0, host.ListUpdates) << "the file list was left unpainted";
     }
 
-    std::string Read(const std::string& path) const
-    {
-        std::string text;
-        ReadFileText(path, text);
-        return text;
-    }
-
     // A player that opens `path` at the run's first progress to preview it, sharing no deletion, and
     // keeps it open until ClosePlayer.
     void PreviewOnceItRuns(const std::string& path)
@@ -685,6 +678,8 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
     }
 }
 
+const char* const NoClosingReport = "The encoder ended without reporting that it had finished. What it wrote was left as "
+                                    "\"a.orvane-unfinished.avi\".";
 const char* const Estimate = "line=[mp3 @ 0x5581] Estimating duration from bitrate, this may be inaccurate";
 const char* const Broken = "[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
 const char* const BrokenLine = "line=[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
@@ -701,6 +696,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int64_t l) { return TooShort(l, l * 5 / 4); }, true},
         TLengthCase{"LongerSlackJustInside", "long.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs); }, 0, -1,
                     "", Made, true},
+        // Exit code 0 without the encoder's closing report (a process ended from outside ends so): no
+        // conversion, whether the output looks whole or a twentieth short; what it wrote is kept under its
+        // working name. With the report, a twentieth short is short.
+        TLengthCase{"WholeWithoutTheClosingReport", "long.wav", "", [](int64_t l) { return ListText(l); }, 0, -1, "report=0",
+                    [](int64_t) { return std::string(NoClosingReport); }, true},
+        TLengthCase{"ATwentiethShortWithoutTheClosingReport", "long.wav", "", [](int64_t l) { return ListText(l * 20 / 19); },
+                    0, -1, "report=0", [](int64_t) { return std::string(NoClosingReport); }, true},
+        TLengthCase{"ATwentiethShort", "long.wav", "", [](int64_t l) { return ListText(l * 20 / 19); }, 0, -1, "",
+                    [](int64_t l) { return TooShort(l, l * 20 / 19); }, true},
         // A damaged download: the little that the encoder could read of what its header claims.
         TLengthCase{"HalfASecondOfEight", "clip.mp4", "", [](int64_t) { return ListText(8000); }, 0, -1, "",
                     [](int64_t l) { return TooShort(l, 8000); }, true},

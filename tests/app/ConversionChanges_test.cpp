@@ -13,8 +13,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 class ConversionChanges : public ConversionFixture {
 protected:
     void SetUp() override
@@ -28,42 +26,6 @@ protected:
         ConversionFixture::TearDown();
     }
 
-    std::string Read(const std::string& path) const
-    {
-        std::string text;
-        ReadFileText(path, text);
-        return text;
-    }
-    // Runs `action` once, at the first progress of the file `number` of the batch (its encoder runs).
-    void WhileFileRuns(int number, std::function<void()> action)
-    {
-        host.OnUpdate = [this, number, action, done = false](const TProgressUpdate& u) mutable {
-            if (done || !u.Working || !StartsWith(*u.Working, "Working on file " + IntToStr(number) + " of ")) return;
-            done = true;
-            action();
-        };
-    }
-    // Converts the list; the batch runs (no check refuses it).
-    void ConvertAll()
-    {
-        host.Messages.clear();
-        const bool ran = driver.Convert();
-        EXPECT_TRUE(ran) << (Messages().empty() ? "no message" : Messages()[0].Text);
-    }
-    // The reasons of the batch's failed files, by file name.
-    std::map<std::string, std::string> Reasons() const
-    {
-        std::map<std::string, std::string> reasons;
-        for (const TFailedFile& f : driver.FailedFiles()) reasons[f.File] = f.Reason;
-        return reasons;
-    }
-    // The converted files whose whole outputs were kept under other names, with where and why.
-    std::map<std::string, std::string> KeptAside() const
-    {
-        std::map<std::string, std::string> reasons;
-        for (const TFailedFile& f : driver.Batch().Notes.OutputsKeptAside) reasons[f.File] = f.Reason;
-        return reasons;
-    }
     // A program that keeps the file open for writing, as a download or a recording does.
     void HoldOpenForWriting(const std::string& path)
     {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,40 @@ protected:
     }
 
     const std::vector<FakeConversionHost::Message>& Messages() const { return host.Messages; }
+
+    // A file's whole text (empty when it cannot be read).
+    static std::string Read(const std::string& path)
+    {
+        std::string text;
+        ReadFileText(path, text);
+        return text;
+    }
+    // Runs `action` once, at the first progress of the file `number` of the batch (its encoder runs).
+    void WhileFileRuns(int number, std::function<void()> action)
+    {
+        host.OnUpdate = [number, action, done = false](const TProgressUpdate& u) mutable {
+            if (done || !u.Working || u.Working->rfind("Working on file " + IntToStr(number) + " of ", 0) != 0) return;
+            done = true;
+            action();
+        };
+    }
+    // Converts the list; the batch runs (no check refuses it).
+    void ConvertAll()
+    {
+        host.Messages.clear();
+        const bool ran = driver.Convert();
+        EXPECT_TRUE(ran) << (Messages().empty() ? "no message" : Messages()[0].Text);
+    }
+    // The reasons of the batch's failed files, by file name.
+    std::map<std::string, std::string> Reasons() const { return ByFile(driver.FailedFiles()); }
+    // The converted files whose whole outputs were kept under other names, with where and why.
+    std::map<std::string, std::string> KeptAside() const { return ByFile(driver.Batch().Notes.OutputsKeptAside); }
+    static std::map<std::string, std::string> ByFile(const std::vector<TFailedFile>& files)
+    {
+        std::map<std::string, std::string> reasons;
+        for (const TFailedFile& f : files) reasons[f.File] = f.Reason;
+        return reasons;
+    }
 
     TempDir dir;
     std::string programDir, inDir, outDir, log;

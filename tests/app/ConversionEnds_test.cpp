@@ -1,0 +1,261 @@
+// How a run's end is judged and said: a run counts as converted only on the encoder's own closing
+// report, only the writer the encoder started is waited for (another program's handle or lock is that
+// program's), a file listed twice is refused, what the system held back or moved is said as it is, and a
+// stop is judged by what the encoder said, not by the button. The real process runner and the test
+// encoder, driven without windows.
+#include <gtest/gtest.h>
+
+#include "ConversionFiles.h"
+#include "ConversionFixture.h"
+#include "LockedWriter.h"
+#include "UnixShell.h"
+
+namespace {
+
+class ConversionEnds : public ConversionFixture {
+protected:
+    void SetUp() override
+    {
+        ConversionFixture::SetUp();
+        InstallEncoder();
+    }
+    // Runs `action` once, as soon as the working file of `output` holds `size` bytes (the encoder has
+    // written its output whole) and output of the encoder arrives.
+    void OnceWritten(const std::string& output, size_t size, std::function<void()> action)
+    {
+        host.OnUpdate = [output, size, action, done = false](const TProgressUpdate&) mutable {
+            if (done || Read(WorkingNameOf(output)).size() != size) return;
+            done = true;
+            action();
+        };
+    }
+    // The message the batch ended with (a box, else the balloon).
+    std::string EndMessage() const
+    {
+        if (!Messages().empty()) return Messages().back().Text;
+        return host.Balloons.empty() ? std::string() : host.Balloons.back().second;
+    }
+};
+
+// A program the encoder never started has the finished file open or locked as its encoder ends (a sync
+// or backup tool, an indexer): that is no writer of the encoder's, and the run ended well. A handle that
+// keeps the file from being moved keeps it under its working name, named as this conversion's finished
+// output with the true cause; a lock does not keep it from its name.
+TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string lockGone = dir / "lock gone";
+    const struct {
+        const char* name;
+        DWORD access;
+        bool windowsLock;  // it locks the whole file through Windows
+        bool linuxLock;    // a Linux program locks the whole file
+        bool keptAside;
+    } cases[] = {
+        {"a program that has it open to write", GENERIC_READ | GENERIC_WRITE, false, false, true},
+        {"a program that locks the whole file", GENERIC_READ, true, false, false},
+        {"a Linux program that locks the whole file", 0, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        host.Messages.clear();
+        const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
+        // It writes its whole output, says that it finished, and stays a while: the other program takes
+        // the file meanwhile, and still has it when the encoder ends.
+        SetTestEncoderSettings("outputsize=6000;linger=1500;log=" + log);
+        HANDLE other = INVALID_HANDLE_VALUE;
+        OnceWritten(OutputOf(a), 6000, [&] {
+            if (c.linuxLock) {
+                // Perl's fcntl with the system's struct flock: F_WRLCK from byte 0, length 0 (the whole
+                // file), held until the file `gone` appears.
+                const std::string script = dir / "lock.pl", locked = dir / "locked";
+                ASSERT_TRUE(WriteFileText(script, "use Fcntl; open(my $f, '+<', $ARGV[0]) or die $!;\n"
+                                                  "fcntl($f, F_SETLKW, pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0)) or die $!;\n"
+                                                  "open(my $m, '>', $ARGV[1]); close $m; sleep 1 until -e $ARGV[2];\n"));
+                const TUnixCommandResult run = RunUnixCommand(
+                    "( perl " + ShellQuote(UnixPathOf(script)) + " " + ShellQuote(UnixPathOf(working)) + " " +
+                    ShellQuote(UnixPathOf(locked)) + " " + ShellQuote(UnixPathOf(lockGone)) + " ) >/dev/null 2>&1 </dev/null &");
+                ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output;
+                EXPECT_TRUE(WaitForFile(locked)) << "the Linux program took its lock";
+                return;
+            }
+            other = CreateFileA(working.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, other);
+            if (c.windowsLock) {
+                OVERLAPPED whole = {};
+                EXPECT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+            }
+        });
+        ConvertAll();
+        if (other != INVALID_HANDLE_VALUE) CloseHandle(other);  // its lock goes with it
+        if (c.linuxLock) ASSERT_TRUE(WriteFileText(lockGone, ""));
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        if (c.keptAside) {
+            EXPECT_EQ("Another program has the finished output open, so it could not be given the name \"a.avi\" (" +
+                          SystemReason(ERROR_SHARING_VIOLATION) +
+                          "). It was left as \"a.orvane-unfinished.avi\". Its source was not deleted.",
+                      KeptAside()["a.mpg"]);
+            EXPECT_EQ(6000u, Read(working).size()) << "the whole output, under its working name";
+            EXPECT_TRUE(FileExists(a));
+        } else {
+            EXPECT_TRUE(KeptAside().empty()) << KeptAside()["a.mpg"];
+            EXPECT_EQ(6000u, Read(OutputOf(a)).size()) << "the whole output, under its name";
+            EXPECT_FALSE(FileExists(a)) << "converted, and deleted as asked";
+            EXPECT_EQ("Conversion complete!", EndMessage());
+        }
+        EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+        DeleteFileA(working.c_str());
+        DeleteFileA(OutputOf(a).c_str());
+        DeleteFileA(lockGone.c_str());
+    }
+}
+
+// One file listed twice, by another name (a hard link, its short name): its two runs would hold it against
+// each other, and with "delete the source" on the second would convert what the first deleted. Convert
+// refuses the pair, names both, and nothing runs.
+TEST_F(ConversionEnds, OneFileListedTwiceIsRefusedAtConvert)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a long name.mpg");
+    const std::string link = inDir + "linked.mpg";
+    const TUnixCommandResult ln = RunUnixCommand("ln " + ShellQuote(UnixPathOf(a)) + " " + ShellQuote(UnixPathOf(link)));
+    ASSERT_TRUE(ln.Finished && ln.ExitCode == 0) << ln.Output;
+    char shortPath[MAX_PATH] = "";
+    const DWORD shortLength = GetShortPathNameA(a.c_str(), shortPath, MAX_PATH);
+    const struct {
+        const char* name;
+        std::string other;
+    } cases[] = {{"a hard link", link}, {"its short name", std::string(shortPath, shortLength)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.other.empty() || SameFilePath(c.other, a)) {
+            ADD_FAILURE() << "the system gives no other name of it: " << c.other;
+            continue;
+        }
+        host.Files.resize(1);
+        host.Files.push_back({c.other, host.Files[0].Size, false, std::string()});
+        host.Messages.clear();
+        EXPECT_FALSE(driver.Convert());
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("\"" + a + "\" and \"" + c.other + "\" are the same file.\r\n\r\nPlease remove one of them from the list.",
+                  Messages()[0].Text);
+        EXPECT_TRUE(LoggedCommandLines().empty()) << "nothing ran";
+        EXPECT_TRUE(FileExists(a) && FileExists(c.other));
+    }
+    host.Files.resize(1);
+    host.Files.push_back({inDir + "another.mpg", "1", false, std::string()});
+    ASSERT_TRUE(WriteFileText(inDir + "another.mpg", "another file"));
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << "two files are no pair";
+}
+
+// "Delete the source" while another program has the source open and shares its deletion (a player, an
+// indexer): the system accepts the deletion and holds it back until that program lets the file go. The
+// batch's end says so where the file is still there by then, and says nothing where it went meanwhile.
+TEST_F(ConversionEnds, ADeletionHeldBackForAnotherProgramIsSaidAsSuch)
+{
+    Options.DeleteFileAfterProcessing = true;
+    for (const bool letGoBeforeTheEnd : {false, true}) {
+        SCOPED_TRACE(letGoBeforeTheEnd ? "it lets the file go before the batch ends" : "it still has it at the end");
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
+        HANDLE reader = INVALID_HANDLE_VALUE;
+        host.OnUpdate = [&](const TProgressUpdate& u) {
+            if (!u.Working) return;
+            if (reader == INVALID_HANDLE_VALUE && u.Working->rfind("Working on file 1 of ", 0) == 0) {
+                reader = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+                EXPECT_NE(INVALID_HANDLE_VALUE, reader);
+            } else if (letGoBeforeTheEnd && reader != INVALID_HANDLE_VALUE && u.Working->rfind("Working on file 2 of ", 0) == 0) {
+                CloseHandle(reader);
+                reader = INVALID_HANDLE_VALUE;
+            }
+        };
+        ConvertAll();
+        EXPECT_TRUE(driver.FailedFiles().empty());
+        EXPECT_FALSE(FileExists(b));
+        if (letGoBeforeTheEnd) {
+            EXPECT_FALSE(FileExists(a)) << "deleted once the other program let it go";
+            EXPECT_EQ("Conversion complete!", EndMessage());
+        } else {
+            EXPECT_TRUE(FileExists(a)) << "the other program still has it";
+            EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their sources were not deleted:\r\n"
+                      "a.mpg: Another program has it open; it will go once that program lets it go.",
+                      EndMessage());
+            CloseHandle(reader);
+            reader = INVALID_HANDLE_VALUE;
+            EXPECT_FALSE(FileExists(a)) << "gone once it was let go";
+        }
+        host.Balloons.clear();
+        for (const std::string& source : {a, b}) DeleteFileA(OutputOf(source).c_str());
+    }
+}
+
+// The output folder is moved away from outside Windows while the encoder writes (a shell's "mv"), with
+// nothing put in its place: the run still holds the file it made, which went with the folder, and the
+// reason says where it is now, not merely that the folder is gone.
+TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesWhereTheOutputWent)
+{
+    const std::string a = AddSource("a.mpg"), moved = dir / "moved";
+    SetTestEncoderSettings("steady=1;pace=100;log=" + log);
+    WhileFileRuns(1, [&] {
+        const TUnixCommandResult mv =
+            RunUnixCommand("mv " + ShellQuote(UnixPathOf(outDir)) + " " + ShellQuote(UnixPathOf(moved)));
+        ASSERT_TRUE(mv.Finished && mv.ExitCode == 0) << mv.Output;
+    });
+    ConvertAll();
+    const std::string went = moved + "\\a.orvane-unfinished.avi";
+    EXPECT_EQ("The output folder \"" + outDir.substr(0, outDir.size() - 1) +
+                  "\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"" + went +
+                  "\".",
+              Reasons()["a.mpg"]);
+    EXPECT_NE(std::string::npos, Read(went).find("input=" + a)) << "the file went along, whole";
+    EXPECT_TRUE(FileExists(a));
+}
+
+// "Stop now" that comes once the encoder has finished (its closing report came; its process has yet to
+// end, or its end has yet to be handled): the run is judged as any other, by what the encoder said, not by
+// the button. Its whole output replaces the file the user agreed to overwrite, and its source is deleted
+// as asked; nothing calls it a part.
+TEST_F(ConversionEnds, StopNowAfterTheEncoderFinishedSettlesTheRunAsAnyOther)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg");
+    ASSERT_TRUE(WriteFileText(OutputOf(a), "an earlier result"));
+    host.QuestionAnswers = {mrYes};  // overwrite it
+    SetTestEncoderSettings("outputsize=6000;linger=3000;log=" + log);
+    OnceWritten(OutputOf(a), 6000, [&] {
+        host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+        host.RequestClose();
+    });
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_EQ(6000u, Read(OutputOf(a)).size()) << "the whole output replaced the agreed file";
+    EXPECT_FALSE(FileExists(outDir + "a (2).avi"));
+    EXPECT_FALSE(FileExists(a)) << "converted, and deleted as asked";
+    EXPECT_TRUE(host.Files.empty());
+    EXPECT_EQ("Conversion complete!", EndMessage());
+}
+
+// A source removed from outside Windows during its run, then "Stop now": the partial output is named, and
+// so is the source that went.
+TEST_F(ConversionEnds, StopNowNamesASourceThatWentDuringItsRun)
+{
+    const std::string a = AddSource("a.mpg");
+    SetTestEncoderSettings("pace=100;frames=400;duration=400;log=" + log);
+    WhileFileRuns(1, [&] {
+        const TUnixCommandResult rm = RunUnixCommand("rm -f " + ShellQuote(UnixPathOf(a)));
+        ASSERT_TRUE(rm.Finished && rm.ExitCode == 0) << rm.Output;
+        host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+        host.RequestClose();
+    });
+    ConvertAll();
+    EXPECT_EQ("Conversion stopped. The output \"a.avi\" holds only the part converted so far.\r\n\r\nAnother program "
+              "removed or replaced these sources while they were converted:\r\na.mpg: It is no longer there.",
+              EndMessage());
+    EXPECT_NE(std::string::npos, Read(OutputOf(a)).find("input=" + a)) << "the part converted, under its name";
+}
+
+}  // namespace
