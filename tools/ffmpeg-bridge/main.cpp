@@ -228,14 +228,16 @@ int Run() {
 
   TPlanContext Context;
   Context.FFmpeg = EnvOr("ORV_FFMPEG", "ffmpeg");
-  Context.AmrEncoder = UnixPathOf(ModuleFolder() + "orvane-amrenc");
+  const std::string AmrEncoder = ModuleFolder() + "orvane-amrenc";
+  Context.AmrEncoder = UnixPathOf(AmrEncoder);
+  Context.AmrEncoderCannotRun = AmrEncoderCannotRun(AmrEncoder, Context.AmrEncoder, !FileExists(AmrEncoder));
   Context.WorkDir = WorkUnix;
   TBridgePlan Plan = PlanRun(Args, Context, Source);
   // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
   Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
-  // The program sees by this lock that a Linux program still writes the output.
-  const std::string WriteLock = ModuleFolder() + "orvane-writelock";
-  if (FileExists(WriteLock)) Plan.WriteLock = UnixPathOf(WriteLock);
+  // The program sees by this lock's mark that a Linux program still writes the output. The script uses
+  // it where it can be run.
+  Plan.WriteLock = UnixPathOf(ModuleFolder() + "orvane-writelock");
   if (!Plan.Error.empty()) {
     WriteError("avcore: " + Plan.Error + "\n");
     RemoveScratchFolder(Work);
