@@ -167,6 +167,7 @@ TEST(PlanRun, AmrInAContainerIsMuxedByCopy) {
 }
 
 // A plan that runs the AMR encoder needs it, with the context's reason; one that does not, needs nothing.
+// Every plan writes the line's output, whatever its steps write (the write lock's file).
 TEST(PlanRun, PlansThatRunTheAmrEncoderNeedIt) {
   TSourceInfo Silent;
   Silent.Known = Silent.Video = true;
@@ -184,6 +185,7 @@ TEST(PlanRun, PlansThatRunTheAmrEncoderNeedIt) {
     SCOPED_TRACE(C.Line);
     const TBridgePlan Plan = PlanRun(Words(C.Line), Context, C.Source);
     ASSERT_EQ("", Plan.Error);
+    EXPECT_EQ(Words(C.Line).back(), Plan.Output);
     bool RunsTheEncoder = false;
     for (const TArgs& Step : Plan.Steps) RunsTheEncoder |= Step[0] == Context.AmrEncoder;
     EXPECT_EQ(C.Needed, RunsTheEncoder);
