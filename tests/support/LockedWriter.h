@@ -1,6 +1,7 @@
 // A writer outside Windows' sharing, as the encoder bridge's programs are under Wine: a Linux program
-// that holds the lock on the file it writes that the program folder's orvane-writelock takes for them, for
-// as long as it runs. The program sees such a writer by that lock alone.
+// that carries the writer's mark on the file it writes (WriterMark.h: a write lock on one far byte), which
+// the program folder's orvane-writelock takes for them, for as long as it runs. The program sees such a
+// writer by that mark alone.
 #pragma once
 #include <windows.h>
 
@@ -8,7 +9,7 @@
 
 #include "UnixShell.h"
 
-// Starts `script` (sh; "$1" is `path`'s Linux path) in the background on the Linux side, under the lock
+// Starts `script` (sh; "$1" is `path`'s Linux path) in the background on the Linux side, with the mark
 // on `path`. Once it has ended, and with it the lock, the file `ended` appears (when given). Empty, or
 // why it could not be started.
 inline std::string StartLockedWriter(const std::string& path, const std::string& script, const std::string& ended = "")

@@ -5,10 +5,12 @@
 #include "PumpMessages.h"
 #include "Redirect.h"
 #include "UnixShell.h"
+#include "WriterMark.h"
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class TEncoderRun {
 public:
@@ -56,10 +58,11 @@ private:
   bool FEnded = false;
 };
 
-// The encoder of the program folder as the conversion driver starts it: full path, access code,
-// quoted input, options, quoted output, and the driver's two fix-ups of the line.
-inline std::string EncoderCommandLine(const std::string& Input, const std::string& Options, const std::string& Output) {
-  std::string Program = std::string(ORV_PROGRAM_DIR) + "avcore.dll";
+// The encoder of the program folder (or of ProgramDir, a copy of it) as the conversion driver starts it:
+// full path, access code, quoted input, options, quoted output, and the driver's two fix-ups of the line.
+inline std::string EncoderCommandLine(const std::string& Input, const std::string& Options, const std::string& Output,
+                                      const std::string& ProgramDir = ORV_PROGRAM_DIR) {
+  std::string Program = ProgramDir + "avcore.dll";
   for (char& C : Program)
     if (C == '/') C = '\\';
   std::string Line = Program + " -p 4730615 -i \"" + Input + "\" " + Options + " \"" + Output + "\"";
@@ -79,14 +82,17 @@ inline int RunEncoder(const std::string& CommandLine, std::string& Output) {
   return Code;
 }
 
-// What the program's check of a file that an encoder may still write finds: 0 when its shared lock on
-// the file's first byte is taken (and given back at once), ERROR_LOCK_VIOLATION while a Linux program
-// holds a write lock on the file, or the error that opening or locking gave.
-inline DWORD SharedLockError(const std::string& File) {
+// What the program's look for the writer an encoder started finds: 0 when its shared lock on the byte
+// at Offset (the writer's mark, WriterMark.h, unless another byte is asked) is taken (and given back at
+// once), ERROR_LOCK_VIOLATION while a Linux program holds a write lock over that byte, or the error that
+// opening or locking gave.
+inline DWORD SharedLockError(const std::string& File, unsigned long long Offset = WriterMarkOffset) {
   HANDLE Handle = CreateFileA(File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
   if (Handle == INVALID_HANDLE_VALUE) return GetLastError();
   OVERLAPPED At = {};
+  At.Offset = static_cast<DWORD>(Offset);
+  At.OffsetHigh = static_cast<DWORD>(Offset >> 32);
   DWORD Error = 0;
   if (LockFileEx(Handle, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &At))
     UnlockFileEx(Handle, 0, 1, 0, &At);
@@ -94,6 +100,27 @@ inline DWORD SharedLockError(const std::string& File) {
     Error = GetLastError();
   CloseHandle(Handle);
   return Error;
+}
+
+// The lines of console output, split at CR and at LF (progress lines end in a CR).
+inline std::vector<std::string> ConsoleLines(const std::string& Text) {
+  std::vector<std::string> Lines;
+  size_t Begin = 0;
+  for (size_t End; (End = Text.find_first_of("\r\n", Begin)) != std::string::npos; Begin = End + 1)
+    Lines.push_back(Text.substr(Begin, End - Begin));
+  if (Begin < Text.size()) Lines.push_back(Text.substr(Begin));
+  return Lines;
+}
+
+// The program's rule for the encoder's closing report, which it prints only at an end it reaches itself:
+// after an optional "[...] " prefix the line begins with "video:" and holds "muxing overhead".
+inline bool IsClosingReport(const std::string& Line) {
+  size_t Begin = 0;
+  if (!Line.empty() && Line[0] == '[') {
+    const size_t End = Line.find("] ");
+    if (End != std::string::npos) Begin = End + 2;
+  }
+  return Line.compare(Begin, 6, "video:") == 0 && Line.find("muxing overhead") != std::string::npos;
 }
 
 // The test data folder's file Name, as a Windows path.

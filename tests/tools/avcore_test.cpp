@@ -1,6 +1,7 @@
 // The encoder bridge of the program folder ("avcore.dll") run as the conversion driver runs it:
 // it converts with Debian's ffmpeg, relays ffmpeg's console output in the shape the program parses,
 // exits with ffmpeg's exit code, stops ffmpeg when it is terminated, and ends with the program.
+#include "BridgeCommand.h"
 #include "EncoderRun.h"
 #include "TestProgram.h"
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -427,10 +429,154 @@ TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
   }
 }
 
+// ---- the closing report, and the helpers of a copied program folder ----
+
+// The program's AMR and 3GP lines (AMR sound: ffmpeg decodes, the AMR encoder encodes, and for 3GP
+// ffmpeg muxes) and its AVI line (one ffmpeg run).
+const char AmrOptions[] = "-y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -ab 13 ";
+const char ThreeGpOptions[] = "-y -f 3gp -vcodec h263 -s 176x144 -b 144k -r 12.5 -aspect 11:9 -acodec amr_nb -ac 1 -ar 8000 -ab 13 ";
+const char AviOptions[] = "-y -f avi -vcodec msmpeg4 -b 1080k -r 25 -acodec mp3 -ac 2 -ab 96 -ar 22050 ";
+
+// The program takes the run's output as complete on the encoder's closing report. In a run of several
+// steps each one ends with a report of its own (ffmpeg's, and the AMR encoder's in ffmpeg's form): only
+// the last step's reaches the program as one, as the last line that holds "muxing overhead"; each earlier
+// step's comes behind "avcore: step N of M: ". A one-step run's report passes as ffmpeg wrote it.
+TEST_F(Avcore, OnlyTheLastStepsClosingReportReadsAsTheRuns) {
+  struct TCase {
+    const char* Name;
+    const char* Options;
+    const char* Ext;
+    size_t Steps;
+  } Cases[] = {
+      {"AVI: ffmpeg alone", AviOptions, ".avi", 1},
+      {"AMR: ffmpeg, then the AMR encoder", AmrOptions, ".amr", 2},
+      {"3GP with AMR sound: ffmpeg, the AMR encoder, ffmpeg", ThreeGpOptions, ".3gp", 3},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Output = Folder + "report-" + std::to_string(C.Steps) + C.Ext;
+    std::string Log;
+    ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, C.Options, Output), Log)) << Log;
+    std::vector<std::string> Reports, Earlier;  // the closing reports, the earlier steps' reports
+    std::string LastWithOverhead;
+    for (const std::string& Line : ConsoleLines(Log)) {
+      if (Line.find("muxing overhead") == std::string::npos) continue;
+      LastWithOverhead = Line;
+      if (IsClosingReport(Line)) Reports.push_back(Line);
+      const std::string Step = "avcore: step " + std::to_string(Earlier.size() + 1) + " of " + std::to_string(C.Steps) + ": ";
+      if (Line.compare(0, Step.size(), Step) == 0 && IsClosingReport(Line.substr(Step.size()))) Earlier.push_back(Line);
+    }
+    ASSERT_EQ(1u, Reports.size()) << Log;
+    EXPECT_EQ(LastWithOverhead, Reports[0]) << Log;
+    EXPECT_EQ(C.Steps - 1, Earlier.size()) << Log;
+    EXPECT_EQ(std::string::npos, Log.find(StepMark)) << "a step mark was relayed";
+    if (std::string(C.Ext) == ".amr") {
+      // The AMR encoder's own report, with the size of the file it wrote.
+      WIN32_FILE_ATTRIBUTE_DATA Data;
+      ASSERT_TRUE(GetFileAttributesExA(Output.c_str(), GetFileExInfoStandard, &Data));
+      ASSERT_GT(Data.nFileSizeLow, 1024u);
+      EXPECT_EQ("video:0kB audio:" + std::to_string((Data.nFileSizeLow + 512) / 1024) +
+                    "kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.000000%",
+                Reports[0]);
+    }
+  }
+}
+
+// A copy of the program folder's encoder with its helpers, as a user copies the folder: the encoder
+// itself, and each helper kept as it is, without its run bit (as a copy made with Windows tools leaves
+// it), or left out.
+enum class THelperCopy { Runnable, WithoutRunBit, Missing };
+const char* HelperCopyName(THelperCopy Copy) {
+  return Copy == THelperCopy::Runnable ? "runnable" : Copy == THelperCopy::WithoutRunBit ? "without its run bit" : "missing";
+}
+
+struct TProgramCopy {
+  std::string Folder;
+  // Empty, or what went wrong.
+  std::string Make(THelperCopy WriteLock, THelperCopy AmrEncoder) {
+    Folder = MakeScratchFolder("orv-program-copy-");
+    if (Folder.empty()) return "no folder for the copy";
+    if (!CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (Folder + "avcore.dll").c_str(), TRUE))
+      return "avcore.dll was not copied";
+    std::string Command = "set -e; cd " + ShellQuote(UnixPathOf(ORV_PROGRAM_DIR)) + "; t=" + ShellQuote(UnixPathOf(Folder)) + "; ";
+    for (const auto& Helper : {std::make_pair("orvane-writelock", WriteLock), std::make_pair("orvane-amrenc", AmrEncoder)}) {
+      const std::string Name = Helper.first;
+      if (Helper.second != THelperCopy::Missing) Command += "cp " + Name + " \"$t\"; ";
+      if (Helper.second == THelperCopy::WithoutRunBit) Command += "chmod a-x \"$t\"" + Name + "; ";
+      // What the copy is, as the shell sees it.
+      Command += "[ " + std::string(Helper.second == THelperCopy::Runnable ? "" : "! ") + "-x \"$t\"" + Name + " ]; ";
+    }
+    const TUnixCommandResult Made = RunUnixCommand(Command);
+    return Made.Finished && Made.ExitCode == 0 ? std::string() : "the helpers were not copied: " + Made.Output;
+  }
+  ~TProgramCopy() { RemoveScratchFolder(Folder); }
+};
+
+// The write lock is an aid: where the copy's lock program cannot be run, or is missing, every step of a
+// conversion runs without it, and the conversion is made as it is with it.
+TEST_F(Avcore, ConvertsWhereTheWriteLockCannotBeRun) {
+  struct TCase {
+    const char* Options;
+    const char* Ext;
+    const char* Expected;  // General;%Format%|%VideoCount%|%AudioCount%
+  } Cases[] = {
+      {AviOptions, ".avi", "AVI|1|1"},
+      {ThreeGpOptions, ".3gp", "MPEG-4|1|1"},
+  };
+  for (const THelperCopy Lock : {THelperCopy::WithoutRunBit, THelperCopy::Missing}) {
+    SCOPED_TRACE(std::string("the lock program ") + HelperCopyName(Lock));
+    TProgramCopy Copy;
+    ASSERT_EQ("", Copy.Make(Lock, THelperCopy::Runnable));
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(C.Options);
+      const std::string Output = Folder + "unlocked-" + std::to_string(static_cast<int>(Lock)) + C.Ext;
+      WriteWholeFile(Output, "");
+      std::string Log;
+      ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, C.Options, Output, Copy.Folder), Log)) << Log;
+      EXPECT_EQ(C.Expected, MediainfoSays(Output, "General;%Format%|%VideoCount%|%AudioCount%"));
+      EXPECT_EQ(std::string::npos, Log.find("orvane-writelock")) << Log;
+      EXPECT_EQ(std::string::npos, Log.find("ermission denied")) << Log;
+    }
+  }
+}
+
+// An AMR conversion whose AMR encoder cannot be run, or is missing, fails at once with exit code 1 and
+// one line that names the encoder by its Windows path and says what to do; no shell's complaint, and
+// nothing written.
+TEST_F(Avcore, AmrConversionWithoutItsEncoderSaysWhy) {
+  for (const THelperCopy Encoder : {THelperCopy::WithoutRunBit, THelperCopy::Missing}) {
+    SCOPED_TRACE(std::string("the AMR encoder ") + HelperCopyName(Encoder));
+    TProgramCopy Copy;
+    ASSERT_EQ("", Copy.Make(THelperCopy::Runnable, Encoder));
+    for (const char* Options : {AmrOptions, ThreeGpOptions}) {
+      SCOPED_TRACE(Options);
+      const std::string Output = Folder + "no-encoder-" + std::to_string(static_cast<int>(Encoder)) + ".3gp";
+      WriteWholeFile(Output, "");
+      std::string Log;
+      EXPECT_EQ(1, RunEncoder(EncoderCommandLine(Clip, Options, Output, Copy.Folder), Log)) << Log;
+      std::vector<std::string> Naming;
+      for (const std::string& Line : ConsoleLines(Log))
+        if (Line.find("orvane-amrenc") != std::string::npos) Naming.push_back(Line);
+      ASSERT_EQ(1u, Naming.size()) << Log;
+      EXPECT_EQ(0u, Naming[0].find("avcore: ")) << Naming[0];
+      EXPECT_NE(std::string::npos, Naming[0].find("\"" + Copy.Folder + "orvane-amrenc\"")) << Naming[0];
+      EXPECT_NE(std::string::npos, Naming[0].find("Linux tools")) << Naming[0];
+      const char* Says = Encoder == THelperCopy::Missing ? "missing from the program folder" : "chmod +x";
+      EXPECT_NE(std::string::npos, Naming[0].find(Says)) << Naming[0];
+      EXPECT_EQ(std::string::npos, Log.find("ermission denied")) << Log;
+      EXPECT_EQ(std::string::npos, Log.find("run.sh")) << Log;
+      for (const std::string& Line : ConsoleLines(Log)) EXPECT_FALSE(IsClosingReport(Line)) << Line;
+      WIN32_FILE_ATTRIBUTE_DATA Data;
+      ASSERT_TRUE(GetFileAttributesExA(Output.c_str(), GetFileExInfoStandard, &Data));
+      EXPECT_EQ(0u, Data.nFileSizeLow);
+    }
+  }
+}
+
 // ---- stopping by "q", and the lock on the output ----
 // The program asks an encoder to stop as it asks ffmpeg, by "q" on its standard input, and judges,
-// places or removes the output only once no program writes it any more: under Wine it sees a Linux
-// program's write lock on the file through its own shared lock on the file's first byte.
+// places or removes the output only once no program writes it any more: under Wine it sees the writer's
+// mark that the bridge's Linux programs carry (WriterMark.h) through its own shared lock on the mark's byte.
 
 // The program's MP4 line: H.264 and AAC in a container whose index ffmpeg writes at its end.
 const char Mp4Options[] = "-y -f mp4 -vcodec h264 -s 320x240 -b 1200k -r 25 -acodec aac -ac 2 -ab 64 -ar 22050 ";

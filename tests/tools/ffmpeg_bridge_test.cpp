@@ -1,6 +1,7 @@
 // The encoder bridge's translation of the program's (older FFmpeg) command lines and of ffmpeg's
 // console lines, and its plan of programs to run.
 #include "BridgeCommand.h"
+#include "EncoderRun.h"
 #include "UnixShell.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST(TranslateOptions, TheProgramsDefaultAviLine) {
             Line(TranslateOptions(Args)));
 }
 
-const TPlanContext Context = {"ffmpeg", "/prog/orvane-amrenc", "/w/"};
+const TPlanContext Context = {"ffmpeg", "/prog/orvane-amrenc", "/w/", "the AMR encoder cannot be run"};
 
 TEST(PlanRun, OrdinaryLineIsOneFfmpegRun) {
   TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f avi -b:v 1080k /out.avi"), Context);
@@ -165,6 +166,52 @@ TEST(PlanRun, AmrInAContainerIsMuxedByCopy) {
             Line(Plan.Steps[2]));
 }
 
+// A plan that runs the AMR encoder needs it, with the context's reason; one that does not, needs nothing.
+// Every plan writes the line's output, whatever its steps write (the write lock's file).
+TEST(PlanRun, PlansThatRunTheAmrEncoderNeedIt) {
+  TSourceInfo Silent;
+  Silent.Known = Silent.Video = true;
+  struct TCase {
+    const char* Line;
+    TSourceInfo Source;
+    bool Needed;
+  } Cases[] = {
+      {"-i /in.avi -y -f avi -b:v 1080k /out.avi", TSourceInfo(), false},
+      {"-i /in.avi -y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -b:a 13k /out.amr", TSourceInfo(), true},
+      {"-i /in.avi -y -f 3gp -vcodec h263 -acodec amr_wb -ac 1 -ar 16000 /out.3gp", TSourceInfo(), true},
+      {"-i /in.avi -y -f 3gp -vcodec h263 -acodec amr_wb -ac 1 -ar 16000 /out.3gp", Silent, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    const TBridgePlan Plan = PlanRun(Words(C.Line), Context, C.Source);
+    ASSERT_EQ("", Plan.Error);
+    EXPECT_EQ(Words(C.Line).back(), Plan.Output);
+    bool RunsTheEncoder = false;
+    for (const TArgs& Step : Plan.Steps) RunsTheEncoder |= Step[0] == Context.AmrEncoder;
+    EXPECT_EQ(C.Needed, RunsTheEncoder);
+    ASSERT_EQ(C.Needed ? 1u : 0u, Plan.Needed.size());
+    if (C.Needed) {
+      EXPECT_EQ(Context.AmrEncoder, Plan.Needed[0].Path);
+      EXPECT_EQ(Context.AmrEncoderCannotRun, Plan.Needed[0].Reason);
+    }
+  }
+}
+
+// The reason names the encoder as the user knows it, says what happened to it and what to do.
+TEST(AmrEncoderCannotRun, SaysWhatHappenedAndWhatToDo) {
+  const std::string Windows = "C:\\Program Files\\Orvane\\orvane-amrenc", Linux = "/opt/it's/orvane-amrenc";
+  for (const bool Missing : {true, false}) {
+    SCOPED_TRACE(Missing ? "missing" : "without its run bit");
+    const std::string Reason = AmrEncoderCannotRun(Windows, Linux, Missing);
+    EXPECT_NE(std::string::npos, Reason.find("\"" + Windows + "\"")) << Reason;
+    EXPECT_NE(std::string::npos, Reason.find("Linux tools")) << Reason;
+    EXPECT_EQ(Missing, Reason.find("is missing from the program folder") != std::string::npos) << Reason;
+    EXPECT_EQ(!Missing, Reason.find("lost its permission to run") != std::string::npos) << Reason;
+    EXPECT_EQ(!Missing, Reason.find("chmod +x " + ShellQuote(Linux)) != std::string::npos) << Reason;
+    EXPECT_EQ(std::string::npos, Reason.find('\n')) << "one line";
+  }
+}
+
 TEST(PlanRun, MissingInputOrOutputIsAnError) {
   EXPECT_NE("", PlanRun(Words("-y -f avi /out.avi"), Context).Error);
   EXPECT_NE("", PlanRun(Words("-i /in.avi -y"), Context).Error);
@@ -201,6 +248,56 @@ TEST(OutputTranslator, CompleteLinesOnlyAndTheRestOnFlush) {
   EXPECT_EQ("", T.Flush());
 }
 
+std::string Mark(const std::string& Step) { return StepMark + Step + "\n"; }
+
+// Step marks are taken in, never relayed; every line holding "muxing overhead" of a step before the
+// last is relayed so that it no longer reads as the closing report, in each form ffmpeg writes it; the
+// last step's lines, and lines before any mark, pass as they are.
+TEST(OutputTranslator, StepMarksAndTheReportsOfEarlierSteps) {
+  const std::string Report = "video:0kB audio:86kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.000000%";
+  const std::string Older = "video:12kB audio:3kB global headers:0kB muxing overhead 1.234567%";
+  const std::string Newest = "[out#0/s16le @ 0x5581c0] " + Report;
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Chunks;  // as the log grows
+    std::string Relayed;              // after the last chunk and the flush
+    bool Closed;                      // the last step wrote its report: the program finds one
+  } Cases[] = {
+      {"no marks", {Report + "\n"}, Report + "\n", true},
+      {"one step of one", {Mark("1 of 1") + "size=1kB time=00:00:01.00\r" + Report + "\n"}, "size=1kB time=1.00\r" + Report + "\n", true},
+      {"two steps",
+       {Mark("1 of 2") + "size=86kB time=00:00:01.00\r\n" + Report + "\n" + Mark("2 of 2") + "orvane-amrenc: 50 AMR-NB frames\n" +
+        Report + "\n"},
+       "size=86kB time=1.00\r\navcore: step 1 of 2: " + Report + "\norvane-amrenc: 50 AMR-NB frames\n" + Report + "\n", true},
+      {"three steps, each form of the report",
+       {Mark("1 of 3") + Newest + "\n", Mark("2 of 3") + Older + "\n", Mark("3 of 3") + Newest + "\n"},
+       "avcore: step 1 of 3: " + Newest + "\navcore: step 2 of 3: " + Older + "\n" + Newest + "\n", true},
+      {"other lines of an earlier step pass, with their paths and times translated",
+       {Mark("1 of 2") + "Output #0, s16le, to '/w/audio.pcm':\nsize=1kB time=00:01:00.00\r" + Mark("2 of 2")},
+       "Output #0, s16le, to 'C:\\out\\x.amr':\nsize=1kB time=60.00\r", false},
+      {"a mark and a report split between chunks",
+       {"\x01st", "ep 2 of 3\nvideo:0kB audio:1kB muxing ", "overhead: 0%\n"},
+       "avcore: step 2 of 3: video:0kB audio:1kB muxing overhead: 0%\n", false},
+      {"a step that ended in the middle of a line",
+       {Mark("1 of 2") + "size=1kB time=00:00:02.00", Mark("2 of 2") + Report + "\n"}, "size=1kB time=2.00\n" + Report + "\n", true},
+      {"an earlier step's unfinished report at the end", {Mark("1 of 2") + Older}, "avcore: step 1 of 2: " + Older, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TOutputTranslator T(std::vector<std::pair<std::string, std::string>>{{"/w/audio.pcm", "C:\\out\\x.amr"}});
+    std::string Relayed;
+    for (const std::string& Chunk : C.Chunks) Relayed += T.Feed(Chunk);
+    Relayed += T.Flush();
+    EXPECT_EQ(C.Relayed, Relayed);
+    EXPECT_EQ(std::string::npos, Relayed.find('\x01'));
+    // The program's own look finds a closing report in the relayed text only where the last step (or no
+    // step) wrote one, and then only that one.
+    int Reports = 0;
+    for (const std::string& Line : ConsoleLines(Relayed)) Reports += IsClosingReport(Line);
+    EXPECT_EQ(C.Closed ? 1 : 0, Reports);
+  }
+}
+
 TEST(BuildRunScript, QuotesEveryWordAndRunsStepsInOrder) {
   TBridgePlan Plan;
   Plan.Steps = {{"ffmpeg", "-i", "/a b/it's.avi", "/o.wav"}, {"/p/enc", "nb", "13", "x", "y"}};
@@ -225,41 +322,6 @@ TEST(NiceChangeOfClass, EachClass) {
   EXPECT_EQ(0, NiceChangeOfClass(0));
 }
 
-// Every step runs with the plan's change of the nice value, when it takes; no change, no nice.
-TEST(BuildRunScript, StepsRunWithThePlansNiceChange) {
-  TBridgePlan Plan;
-  Plan.Steps = {{"ffmpeg", "-i", "a", "b"}, {"/p/enc", "nb", "13", "x", "y"}};
-  EXPECT_EQ(std::string::npos, BuildRunScript(Plan, "/w/").find("nice"));
-  Plan.NiceChange = -10;
-  std::string Script = BuildRunScript(Plan, "/w/");
-  EXPECT_NE(std::string::npos, Script.find("nice=; if [ \"$(nice -n -10 nice 2>/dev/null)\" != \"$(nice)\" ]; "
-                                           "then nice='nice -n -10'; fi\n"))
-      << Script;
-  EXPECT_NE(std::string::npos, Script.find("exec $nice 'ffmpeg' '-i' 'a' 'b' )")) << Script;
-  EXPECT_NE(std::string::npos, Script.find("exec $nice '/p/enc' 'nb' '13' 'x' 'y' )")) << Script;
-}
-
-// Every step runs under the lock program with the run's output, the AMR route's first steps too (they
-// write files of their own, but are part of writing it); without the lock program, as they are.
-TEST(BuildRunScript, StepsRunUnderTheWriteLockWithTheOutput) {
-  TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -b:a 13k /o/out.amr"), Context);
-  ASSERT_EQ(2u, Plan.Steps.size());
-  EXPECT_EQ("/o/out.amr", Plan.Output);
-  EXPECT_EQ(std::string::npos, BuildRunScript(Plan, "/w/").find("/o/out.amr' '")) << BuildRunScript(Plan, "/w/");
-
-  Plan.WriteLock = "/p/orvane-writelock";
-  std::string Script = BuildRunScript(Plan, "/w/");
-  EXPECT_NE(std::string::npos, Script.find("exec '/p/orvane-writelock' '/o/out.amr' 'ffmpeg' '-nostdin' ")) << Script;
-  EXPECT_NE(std::string::npos, Script.find("exec '/p/orvane-writelock' '/o/out.amr' '/prog/orvane-amrenc' 'nb' ")) << Script;
-  Plan.NiceChange = 10;
-  Script = BuildRunScript(Plan, "/w/");
-  size_t Locked = 0;
-  for (size_t At = Script.find("exec $nice '/p/orvane-writelock' '/o/out.amr' "); At != std::string::npos;
-       At = Script.find("exec $nice '/p/orvane-writelock' '/o/out.amr' ", At + 1))
-    ++Locked;
-  EXPECT_EQ(Plan.Steps.size(), Locked) << Script;
-}
-
 // Runs the script of Plan as the bridge runs it, in a fresh folder (the shell variable d holds its
 // Linux path, and a step's word DIR stands for it): started through setsid, with the fifo's writing end held on descriptor 3 while the
 // shell commands Bridge run, then waits for the exit code and prints what the shell commands Result
@@ -269,9 +331,15 @@ std::string RunLikeTheBridge(TBridgePlan Plan, const std::string& Bridge, const 
   std::string Dir = Folder.empty() ? std::string() : UnixPathOf(Folder + "run.sh");
   if (Dir.empty()) return "(no folder that Linux programs can reach)";
   Dir.erase(Dir.size() - 6);  // "run.sh"
+  // DIR stands for the folder also at the start of a word, and of the plan's paths ("DIRout": a file there).
+  auto InFolder = [&Dir](std::string& Word) {
+    if (Word.compare(0, 3, "DIR") == 0) Word.replace(0, 3, Dir);
+  };
   for (TArgs& Step : Plan.Steps)
-    for (std::string& Word : Step)
-      if (Word == "DIR") Word = Dir;
+    for (std::string& Word : Step) InFolder(Word);
+  InFolder(Plan.Output);
+  InFolder(Plan.WriteLock);
+  for (TNeededProgram& Needed : Plan.Needed) InFolder(Needed.Path);
   WriteWholeFile(Folder + "run.sh", BuildRunScript(Plan, Dir));
   // Guards far above the moments each wait takes.
   const TUnixCommandResult Run = RunUnixCommand(
@@ -306,6 +374,112 @@ TEST(BuildRunScript, StopLineEndsTheRunningStepAndStartsNoOther) {
                                "echo exit=$(cat \"${d}exit\") finished=$([ -e \"${d}finished\" ] && echo yes || echo no) "
                                "second=$([ -e \"${d}second\" ] && echo yes || echo no)"));
   }
+}
+
+// The write lock is an aid: each step runs under it with the run's output, the AMR route's first steps
+// too (they write files of their own, but are part of writing it), where the lock program can be run
+// when the step starts; where it cannot (a copy of the program folder made with Windows tools drops its
+// run bit) or is missing, or the plan names none, each step runs as it is, and no shell complains.
+TEST(BuildRunScript, StepsRunUnderTheWriteLockWhereItCanBeRun) {
+  struct TCase {
+    const char* Name;
+    const char* Lock;    // the plan's lock program
+    const char* Making;  // the mode of the lock program made before the run; null: none is made
+    bool Locked;         // the steps run under it
+  } Cases[] = {
+      {"can be run", "DIRlock", "755", true},
+      {"without its run bit", "DIRlock", "644", false},
+      {"missing", "DIRlock", nullptr, false},
+      {"none in the plan", "", nullptr, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBridgePlan Plan;
+    Plan.Output = "DIRout.amr";
+    Plan.WriteLock = C.Lock;
+    // The lock program writes its arguments' first (the file it locks) to the log before the step's line.
+    Plan.Steps = {{"sh", "-c", "echo first step", "sh"}, {"sh", "-c", "echo second step", "sh"}};
+    const std::string Making = C.Making ? "printf '#!/bin/sh\\necho \"locks $1\"\\nshift\\nexec \"$@\"\\n' > \"${d}lock\" && "
+                                          "chmod " + std::string(C.Making) + " \"${d}lock\"; "
+                                        : "";
+    const std::string Log = RunLikeTheBridge(Plan, Making + ": > \"${d}go\"",
+                                             "echo \"exit=$(cat \"${d}exit\")\"; sed \"s|$d|DIR|g\" \"${d}log\" | tr -d '\\001'");
+    const std::string Locks = C.Locked ? "locks DIRout.amr\n" : "";
+    EXPECT_EQ("exit=0\nstep 1 of 2\n" + Locks + "first step\nstep 2 of 2\n" + Locks + "second step", Log);
+  }
+}
+
+// Every step runs with the plan's change of the nice value, when it takes, under the write lock too; no
+// change, no nice.
+TEST(BuildRunScript, StepsRunWithThePlansNiceChange) {
+  TBridgePlan Plan;
+  Plan.Steps = {{"ffmpeg", "-i", "a", "b"}, {"/p/enc", "nb", "13", "x", "y"}};
+  EXPECT_EQ(std::string::npos, BuildRunScript(Plan, "/w/").find("nice"));
+  Plan.NiceChange = -10;
+  EXPECT_NE(std::string::npos, BuildRunScript(Plan, "/w/").find("nice=; if [ \"$(nice -n -10 nice 2>/dev/null)\" != \"$(nice)\" ]; "
+                                                                 "then nice='nice -n -10'; fi\n"))
+      << BuildRunScript(Plan, "/w/");
+  // A lower priority is a change any user may make.
+  Plan.NiceChange = 5;
+  Plan.Output = "DIRout";
+  Plan.Steps = {{"sh", "-c", "nice > \"$1\"first", "sh", "DIR"}, {"sh", "-c", "nice > \"$1\"second", "sh", "DIR"}};
+  for (const char* Lock : {"", "DIRlock"}) {
+    SCOPED_TRACE(*Lock ? "under the write lock" : "without it");
+    Plan.WriteLock = Lock;
+    EXPECT_EQ("yes\nyes", RunLikeTheBridge(Plan,
+                                          "printf '#!/bin/sh\\nshift\\nexec \"$@\"\\n' > \"${d}lock\"; chmod 755 \"${d}lock\"; "
+                                          ": > \"${d}go\"",
+                                          "n=$(($(nice) + 5)); [ $n -le 19 ] || n=19; "
+                                          "for s in first second; do [ \"$(cat \"${d}$s\")\" = $n ] && echo yes || echo no; done"));
+  }
+}
+
+// A program the run needs that cannot be run when the script starts (without its run bit, or missing):
+// its reason is the log's one line, no step starts and the run fails with exit code 1. One that can be
+// run changes nothing.
+TEST(BuildRunScript, ANeededProgramThatCannotBeRunFailsTheRunWithItsReason) {
+  // Quotes and backslashes, as a Windows path in the reason brings them.
+  const std::string Reason = "the helper \"C:\\prog\\orvane-amrenc\" can't be run";
+  struct TCase {
+    const char* Name;
+    const char* Making;  // the mode of the needed program made before the run; null: none is made
+    bool Runs;
+  } Cases[] = {
+      {"can be run", "755", true},
+      {"without its run bit", "644", false},
+      {"missing", nullptr, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBridgePlan Plan;
+    Plan.Needed = {{"DIRhelper", Reason}};
+    Plan.Steps = {{"sh", "-c", "echo step ran", "sh"}};
+    const std::string Making = C.Making ? "printf '#!/bin/sh\\n' > \"${d}helper\" && chmod " + std::string(C.Making) + " \"${d}helper\"; " : "";
+    const std::string Log = RunLikeTheBridge(Plan, Making + ": > \"${d}go\"",
+                                             "echo \"exit=$(cat \"${d}exit\")\"; tr -d '\\001' < \"${d}log\"");
+    EXPECT_EQ(C.Runs ? "exit=0\nstep 1 of 1\nstep ran" : "exit=1\navcore: " + Reason, Log);
+  }
+}
+
+// The script marks each step in the log, and the bridge's translator, reading the log, relays the
+// closing reports of the steps before the last so that only the last step's reads as the run's.
+TEST(BuildRunScript, StepMarksLetOnlyTheLastStepsReportReadAsTheRuns) {
+  TBridgePlan Plan;
+  for (const char* Kilobytes : {"1", "2", "3"})
+    Plan.Steps.push_back({"sh", "-c",
+                          "printf 'size=%skB time=00:00:01.00\\rvideo:0kB audio:%skB global headers:0kB muxing overhead: 0.0%%\\n' "
+                          "\"$1\" \"$1\"",
+                          "sh", Kilobytes});
+  // The last step's report ends the log without a line end.
+  Plan.Steps.back()[2] += "; printf more";
+  const std::string Log = RunLikeTheBridge(Plan, ": > \"${d}go\"", "cat \"${d}log\"");
+  TOutputTranslator Translator({});
+  std::string Relayed = Translator.Feed(Log);
+  Relayed += Translator.Flush();
+  EXPECT_EQ("size=1kB time=1.00\ravcore: step 1 of 3: video:0kB audio:1kB global headers:0kB muxing overhead: 0.0%\n"
+            "size=2kB time=1.00\ravcore: step 2 of 3: video:0kB audio:2kB global headers:0kB muxing overhead: 0.0%\n"
+            "size=3kB time=1.00\rvideo:0kB audio:3kB global headers:0kB muxing overhead: 0.0%\nmore",
+            Relayed);
 }
 
 // A stop before the bridge has told the script to go: no step starts, and the run counts as failed.

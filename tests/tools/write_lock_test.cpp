@@ -1,6 +1,6 @@
 // orvane-writelock, under which the encoder bridge runs every program of a conversion: the program it
-// runs holds a write lock on the file for as long as it lives, which the program under Wine sees
-// through its own shared lock on the file's first byte.
+// runs carries the writer's mark on the file for as long as it lives, a write lock on exactly the one
+// byte at WriterMarkOffset, which the program under Wine sees through its own shared lock on that byte.
 #include "EncoderRun.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +31,45 @@ std::string Answer(const TUnixCommandResult& Run) {
   return Text;
 }
 
-// The lock is the program's: held while it runs, gone as soon as it has ended, killed included.
-TEST_F(WriteLock, LastsAsLongAsTheProgram) {
+// The OFD locks on File as Linux lists them: "WRITE first last" for each, a line each.
+std::string LinuxLocksOn(const std::string& File) {
+  return Answer(RunUnixCommand("i=$(stat -c %i " + ShellQuote(UnixPathOf(File)) +
+                               ") && awk -v i=\"$i\" '$2 == \"OFDLCK\" && $6 ~ (\":\" i \"$\") { print $4, $7, $8 }' /proc/locks"));
+}
+
+// The lock is the program's and is the mark alone: held on the mark's byte while the program runs, on no
+// byte beside it (the file's first and the one after the mark: others' locks there are no mark), and gone
+// as soon as the program has ended, killed included.
+TEST_F(WriteLock, MarksExactlyOneByteForAsLongAsTheProgramLives) {
   const std::string File = Folder + "output.mp4";
   ASSERT_TRUE(WriteWholeFile(File, "written so far"));
-  ASSERT_EQ(0u, SharedLockError(File));
+  struct TByte {
+    const char* Name;
+    unsigned long long Offset;
+    DWORD WhileRunning;
+  } Bytes[] = {
+      {"the mark", WriterMarkOffset, ERROR_LOCK_VIOLATION},
+      {"the byte after the mark", WriterMarkOffset + 1, 0},
+      {"the byte before the mark", WriterMarkOffset - 1, 0},
+      {"the first byte", 0, 0},
+  };
+  for (const TByte& B : Bytes) EXPECT_EQ(0u, SharedLockError(File, B.Offset)) << B.Name << " before the program";
   // The program's process id, once it runs in place of the lock program.
   const std::string Pid = Answer(RunUnixCommand(UnderLock(File, "sleep 600") + " </dev/null >/dev/null 2>&1 & p=$!; "
                                                 "i=0; until [ \"$(cat /proc/$p/comm)\" = sleep ] || [ $i -ge 600 ]; do "
                                                 "i=$((i+1)); sleep 0.1; done; echo $p"));
   ASSERT_NE("", Pid);
-  EXPECT_EQ(DWORD(ERROR_LOCK_VIOLATION), SharedLockError(File));
+  for (const TByte& B : Bytes) EXPECT_EQ(B.WhileRunning, SharedLockError(File, B.Offset)) << B.Name << " while it runs";
+  // Linux's own view: one write lock, from the mark's byte to that same byte.
+  const std::string Mark = std::to_string(WriterMarkOffset);
+  EXPECT_EQ("WRITE " + Mark + " " + Mark, LinuxLocksOn(File));
   EXPECT_EQ("written so far", ReadWholeFile(File));
 
   const TUnixCommandResult Killed = RunUnixCommand("kill -KILL " + Pid + "; i=0; while [ -e /proc/" + Pid +
                                                    " ] && [ $i -lt 600 ]; do i=$((i+1)); sleep 0.1; done; [ ! -e /proc/" + Pid + " ]");
   ASSERT_TRUE(Killed.Finished && Killed.ExitCode == 0) << Killed.Output;
-  EXPECT_EQ(0u, SharedLockError(File));
+  for (const TByte& B : Bytes) EXPECT_EQ(0u, SharedLockError(File, B.Offset)) << B.Name << " once it was killed";
+  EXPECT_EQ("", LinuxLocksOn(File));
 }
 
 // The program runs, with its arguments and its exit code, also where the file is missing (which it

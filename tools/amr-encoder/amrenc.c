@@ -5,7 +5,11 @@
  *   orvane-amrenc nb|wb KBITS INPUT.pcm OUTPUT.amr
  *
  * nb: narrow band, 8000 Hz input; wb: wide band, 16000 Hz input. KBITS picks the highest mode whose
- * rate does not exceed it (the lowest mode when all do; 0 means the highest mode). */
+ * rate does not exceed it (the lowest mode when all do; 0 means the highest mode).
+ *
+ * When it has written the whole file it ends, as ffmpeg does, with a closing report in ffmpeg's form:
+ * where it is the last program of a conversion, the program reads that line as the sign that the
+ * output is complete. A failed run prints none. */
 #include <opencore-amrnb/interf_enc.h>
 #include <vo-amrwbenc/enc_if.h>
 
@@ -79,7 +83,13 @@ int main(int argc, char** argv) {
     fprintf(stderr, "orvane-amrenc: %ld AMR-NB frames at %.2f kbit/s\n", Frames, NarrowRates[Mode]);
   }
   fclose(In);
-  if (fclose(Out) != 0) Failed = 1;
-  if (Failed) fprintf(stderr, "orvane-amrenc: writing %s failed\n", argv[4]);
-  return Failed;
+  long Size = ftell(Out);
+  if (Size < 0 || fclose(Out) != 0) Failed = 1;
+  if (Failed) {
+    fprintf(stderr, "orvane-amrenc: writing %s failed\n", argv[4]);
+    return 1;
+  }
+  fprintf(stderr, "video:0kB audio:%ldkB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.000000%%\n",
+          (Size + 512) / 1024);
+  return 0;
 }

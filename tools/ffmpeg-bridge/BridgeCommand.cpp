@@ -738,6 +738,17 @@ void TranslateSameQuality(TArgs& Args) {
   Args = Result;
 }
 
+std::string AmrEncoderCannotRun(const std::string& WindowsPath, const std::string& LinuxPath, bool Missing) {
+  const std::string Encoder = "the AMR encoder \"" + WindowsPath + "\" ";
+  if (Missing)
+    return Encoder + "is missing from the program folder, so AMR sound cannot be made. Copy the program folder "
+                     "again, with Linux tools (cp -a): a copy made with Windows tools also takes away its "
+                     "Linux programs' permission to run.";
+  return Encoder + "has lost its permission to run (a copy of the program folder made with Windows tools loses "
+                   "it), so AMR sound cannot be made. Copy the program folder with Linux tools (cp -a), or give "
+                   "it back its permission to run: chmod +x " + ShellQuote(LinuxPath);
+}
+
 TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourceInfo& Source) {
   TBridgePlan Plan;
   std::string Input = ValueOf(Args, "-i");
@@ -770,15 +781,16 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   std::string Pcm = Context.WorkDir + "audio.pcm";
 
   bool AudioOnly = Has(Options, "-vn") || Has(Options, "-f", "amr");
+  // No sound to decode: the container gets the picture alone (asking ffmpeg for the sound as samples
+  // would end the run with "Output file #0 does not contain any stream").
+  if (!AudioOnly && Source.Known && !Source.Audio) {
+    Plan.Steps.push_back(Join({FFmpeg, {"-i", Input}, Options, {"-an", OutputPath}}));
+    return Plan;
+  }
+  Plan.Needed.push_back({Context.AmrEncoder, Context.AmrEncoderCannotRun});
   if (AudioOnly) {
     Plan.Steps.push_back(Join({FFmpeg, {"-i", Input}, Without(Options, {"-f"}, {"-y"}), {"-y"}, ToPcm, {Pcm}}));
     Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, OutputPath});
-    return Plan;
-  }
-  // No sound to decode: the container gets the picture alone (asking ffmpeg for the sound as samples
-  // would end the run with "Output file #0 does not contain any stream").
-  if (Source.Known && !Source.Audio) {
-    Plan.Steps.push_back(Join({FFmpeg, {"-i", Input}, Options, {"-an", OutputPath}}));
     return Plan;
   }
   std::string Amr = Context.WorkDir + "audio.amr";
@@ -831,14 +843,28 @@ std::string TranslateOutputLine(const std::string& Line,
   return Result;
 }
 
+std::string TOutputTranslator::Relay(const std::string& Line, const std::string& End) {
+  const size_t Mark = Line.find(StepMark);
+  if (Mark != std::string::npos) {
+    // A step that ended in the middle of a line leaves the mark behind its unfinished rest.
+    std::string Out = Mark > 0 ? Relay(Line.substr(0, Mark), "\n") : std::string();
+    FStep = Line.substr(Mark + sizeof StepMark - 1);
+    const size_t Of = FStep.find(" of ");
+    FLastStep = Of == std::string::npos || FStep.substr(0, Of) == FStep.substr(Of + 4);
+    return Out;
+  }
+  std::string Out = TranslateOutputLine(Line, FPaths);
+  if (!FLastStep && Out.find("muxing overhead") != std::string::npos) Out = "avcore: step " + FStep + ": " + Out;
+  return Out + End;
+}
+
 std::string TOutputTranslator::Feed(const std::string& Chunk) {
   FPending += Chunk;
   std::string Out;
   size_t Begin = 0;
   for (size_t I = 0; I < FPending.size(); ++I) {
     if (FPending[I] != '\r' && FPending[I] != '\n') continue;
-    Out += TranslateOutputLine(FPending.substr(Begin, I - Begin), FPaths);
-    Out += FPending[I];
+    Out += Relay(FPending.substr(Begin, I - Begin), std::string(1, FPending[I]));
     Begin = I + 1;
   }
   FPending.erase(0, Begin);
@@ -846,7 +872,7 @@ std::string TOutputTranslator::Feed(const std::string& Chunk) {
 }
 
 std::string TOutputTranslator::Flush() {
-  std::string Out = FPending.empty() ? std::string() : TranslateOutputLine(FPending, FPaths);
+  std::string Out = FPending.empty() ? std::string() : Relay(FPending, std::string());
   FPending.clear();
   return Out;
 }
@@ -887,24 +913,33 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   S += "  : > \"${d}gone\"; stop; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
   S += "n=0\n";
   S += "while [ ! -e \"${d}go\" ] && [ ! -e \"${d}stop\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\"; kill -KILL 0; fi; sleep 0.05; done\n";
-  std::string Prefix;
+  std::string Nice;
   if (Plan.NiceChange) {
     // nice warns and runs the program unchanged where the system refuses the change: only a change
     // that takes is used, so no warning reaches the log.
     const std::string Change = "nice -n " + std::to_string(Plan.NiceChange);
     S += "nice=; if [ \"$(" + Change + " nice 2>/dev/null)\" != \"$(nice)\" ]; then nice='" + Change + "'; fi\n";
-    Prefix = "$nice ";
+    Nice = "$nice ";
   }
-  if (!Plan.WriteLock.empty() && !Plan.Output.empty())
-    Prefix += ShellQuote(Plan.WriteLock) + " " + ShellQuote(Plan.Output) + " ";
+  // step PROGRAM ARGS: runs one step in place of its subshell. It looks for the stop mark in its own
+  // process, where this shell's trap no longer holds: a stop either finds the step's process (and ends
+  // it) or keeps it from starting. The write lock is an aid that a copy of the program folder made with
+  // Windows tools cannot run (its run bit is gone): the step then runs without it.
+  S += "step() { [ ! -e \"${d}stop\" ] || exit " + std::to_string(StoppedBeforeStepCode) + "; ";
+  if (!Plan.WriteLock.empty() && !Plan.Output.empty()) {
+    const std::string Lock = ShellQuote(Plan.WriteLock);
+    S += "if [ -x " + Lock + " ]; then exec " + Nice + Lock + " " + ShellQuote(Plan.Output) + " \"$@\"; fi; ";
+  }
+  S += "exec " + Nice + "\"$@\"; }\n";
   S += "rc=0\n";
-  // Each step looks for the stop mark in its own process, where this shell's trap no longer holds: a
-  // stop either finds the step's process (and ends it) or keeps it from starting.
-  const std::string Stopped = "[ ! -e \"${d}stop\" ] || exit " + std::to_string(StoppedBeforeStepCode) + "; ";
-  for (const TArgs& Step : Plan.Steps) {
+  for (const TNeededProgram& P : Plan.Needed)
+    S += "if [ $rc -eq 0 ] && [ ! -x " + ShellQuote(P.Path) + " ]; then printf '%s\\n' " +
+         ShellQuote("avcore: " + P.Reason) + " >> \"${d}log\"; rc=1; fi\n";
+  for (size_t I = 0; I < Plan.Steps.size(); ++I) {
     std::string Line;
-    for (const std::string& A : Step) Line += (Line.empty() ? "" : " ") + ShellQuote(A);
-    S += "if [ $rc -eq 0 ]; then ( " + Stopped + "exec " + Prefix + Line +
+    for (const std::string& A : Plan.Steps[I]) Line += " " + ShellQuote(A);
+    const std::string Mark = std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size());
+    S += "if [ $rc -eq 0 ]; then printf '%s\\n' " + ShellQuote(StepMark + Mark) + " >> \"${d}log\"; ( step" + Line +
          " ) >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
   }
   // No TERM may end mv half way: the bridge waits for the exit code.

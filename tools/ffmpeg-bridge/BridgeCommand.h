@@ -96,13 +96,21 @@ std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 // 32-bit header is damaged for good, the room only costs those small players.
 void SetOutputForms(TArgs& Args, const TSourceInfo& Source = TSourceInfo());
 
+// A program of the program folder that a run needs, and why the run fails where it cannot be run
+// (a copy of the folder made with Windows tools drops its run bit).
+struct TNeededProgram {
+  std::string Path;    // Linux path
+  std::string Reason;  // for the user, as Error is
+};
+
 // The programs to run, in order; each step's first element is the program.
 struct TBridgePlan {
   std::vector<TArgs> Steps;
   std::string Error;   // non-empty: the command line cannot be run
   int NiceChange = 0;  // added to the nice value of every step (NiceChangeOfClass)
   std::string Output;     // the file the run writes (the final output, whatever the step writes)
-  std::string WriteLock;  // path of orvane-writelock, under which every step runs; empty: none
+  std::string WriteLock;  // path of orvane-writelock, under which every step runs where it can be run; empty: none
+  std::vector<TNeededProgram> Needed;  // looked at before the first step starts
 };
 
 // The change of the nice value that gives the programs of a run the priority of the bridge's Windows
@@ -114,12 +122,18 @@ struct TPlanContext {
   std::string FFmpeg;      // program name or path of ffmpeg
   std::string AmrEncoder;  // path of the native AMR encoder
   std::string WorkDir;     // a folder for intermediate files, with a trailing slash
+  std::string AmrEncoderCannotRun;  // the reason a run that needs the AMR encoder fails where it cannot be run
 };
+
+// Why AMR sound cannot be made where the AMR encoder (WindowsPath; LinuxPath) is Missing from the
+// program folder, or is there but cannot be run, and what the user can do about it.
+std::string AmrEncoderCannotRun(const std::string& WindowsPath, const std::string& LinuxPath, bool Missing);
 
 // Plans the run of translated, path-mapped arguments. ffmpeg has no AMR encoder: AMR audio is
 // decoded to 16-bit mono PCM by ffmpeg, encoded by the AMR encoder, and, in a container with video,
 // muxed by ffmpeg as a copied stream; a source known to have no sound gives such a container its
-// picture alone. An output that a known source cannot give is an error (CannotConvert).
+// picture alone. Such a plan needs the AMR encoder (Needed). An output that a known source cannot
+// give is an error (CannotConvert).
 TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourceInfo& Source = TSourceInfo());
 
 // Rewrites one console line of ffmpeg (without its line end) for the program's parser: times
@@ -129,8 +143,18 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
 std::string TranslateOutputLine(const std::string& Line,
                                 const std::vector<std::pair<std::string, std::string>>& Paths);
 
+// The line that the run script writes to the log before each step: StepMark, then "N of M" (M steps in
+// all). It begins with a control character, which no program's log text holds (nor any Windows path).
+constexpr char StepMark[] = "\x01" "step ";
+
 // Splits a growing stream of console output into lines ended by CR or LF, translates each complete
 // line and keeps the unfinished rest for the next call; Flush hands out the rest.
+//
+// The program takes a line of ffmpeg's closing report ("video:... muxing overhead ...") as the sign that
+// the run's output is complete. In a run of several steps only the last one writes the output, so every
+// line of an earlier step that holds "muxing overhead" is relayed behind "avcore: step N of M: ", which
+// no longer reads as one. The step marks say which step the lines after them come from; they are not
+// relayed. Lines before the first mark pass as the last step's do.
 class TOutputTranslator {
 public:
   explicit TOutputTranslator(std::vector<std::pair<std::string, std::string>> Paths) : FPaths(std::move(Paths)) {}
@@ -138,8 +162,13 @@ public:
   std::string Flush();
 
 private:
+  // The relayed form of one line (without its line end), marks taken in.
+  std::string Relay(const std::string& Line, const std::string& End);
+
   std::vector<std::pair<std::string, std::string>> FPaths;
   std::string FPending;
+  std::string FStep;  // "N of M" of the last mark; empty before the first
+  bool FLastStep = true;
 };
 
 // The line that asks a running script to stop, written to its fifo Dir/alive.
@@ -156,5 +185,8 @@ const int StoppedBeforeStepCode = 255;
 // ended. The fifo's end (the bridge is gone) stops the run as well, and a second later the watchdog
 // kills what is left.
 // The steps run with the plan's NiceChange where the system allows it (a raise needs the right to),
-// else unchanged, and under the plan's WriteLock with its Output, where both are given.
+// else unchanged, and under the plan's WriteLock with its Output, where both are given and the lock
+// program can be run when the step starts (else without it). Where a Needed program cannot be run,
+// its reason goes to the log as one "avcore: " line and the run fails with exit code 1 before any step
+// starts. Before each step a StepMark line goes to the log.
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir);

@@ -10,6 +10,7 @@
 #include "FileUtils.h"
 #include "Strings.h"
 #include "UnixShell.h"
+#include "../StopKey.h"
 
 #include <windows.h>
 
@@ -54,47 +55,8 @@ std::string ReadFrom(const std::string& Path, LONGLONG& Offset) {
   return Data;
 }
 
-// ---- keys on the standard input ----
-// The program asks an encoder with FFmpeg's command line to stop by writing "q" to its standard input.
-// ffmpeg runs without one here (-nostdin), so this process reads the keys.
-
-HANDLE StopAsked = CreateEventA(nullptr, FALSE, FALSE, nullptr);  // set once "q" has come; taken once
-HANDLE KeysReading = nullptr;  // set once the key reader runs; null when none was started
-
-DWORD WINAPI ReadKeys(void*) {
-  SetEvent(KeysReading);
-  const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
-  char Key = 0;
-  DWORD Read = 0;
-  while (ReadFile(In, &Key, 1, &Read, nullptr) && Read == 1)
-    if (Key == 'q') {
-      SetEvent(StopAsked);
-      break;
-    }
-  // The reader never ends before the process: Wine ends the other threads of an ending program with
-  // a signal, which brings the program down when it meets a thread in its last moments.
-  Sleep(INFINITE);
-  return 0;
-}
-
-// Reads the keys on a thread of its own where there is a standard input; a console (which the program
-// never gives) is left to the user.
-void StartKeyReader() {
-  const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD Mode = 0;
-  if (!In || In == INVALID_HANDLE_VALUE || GetConsoleMode(In, &Mode)) return;
-  KeysReading = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (HANDLE Reader = CreateThread(nullptr, 0, ReadKeys, nullptr, 0, nullptr))
-    CloseHandle(Reader);
-  else
-    KeysReading = nullptr;  // no reader to wait for
-}
-
-// Called before the process ends: so does a thread that Wine's signal meets in its first moments,
-// before its set-up is done.
-void WaitUntilKeyReaderRuns() {
-  if (KeysReading) WaitForSingleObject(KeysReading, 60000);
-}
+// ffmpeg runs without a standard input here (-nostdin): this process reads the stop key.
+TStopKey StopKey;
 
 // Passes a stop on to the script: its watchdog ends the running program, no further step starts, and
 // the script writes its exit code once that program has ended.
@@ -228,14 +190,16 @@ int Run() {
 
   TPlanContext Context;
   Context.FFmpeg = EnvOr("ORV_FFMPEG", "ffmpeg");
-  Context.AmrEncoder = UnixPathOf(ModuleFolder() + "orvane-amrenc");
+  const std::string AmrEncoder = ModuleFolder() + "orvane-amrenc";
+  Context.AmrEncoder = UnixPathOf(AmrEncoder);
+  Context.AmrEncoderCannotRun = AmrEncoderCannotRun(AmrEncoder, Context.AmrEncoder, !FileExists(AmrEncoder));
   Context.WorkDir = WorkUnix;
   TBridgePlan Plan = PlanRun(Args, Context, Source);
   // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
   Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
-  // The program sees by this lock that a Linux program still writes the output.
-  const std::string WriteLock = ModuleFolder() + "orvane-writelock";
-  if (FileExists(WriteLock)) Plan.WriteLock = UnixPathOf(WriteLock);
+  // The program sees by this lock's mark that a Linux program still writes the output. The script uses
+  // it where it can be run.
+  Plan.WriteLock = UnixPathOf(ModuleFolder() + "orvane-writelock");
   if (!Plan.Error.empty()) {
     WriteError("avcore: " + Plan.Error + "\n");
     RemoveScratchFolder(Work);
@@ -257,13 +221,14 @@ int Run() {
   if (!Opened) {
     WriteError(ReadWholeFile(Work + "log") + "avcore: the conversion script did not start within " +
                std::to_string(FifoOpenLimitMs / 1000) + " s.\n");
-    WaitUntilKeyReaderRuns();
+    StopKey.WaitUntilReaderRuns();
     ExitProcess(1);  // also ends an opener still waiting for the fifo
   }
   CloseHandle(Opener);
   HANDLE Alive = Opening.Handle;
   // A stop asked before now keeps every step from starting: the script is not told to go.
-  if (WaitForSingleObject(StopAsked, 0) == WAIT_OBJECT_0)
+  bool Stopping = StopKey.Asked();
+  if (Stopping)
     AskScriptToStop(Alive);
   else
     WriteWholeFile(Work + "go", "");
@@ -283,7 +248,11 @@ int Run() {
       ScriptLost = true;
       break;
     }
-    if (WaitForSingleObject(StopAsked, 50) == WAIT_OBJECT_0) AskScriptToStop(Alive);
+    // The script is asked once; the key stays asked.
+    if (Stopping)
+      Sleep(50);
+    else if ((Stopping = StopKey.Asked(50)))
+      AskScriptToStop(Alive);
   }
   WriteError(Translator.Flush());
   if (ScriptLost) {
@@ -302,9 +271,9 @@ int Run() {
 
 int main() {
   NoteMoment("main");
-  StartKeyReader();
+  StopKey.Start();
   const int ExitCode = Run();
-  WaitUntilKeyReaderRuns();
+  StopKey.WaitUntilReaderRuns();
   NoteMoment("return");
   return ExitCode;
 }

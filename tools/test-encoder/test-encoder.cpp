@@ -53,6 +53,8 @@
 //                     that behave differently), over the plain setting
 #include <windows.h>
 
+#include "../StopKey.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdint>
@@ -158,34 +160,10 @@ void StartHelper(const std::string& idFile)
 
 // --- FFmpeg's keys on the standard input ---------------------------------------------------------------
 
-HANDLE stopAsked = nullptr;  // set once "q" has arrived
-
-DWORD WINAPI ReadKeys(void*)
-{
-    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    char key = 0;
-    DWORD got = 0;
-    while (ReadFile(in, &key, 1, &got, nullptr) && got == 1)
-        if (key == 'q') {
-            SetEvent(stopAsked);
-            break;
-        }
-    return 0;
-}
-
-void ReadKeysFromInput()
-{
-    stopAsked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (HANDLE reader = CreateThread(nullptr, 0, ReadKeys, nullptr, 0, nullptr)) CloseHandle(reader);
-}
+TStopKey stopKey;  // read unless keys=0
 
 // Waits up to `ms` for "q" (the whole time where keys are not read); whether it came.
-bool StopAsked(DWORD ms = 0)
-{
-    if (stopAsked) return WaitForSingleObject(stopAsked, ms) == WAIT_OBJECT_0;
-    if (ms > 0) Sleep(ms);
-    return false;
-}
+bool StopAsked(DWORD ms = 0) { return stopKey.Asked(ms); }
 
 // --- console text ---------------------------------------------------------------------------------
 
@@ -349,7 +327,7 @@ void CreateEmptyFile(const std::string& path)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     LoadSettings();
     out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -379,7 +357,7 @@ int main(int argc, char** argv)
         }
     }
 
-    if (SettingInt("keys", 1) != 0) ReadKeysFromInput();
+    if (SettingInt("keys", 1) != 0) stopKey.Start();
     const bool steady = SettingInt("steady", 0) != 0;
     if ((SettingInt("openearly", 0) || steady) && !output.empty()) earlyOutput = OpenOutput(output);
     if (!Setting("helper", "").empty()) StartHelper(Setting("helper", ""));
@@ -434,8 +412,7 @@ int main(int argc, char** argv)
             WriteOutput(output, TailPattern(SettingInt("outputsize", 0)), -1);
         Write(progress, TailPattern(SettingInt("tail", 0)));
         if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
-        if (stopAsked) WaitForSingleObject(stopAsked, INFINITE);
-        else Sleep(INFINITE);
+        StopAsked(INFINITE);
         HANDLE part = output.empty() ? INVALID_HANDLE_VALUE
                                      : CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                                    FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -531,5 +508,12 @@ int main(int argc, char** argv)
         WriteClosingReport(progress, length);
         Sleep(DWORD(linger));
     }
+    return exitCode;
+}
+
+int main(int argc, char** argv)
+{
+    const int exitCode = Run(argc, argv);
+    stopKey.WaitUntilReaderRuns();
     return exitCode;
 }
