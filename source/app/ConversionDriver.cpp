@@ -332,9 +332,10 @@ int TConversionDriver::StartConversion(const std::string& ext)
 
     if (!StartNextFile()) EndBatch();
     int result = BatchFinished() ? int(mrOk) : host_.ShowProgressModal();
-    // "Stop now" (or the session's end) left files undone: the encoder is ended, its output kept.
-    const bool stopped = batch_.SessionEnded || (result == mrCancel && p.FilesDone + p.FilesFailed < p.TotalFiles);
+    // "Stop now" (or the session's end) left files undone: the encoder is ended, its output kept. A file
+    // whose encoder had finished as the stop came is settled as any other, and is not left undone.
     CloseBatch();
+    const bool stopped = batch_.SessionEnded || (result == mrCancel && p.FilesDone + p.FilesFailed < p.TotalFiles);
     if (batch_.SessionEnded) return mrCancel;  // the session ends: nobody is there to be told
     if (stopped) result = mrCancel;
 
@@ -950,6 +951,9 @@ void TConversionDriver::StopRunningFile()
 {
     TFileRun& file = batch_.Current;
     // An end that came before the stop (its closing report, or the process's end) is the encoder's own.
+    // What it said by then may still wait in its pipes: that is heard first.
+    const uint64_t said = outputBytes_ + runner_.OutputWaiting();
+    WaitUntil([&] { return outputBytes_ >= said || !runner_.Active(); }, StopHearingMs);
     const bool endedByItself = runner_.Exited() || parser_.SaidFinished;
     if (!endedByItself) AskEncoderToStop(file);
     const bool ended = WaitForRunnerEnd(StopWaitMs);

@@ -298,4 +298,6 @@ private:
     uint64_t outputBytes_ = 0;
     // How long a silent encoder may keep the last file's end from showing.
     static constexpr UINT HeldProgressWaitMs = 250;
+    // How long "Stop now" waits to hear what the encoder had said before it.
+    static constexpr DWORD StopHearingMs = 2000;
 };

@@ -319,6 +319,16 @@ bool TRedirector::WriteInput(const std::string& Text)
     return WriteFile(stdInWrite_, Text.data(), DWORD(Text.size()), &written, nullptr) && written == Text.size();
 }
 
+DWORD TRedirector::OutputWaiting() const
+{
+    DWORD total = 0;
+    for (HANDLE pipe : {stdOutRead_, stdErrRead_}) {
+        DWORD waiting = 0;
+        if (pipe && PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) total += waiting;
+    }
+    return total;
+}
+
 void TRedirector::ReadPipe(HANDLE pipe, const TDataEvent& event, const char* failure)
 {
     const DWORD want = bytesAvailable_;

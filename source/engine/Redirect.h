@@ -105,6 +105,8 @@ public:
     HANDLE GetProcessHandle() const { return processInfo_.hProcess; }
     const PROCESS_INFORMATION& ProcessInfo() const { return processInfo_; }
     DWORD BytesAvailable() const { return bytesAvailable_; }
+    // The bytes of the child's output that wait in its pipes now, not yet handed to the events.
+    DWORD OutputWaiting() const;
     // Of the last finished run: the child's exit code and, when the reader failed, why.
     DWORD ExitCode() const { return exitCode_; }
     const std::string& ReaderError() const { return readerError_; }

@@ -698,12 +698,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "", Made, true},
         // Exit code 0 without the encoder's closing report (a process ended from outside ends so): no
         // conversion, whether the output looks whole or a twentieth short; what it wrote is kept under its
-        // working name. With the report, a twentieth short is short.
+        // working name. With the report, a minute a twentieth short is short, though within a fifth.
         TLengthCase{"WholeWithoutTheClosingReport", "long.wav", "", [](int64_t l) { return ListText(l); }, 0, -1, "report=0",
                     [](int64_t) { return std::string(NoClosingReport); }, true},
         TLengthCase{"ATwentiethShortWithoutTheClosingReport", "long.wav", "", [](int64_t l) { return ListText(l * 20 / 19); },
                     0, -1, "report=0", [](int64_t) { return std::string(NoClosingReport); }, true},
-        TLengthCase{"ATwentiethShort", "long.wav", "", [](int64_t l) { return ListText(l * 20 / 19); }, 0, -1, "",
+        TLengthCase{"ATwentiethShort", "minute.wav", "", [](int64_t l) { return ListText(l * 20 / 19); }, 0, -1, "",
                     [](int64_t l) { return TooShort(l, l * 20 / 19); }, true},
         // A damaged download: the little that the encoder could read of what its header claims.
         TLengthCase{"HalfASecondOfEight", "clip.mp4", "", [](int64_t) { return ListText(8000); }, 0, -1, "",
@@ -819,14 +819,21 @@ TEST_F(MadeOutputs, TheStopBetweenTwoFilesSettlesTheEndedOne)
         ExpectBatchOver();
         EXPECT_FALSE(FileExists(a)) << "converted, and its source deleted as asked";
         EXPECT_TRUE(FileExists(OutputOf(a)));
-        EXPECT_TRUE(FileExists(b));
-        // "Stop now" may come while the next encoder is starting: it is killed, whatever it wrote stays.
+        // "Stop now" may come while the next encoder is starting: it is stopped, whatever it wrote stays;
+        // one that finished before the stop was handled (it said so) converted its file whole.
+        const bool secondFinished = stopNow && !FileExists(b);
         if (!stopNow) {
             EXPECT_EQ(LoggedCommandLines().size(), 1u);
             EXPECT_FALSE(FileExists(OutputOf(b)));
         }
-        EXPECT_EQ(host.Captions(), std::vector<std::string>{b});
-        EXPECT_EQ(driver.Batch().Progress.FilesDone, 1);
+        if (secondFinished) {
+            EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(OutputOf(b))) << "whole";
+            EXPECT_TRUE(host.Captions().empty());
+        } else {
+            EXPECT_TRUE(FileExists(b));
+            EXPECT_EQ(host.Captions(), std::vector<std::string>{b});
+        }
+        EXPECT_EQ(driver.Batch().Progress.FilesDone, secondFinished ? 2 : 1);
         EXPECT_TRUE(Messages().empty());
         DeleteFileA(OutputOf(a).c_str());
         DeleteFileA(OutputOf(b).c_str());

@@ -538,7 +538,16 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
     }, 120000);
     ASSERT_TRUE(ConvertListWith(plainAvi));
     ASSERT_TRUE(change.Acted()) << "the conversion ended before anything changed";
-    EXPECT_FALSE(Exists(WorkingNameOf(output)));
+    // What an encoder ended from outside wrote stays under its working name, named; nothing else does.
+    const bool endedEarly = std::string(c.Name) == "the encoder ended from outside";
+    EXPECT_EQ(endedEarly, Exists(WorkingNameOf(output)));
+    if (endedEarly) {
+      EXPECT_NE(std::string::npos, prompter.Prompts.empty() ? std::string::npos
+                                                            : prompter.Prompts[0].Text.find(FormatText(
+                                                                  IDS_MESSAGEBOX_UnfinishedLeftAs,
+                                                                  {ExtractFileName(WorkingNameOf(output))})));
+      DeleteFileA(WorkingNameOf(output).c_str());
+    }
     if (c.Said.empty()) {  // refused: converted, and deleted as asked
       EXPECT_TRUE(refused);
       EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
@@ -855,7 +864,8 @@ TEST_F(BridgeRuns, StopNowWhereTheBridgeIsEndedAtOncePlacesWhatFfmpegFinished) {
 
 // The bridge is ended from outside (a task manager) while ffmpeg writes on: held still here, with the
 // bridge's other programs, until the driver is seen to wait. The run ended early, whatever the code it
-// was ended with says; its working file is removed once ffmpeg has ended, and the source stays.
+// was ended with says; what ffmpeg wrote stays under its working name once ffmpeg has ended, named, and
+// the source stays.
 TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileFfmpegWritesEndedEarly) {
   Options.OutputFormat = ofAVI;
   Options.DeleteFileAfterProcessing = true;
@@ -866,10 +876,45 @@ TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileFfmpegWritesEndedEarly) {
   EXPECT_TRUE(driver.Convert());
   EXPECT_TRUE(resumed) << "the driver waited for ffmpeg";
   ASSERT_EQ(1u, driver.FailedFiles().size());
-  EXPECT_EQ("The encoder was ended before it finished (exit code 1).", driver.FailedFiles()[0].Reason);
-  EXPECT_FALSE(Exists(working)) << "removed once ffmpeg had ended";
+  EXPECT_EQ("The encoder was ended before it finished (exit code 1). What it wrote was left as "
+            "\"film.orvane-unfinished.avi\".",
+            driver.FailedFiles()[0].Reason);
+  EXPECT_TRUE(Exists(working)) << "what ffmpeg wrote, as it left it";
   EXPECT_FALSE(Exists(output));
   EXPECT_TRUE(Exists(source));
+}
+
+// The bridge is ended from outside with the code of a good end (as Wine ends a terminated program), and
+// the program is held back (a busy machine) until ffmpeg, stopped by the bridge's watchdog, has finished
+// a valid, shorter file and ended: no writer is left to see, and the exit code says nothing. The
+// encoder never said that it finished (the bridge that would have passed its report on was gone), so the
+// run is no conversion: the source stays though "delete the source" is on, and what was written is named.
+TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileTheProgramWasHeldBackIsNoConversion) {
+  Options.OutputFormat = ofMP4;
+  Options.DeleteFileAfterProcessing = true;
+  const std::string output = out + "film.mp4", working = WorkingNameOf(output);
+  const TResumeAtTheEnd resume{*this, working};
+  ActOnceHeld(working, [this, working] {
+    TerminateProcess(runner.GetProcessHandle(), 0);
+    // The program does nothing meanwhile: this runs in its message loop.
+    resumed = true;
+    SignalTheBridgesPrograms("CONT", working);
+    const TUnixCommandResult gone = RunUnixCommand(
+        "n=0; while pgrep -f " + FfmpegPattern(working) + " > /dev/null; do n=$((n + 1)); [ $n -lt 6000 ] || exit 1; "
+        "sleep 0.02; done");
+    EXPECT_TRUE(gone.Finished && gone.ExitCode == 0) << "ffmpeg has ended: " << gone.Output;
+  });
+  EXPECT_TRUE(driver.Convert());
+  EXPECT_TRUE(resumed);
+  ASSERT_EQ(1u, driver.FailedFiles().size());
+  EXPECT_EQ("The encoder ended without reporting that it had finished. What it wrote was left as "
+            "\"film.orvane-unfinished.mp4\".",
+            driver.FailedFiles()[0].Reason);
+  EXPECT_TRUE(Exists(source)) << "not converted: kept";
+  EXPECT_FALSE(Exists(output));
+  ASSERT_TRUE(Exists(working));
+  const int length = Milliseconds(MediainfoSays({{working, "General;%Duration%"}})[0]);
+  EXPECT_GT(length, 0) << "ffmpeg finished what it had";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
                 // file), held until the file `gone` appears.
                 const std::string script = dir / "lock.pl", locked = dir / "locked";
                 ASSERT_TRUE(WriteFileText(script, "use Fcntl; open(my $f, '+<', $ARGV[0]) or die $!;\n"
-                                                  "fcntl($f, F_SETLKW, pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0)) or die $!;\n"
+                                                  "my $l = pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0); fcntl($f, F_SETLKW, $l) or die $!;\n"
                                                   "open(my $m, '>', $ARGV[1]); close $m; sleep 1 until -e $ARGV[2];\n"));
                 const TUnixCommandResult run = RunUnixCommand(
                     "( perl " + ShellQuote(UnixPathOf(script)) + " " + ShellQuote(UnixPathOf(working)) + " " +
@@ -80,8 +80,9 @@ TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
                 EXPECT_TRUE(WaitForFile(locked)) << "the Linux program took its lock";
                 return;
             }
-            other = CreateFileA(working.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+            // One that only locks it lets others rename it; one that writes it does not.
+            const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (c.windowsLock ? FILE_SHARE_DELETE : 0);
+            other = CreateFileA(working.c_str(), c.access, share, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(INVALID_HANDLE_VALUE, other);
             if (c.windowsLock) {
                 OVERLAPPED whole = {};
@@ -195,8 +196,9 @@ TEST_F(ConversionEnds, ADeletionHeldBackForAnotherProgramIsSaidAsSuch)
 
 // The output folder is moved away from outside Windows while the encoder writes (a shell's "mv"), with
 // nothing put in its place: the run still holds the file it made, which went with the folder, and the
-// reason says where it is now, not merely that the folder is gone.
-TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesWhereTheOutputWent)
+// reason says so and names it (by its path where the system tells where it is now; Wine does not), not
+// merely that the folder is gone.
+TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesTheOutputThatWentWithIt)
 {
     const std::string a = AddSource("a.mpg"), moved = dir / "moved";
     SetTestEncoderSettings("steady=1;pace=100;log=" + log);
@@ -207,11 +209,26 @@ TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesWhereTheOutputWent)
     });
     ConvertAll();
     const std::string went = moved + "\\a.orvane-unfinished.avi";
-    EXPECT_EQ("The output folder \"" + outDir.substr(0, outDir.size() - 1) +
-                  "\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"" + went +
-                  "\".",
-              Reasons()["a.mpg"]);
+    const std::string said = Reasons()["a.mpg"];
+    const std::string start = "The output folder \"" + outDir.substr(0, outDir.size() - 1) +
+                              "\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"";
+    EXPECT_TRUE(said == start + went + "\"." || said == start + "a.orvane-unfinished.avi\".") << said;
     EXPECT_NE(std::string::npos, Read(went).find("input=" + a)) << "the file went along, whole";
+    EXPECT_TRUE(FileExists(a));
+}
+
+// An output folder removed with what the encoder wrote in it: the file the run holds has no name left,
+// and the reason says that the folder is gone.
+TEST_F(ConversionEnds, AnOutputFolderRemovedIsSaidAsGone)
+{
+    const std::string a = AddSource("a.mpg");
+    SetTestEncoderSettings("steady=1;pace=100;log=" + log);
+    WhileFileRuns(1, [&] {
+        const TUnixCommandResult rm = RunUnixCommand("rm -rf " + ShellQuote(UnixPathOf(outDir)));
+        ASSERT_TRUE(rm.Finished && rm.ExitCode == 0) << rm.Output;
+    });
+    ConvertAll();
+    EXPECT_EQ("The output folder \"" + outDir.substr(0, outDir.size() - 1) + "\" is no longer there.", Reasons()["a.mpg"]);
     EXPECT_TRUE(FileExists(a));
 }
 
@@ -225,11 +242,15 @@ TEST_F(ConversionEnds, StopNowAfterTheEncoderFinishedSettlesTheRunAsAnyOther)
     const std::string a = AddSource("a.mpg");
     ASSERT_TRUE(WriteFileText(OutputOf(a), "an earlier result"));
     host.QuestionAnswers = {mrYes};  // overwrite it
-    SetTestEncoderSettings("outputsize=6000;linger=3000;log=" + log);
-    OnceWritten(OutputOf(a), 6000, [&] {
+    // The stop comes once the encoder has said that it finished (it made the file `ready` after that),
+    // perhaps before the driver has read it.
+    const std::string ready = dir / "ready";
+    SetTestEncoderSettings("outputsize=6000;linger=5000;ready=" + ready + ";log=" + log);
+    host.OnUpdate = [&](const TProgressUpdate&) {
+        if (host.CloseRequested || !FileExists(ready)) return;
         host.QuestionAnswers.push_back(mrYes);  // "Stop now"
         host.RequestClose();
-    });
+    };
     ConvertAll();
     EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
     EXPECT_EQ(6000u, Read(OutputOf(a)).size()) << "the whole output replaced the agreed file";

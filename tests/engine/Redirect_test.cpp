@@ -334,7 +334,7 @@ TEST_F(RedirectTest, TerminateDuringOutputDrainsAndEnds)
 }
 
 // An encoder with FFmpeg's command line reads its keys on its standard input: "q" there stops it, and it
-// ends by itself, with its own exit code, its last output delivered first. Without a child nothing is
+// ends by itself, with its own exit code, its last output (its closing report) delivered first. Without a child nothing is
 // written.
 TEST_F(RedirectTest, KeysOnTheInputReachTheChild)
 {
@@ -345,7 +345,8 @@ TEST_F(RedirectTest, KeysOnTheInputReachTheChild)
     EXPECT_TRUE(runner->WriteInput("q"));
     ASSERT_TRUE(PumpMessagesUntil([&] { return Count('T') == 1; }));
     EXPECT_EQ(LastEnd().exitCode, 7u) << "its own end, not a kill";
-    EXPECT_TRUE(EndsWith(Text('E'), TailPattern(100)));
+    // Its closing report, as FFmpeg prints it at a stop too, after what it wrote before.
+    EXPECT_TRUE(EndsWith(Text('E'), TailPattern(100) + "\nvideo:0kB audio:0kB global headers:0kB muxing overhead 1.234567%\n"));
     EXPECT_FALSE(runner->WriteInput("q"));
 }
 

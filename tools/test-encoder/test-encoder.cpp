@@ -43,7 +43,8 @@
 //   report=0          print no closing report at its end (as a process ended from outside, or an encoder
 //                     whose last words were lost, shows none)
 //   linger=MS         after its output is written, print the closing report (as FFmpeg does once its
-//                     file is complete) and stay MS before it exits
+//                     file is complete), create the file named by "ready" (if set), print one more line
+//                     and stay MS before it exits
 //   finish=MS         after "q" it takes MS to finish its output, showing it as an encoder that looks
 //                     ahead does: every 250 ms it appends a piece to its output where it holds the file
 //                     open (openearly, steady, or a "hang" run's written part), else prints a progress line
@@ -506,6 +507,8 @@ int Run(int argc, char** argv)
     if (mode == "fail") Write(err, "Error while encoding: test failure\n");
     if (linger > 0) {
         WriteClosingReport(progress, length);
+        if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
+        Write(progress, "[test-encoder] staying a while before it exits\n");
         Sleep(DWORD(linger));
     }
     return exitCode;

@@ -8,8 +8,8 @@
 # nothing.avi, nothing.wmv, nothing.swf and nothing.wav (streams declared, and nothing in them),
 # nothing.rm (a file of length 0 whose stream headers claim an hour each); clip.rm is a whole one.
 # cut.mp4 is the start of clip.mp4 (an output that ended before its index was written).
-# For the length of what came out: long.wav (4 seconds of sound), and longpicture.mkv, a source whose
-# picture lasts 4 seconds and whose sound half a second.
+# For the length of what came out: long.wav (4 seconds of sound), minute.wav (a minute of it), and
+# longpicture.mkv, a source whose picture lasts 4 seconds and whose sound half a second.
 set -e
 cd "$1"
 gen="ffmpeg -nostdin -v error -y"
@@ -25,5 +25,6 @@ $gen -i clip.mp4 -ar 48000 clip.rm
 { printf '#!AMR-WB\n'; i=0; while [ $i -lt 25 ]; do printf '\104'; head -c 60 /dev/zero; i=$((i + 1)); done; } > wide.amr
 head -c 2000 clip.mp4 > cut.mp4
 $gen -f lavfi -i sine=frequency=440:sample_rate=8000 -t 4 -c:a pcm_s16le long.wav
+$gen -f lavfi -i sine=frequency=440:sample_rate=8000 -t 60 -c:a pcm_s16le minute.wav
 $gen -f lavfi -i testsrc=size=64x48:rate=25 -f lavfi -i sine=frequency=440 -t 4 -filter_complex '[1]atrim=0:0.5' \
   -c:v mpeg4 -c:a libmp3lame longpicture.mkv
