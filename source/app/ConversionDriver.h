@@ -29,24 +29,30 @@
 // Windows; one that is still being written is not converted. What a program outside the system's sharing
 // did to it meanwhile is told: an output made from a source written to is no result; one whose source was
 // removed or replaced is kept, and said. The file an encoder writes is judged, placed or removed only once
-// whatever writes it has ended: an encoder's process may end before the programs it started have.
+// the programs it started have ended too (TWorkingFile::BeingWritten: their mark): an encoder's process
+// may end before they have. Another program's handle or lock on the file is that program's.
 //
-// A file fails when the encoder's exit code is not 0, its output is missing or empty, holds nothing to
-// see or hear or is markedly shorter than the part of the source asked for (MadeOutputFailure), or the
-// output could not be read to the end, or when it cannot be started, or when the profile's time range
-// starts at or after the source's end (then no encoder runs), or when the checks at its start fail, or when
-// its source changed during its conversion or is still being written, or when its output cannot be
-// put under its final name. A failed file keeps its source (also with "delete source" on), its working
-// output is removed (a file that was under the output's name stays as it was; a whole output that cannot
-// take its name is kept beside it or under its working name, and its reason says where), it stays in the
-// list marked as failed (moved behind the files still to do), and the batch ends, instead of the
-// completion balloon, with a message that names the failed files, each with its reason. What the batch
-// left though the user may expect otherwise (a converted source that was to be deleted and stayed, files
-// under working names it did not make, its own working files that could not be removed) is said with its
-// end too. "Stop now" is no failure: the encoder is asked to stop ("q" on its input, as FFmpeg takes it)
-// and ended only when it does not; the stopped file's partial output is put under its final name (beside
-// it where a file is there) once the encoder and whatever it started are seen to have ended (else the
-// working file is left as it is), and the balloon says so.
+// A file counts as converted only on the encoder's own word: its closing report, and an exit code of 0
+// (KindOfEnd). A run that ended without it was ended early, whatever its exit code: what it wrote stays
+// under its working name and is named. A file fails as well when the encoder fails by itself, its output
+// is missing or empty, holds nothing to see or hear or is shorter than the part of the source asked for
+// by more than ShortOutputSlackMs (MadeOutputFailure), or the output could not be read to the end, or when
+// it cannot be started, or when the profile's time range starts at or after the source's end (then no
+// encoder runs), or when the checks at its start fail, or when its source changed during its conversion
+// or is still being written. A failed file keeps its source (also with "delete source" on), its working
+// output is removed (a file that was under the output's name stays as it was), it stays in the list
+// marked as failed (moved behind the files still to do), and the batch ends, instead of the completion
+// balloon, with a message that names the failed files, each with its reason. A whole output that cannot
+// take its name is kept beside it or under its working name: the file is converted, its source stays,
+// and the batch's end says where its output is. What the batch left though the user may expect otherwise
+// (a converted source that was to be deleted and stayed, or whose deletion the system holds back for
+// another program; files under working names it did not make; its own working files that stay) is said
+// with its end too, each in the system's own terms. "Stop now" is no failure: the encoder is asked to
+// stop ("q" on its input, as FFmpeg takes it), given the time while it visibly finishes its output, and
+// ended only when it does not; the stopped file's partial output is put under its final name (beside it
+// where a file is there) once the encoder and whatever it started are seen to have ended (else the
+// working file is left as it is), where it opens as media (else it stays under its working name), and the
+// balloon says so. A file whose encoder had finished when the stop came is settled as any other.
 #pragma once
 #include <windows.h>
 

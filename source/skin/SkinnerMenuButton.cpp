@@ -125,13 +125,6 @@ void TSkinSpeedButton::AfterMessage(TMessage& m) {
       Active = false;
       SkinnerState = ssWindowDestroyed;
       break;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-      if (m.WParam == VK_SPACE) {
-        SetFlag(sfKeyPressed, m.Msg == WM_KEYDOWN);
-        PaintWindow(nullptr);
-      }
-      break;
     case WM_LBUTTONUP:
       ShowPressed(false);
       break;

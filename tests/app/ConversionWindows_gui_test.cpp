@@ -140,10 +140,12 @@ struct TFailureMessageReader {
   std::string Shown;
   RECT Box = {};
   TLoopAction Look;
-  explicit TFailureMessageReader(const std::string& screenshot)
-      : Look([] { return Find() != nullptr; },
-             [this, screenshot] {
-               HWND h = Find();
+  // `caption`: the box's (a batch with failures ends with IDS_MESSAGEBOX_Oops; one without, whose end
+  // says what it left, with the program's information caption).
+  explicit TFailureMessageReader(const std::string& screenshot, const std::string& caption = IDS_MESSAGEBOX_Oops)
+      : Look([caption] { return Find(caption) != nullptr; },
+             [this, screenshot, caption] {
+               HWND h = Find(caption);
                GetWindowRect(h, &Box);
                char text[4096] = "";
                GetDlgItemTextA(h, 0xFFFF, text, sizeof text);  // the box's static text
@@ -152,10 +154,10 @@ struct TFailureMessageReader {
                SaveScreenshot(h, std::string(ORV_BUILD_DIR) + screenshot);
                PostMessageA(h, WM_COMMAND, IDOK, 0);
              },
-             [] {
-               if (HWND h = Find()) PostMessageA(h, WM_COMMAND, IDOK, 0);
+             [caption] {
+               if (HWND h = Find(caption)) PostMessageA(h, WM_COMMAND, IDOK, 0);
              }) {}
-  static HWND Find() { return ShownMessageBox(IDS_MESSAGEBOX_Oops); }
+  static HWND Find(const std::string& caption) { return ShownMessageBox(caption); }
 };
 
 // The system's message box that says a stopped batch's end where no tray icon shows the balloon: its
@@ -482,13 +484,15 @@ TEST_F(ConversionWindows, TheMessageSaysWhereAnOutputWhoseNameWasTakenWasKept) {
                      if (frmProgress) frmProgress->btnCancel->Click();
                    });
   SetPrompter(nullptr);  // the message box itself
-  TFailureMessageReader message("kept_outputs_message.bmp");
+  TFailureMessageReader message("kept_outputs_message.bmp", FormatText(IDS_LABEL_TrayInformation, {AppTitle}));
   form->actConvert->Execute();
   SetPrompter(&prompter);
 
   ASSERT_TRUE(take.Acted());
-  ASSERT_TRUE(message.Look.Acted()) << "no failure message appeared";
+  ASSERT_TRUE(message.Look.Acted()) << "no message of the batch's end appeared";
   const std::string& shown = message.Shown;
+  EXPECT_EQ(0u, shown.find(IDS_MESSAGEBOX_TrayConvertComplete + "\r\n\r\n" + IDS_MESSAGEBOX_OutputsKeptAside + "\r\n"))
+      << "converted, under a heading that says where the outputs went: " << shown;
   EXPECT_NE(shown.find("a.mpg: A file \"a.avi\" has appeared under its output's name"), std::string::npos) << shown;
   EXPECT_NE(shown.find("b.mpg: A folder \"b.avi\" has its output's name; it was left as it is. The finished output "
                        "was saved as \"b (2).avi\"."),
@@ -497,7 +501,7 @@ TEST_F(ConversionWindows, TheMessageSaysWhereAnOutputWhoseNameWasTakenWasKept) {
   EXPECT_NE(shown.find("saved as \"a (2).avi\""), std::string::npos) << shown;
   EXPECT_EQ(ReadWholeFile(OutputOf(sources[0])), "a user's file");
   EXPECT_TRUE(Exists(outDir + "a (2).avi") && Exists(outDir + "b (2).avi"));
-  EXPECT_EQ(Captions(), sources) << "both kept, marked as failed";
+  EXPECT_EQ(Captions(), std::vector<std::string>{}) << "both converted: their entries go";
 }
 
 // Long names whose outputs' names were taken while the batch ran: the real message shows each reason
@@ -538,7 +542,7 @@ TEST_F(ConversionWindows, TheMessageShowsTheWholeReasonOfALongName) {
   EXPECT_EQ(shown.find("..."), std::string::npos) << "nothing is cut: " << shown;
   EXPECT_LE(message.Box.right - message.Box.left, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_LE(message.Box.bottom - message.Box.top, GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(Captions(), sources) << "both kept, marked as failed";
+  EXPECT_EQ(Captions(), std::vector<std::string>{sources[1]}) << "part one converted, part two kept, marked as failed";
 }
 
 TEST_F(ConversionWindows, ProgressWindowMidFileShowsProgressAndStopNowKeepsTheRest) {

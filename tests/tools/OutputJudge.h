@@ -26,7 +26,8 @@ inline void MakeJudgedSources(TMadeSources& Made, const std::string& Prefix, con
 class TOutputJudge {
 public:
   // Output, converted from Source with Options by a run that printed Log: why the program fails it
-  // (JudgeMadeOutput, as the conversion driver judges), or "" when it takes it for a made output. The
+  // (KindOfEnd and JudgeMadeOutput, as the conversion driver judges), or "" when it takes it for a made
+  // output. The
   // source's length is the one the file list shows (the library's PlayTime).
   std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
                     const std::string& Options, const std::string& Log) {
@@ -37,6 +38,9 @@ public:
     TEncoderOutputParser Parser(Batch, Texts, [] { return 0.0; });
     Parser.Feed(Log.data(), Log.size(), true);
     if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
+    // Finished only on the encoder's own word: its closing report, last (the callers check its exit code).
+    const TEncoderEnd End{0, Parser.SaidFinished, false, std::string(), Parser.Errors.LastErrorLine()};
+    if (KindOfEnd(End) != TEndKind::Finished) return EndReason(End, Texts);
     return JudgeMadeOutput(Output, Asked, Parser.Report(), Texts);
   }
 
