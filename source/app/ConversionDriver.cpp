@@ -997,7 +997,9 @@ void TConversionDriver::AskEncoderToStop(const TFileRun& file)
 {
     // Asked as an encoder with FFmpeg's command line is asked, by its key "q": it then finishes its output
     // and ends by itself, which may take a while (an encoder that looks ahead encodes what it holds). It is
-    // given that time while its file grows or it says more; one that shows no sign of it is ended.
+    // given that time while its file grows or it says more; one that shows no sign of it is ended. The
+    // session's end waits for no more than that sign: the system ends what keeps it waiting.
+    const DWORD limitMs = batch_.SessionEnded ? StopAskWaitMs : StopFinishLimitMs;
     if (runner_.WriteInput("q")) {
         int64_t size = file.Working.Size();
         uint64_t heard = outputBytes_;
@@ -1012,7 +1014,7 @@ void TConversionDriver::AskEncoderToStop(const TFileRun& file)
                 }
                 return GetTickCount() - lastSign >= StopAskWaitMs;
             },
-            StopFinishLimitMs);
+            limitMs);
     }
     if (!runner_.Active()) return;
     try {

@@ -260,7 +260,8 @@ private:
     // it was asked (its closing report, and its output reached the length asked), is settled as any other.
     void StopRunningFile();
     // Asks the running encoder to stop and waits while it visibly finishes its output; ends it when it
-    // shows no sign of that within StopAskWaitMs, or has not ended within StopFinishLimitMs.
+    // shows no sign of that within StopAskWaitMs, or has not ended within StopFinishLimitMs (at the
+    // session's end, StopAskWaitMs).
     void AskEncoderToStop(const TFileRun& file);
     // Whether the encoder's last position reached the length asked of the file (known).
     bool ReachedItsEnd(const TFileRun& file) const;

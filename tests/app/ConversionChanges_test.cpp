@@ -672,7 +672,8 @@ TEST_F(ConversionChanges, TheSessionsEndSettlesTheRunningFileAsStopNowWithoutAWo
     Options.ShutdownWindowsWhenDone = true;
     const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
     const std::string content = Read(a);
-    SetTestEncoderSettings("mode=hang;outputsize=5000;log=" + log);
+    // It writes its output's part, then the tail's lines (so that progress comes once the part is there).
+    SetTestEncoderSettings("mode=hang;outputsize=5000;tail=100;log=" + log);
     bool ended = false;
     host.OnUpdate = [&](const TProgressUpdate& u) {
         if (ended || !u.Working || Read(WorkingNameOf(OutputOf(a))).size() != 5000) return;
