@@ -822,8 +822,12 @@ void TConversionDriver::NoteNotDeleted(std::vector<TFailedFile> TBatchNotes::*ki
 {
     if (code == DeletePending)
         batch_.DeletionsHeldBack.push_back({kind, name, path, identity});
+    else if (code == DeleteNotCarriedOut)
+        (batch_.Notes.*kind).push_back({name, Texts.IDS_MESSAGEBOX_DeleteNotCarriedOut});
+    else if (kind == &TBatchNotes::SourcesKept)
+        (batch_.Notes.*kind).push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(code)})});
     else
-        (batch_.Notes.*kind).push_back({name, DeleteReason(code)});
+        (batch_.Notes.*kind).push_back({name, SystemReason(code)});
 }
 
 void TConversionDriver::NoteDeletionsHeldBack()
@@ -1121,11 +1125,6 @@ bool TConversionDriver::WaitForRunnerEnd(DWORD limitMs)
 bool TConversionDriver::WaitForWriterEnd(const TWorkingFile& working)
 {
     return WaitUntil([&working] { return !working.BeingWritten(); }, WriterWaitMs);
-}
-
-std::string TConversionDriver::DeleteReason(unsigned long error) const
-{
-    return error == DeleteNotCarriedOut ? Texts.IDS_MESSAGEBOX_DeleteNotCarriedOut : SystemReason(error);
 }
 
 void TConversionDriver::NoteWorkingFilesLeft()

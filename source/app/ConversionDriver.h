@@ -279,8 +279,6 @@ private:
     void NoteDeletionsHeldBack();
     // The files under working names in the batch's output folders that it did not make go to its notes.
     void NoteWorkingFilesLeft();
-    // A delete's code as the user reads it.
-    std::string DeleteReason(unsigned long error) const;
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);
     void ShowHeldProgress();

@@ -7,6 +7,7 @@
 
 #include "ConversionFiles.h"
 #include "ConversionFixture.h"
+#include "Errors.h"
 #include "LockedWriter.h"
 #include "UnixShell.h"
 
@@ -192,6 +193,24 @@ TEST_F(ConversionEnds, ADeletionHeldBackForAnotherProgramIsSaidAsSuch)
         host.Balloons.clear();
         for (const std::string& source : {a, b}) DeleteFileA(OutputOf(source).c_str());
     }
+}
+
+// "Delete the source" on a source that the system will not let be deleted for a reason of its own (a file
+// marked read-only, as on a read-only share): converted, its source kept, and the batch's end gives the
+// system's reason, never that another program has it open.
+TEST_F(ConversionEnds, ASourceTheSystemWillNotDeleteIsKeptWithTheSystemsReason)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg");
+    ASSERT_TRUE(SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_READONLY));
+    ConvertAll();
+    SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_TRUE(FileExists(OutputOf(a)));
+    EXPECT_TRUE(FileExists(a));
+    EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their sources were not deleted:\r\na.mpg: "
+              "The system did not delete it: " + SystemReason(ERROR_ACCESS_DENIED),
+              EndMessage());
 }
 
 // The output folder is moved away from outside Windows while the encoder writes (a shell's "mv"), with

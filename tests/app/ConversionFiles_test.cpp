@@ -769,6 +769,21 @@ TEST_F(SourceHold, AReaderThatKeepsItFromBeingDeletedLeavesItInPlace)
     EXPECT_FALSE(FileExists(Source()));
 }
 
+// A source that the system will not let be deleted for a reason of its own (a file marked read-only):
+// it stays, and what is told is the system's reason, never that another program has it.
+TEST_F(SourceHold, ASourceTheSystemWillNotLetBeDeletedStaysWithTheSystemsReason)
+{
+    ASSERT_TRUE(SetFileAttributesA(Source().c_str(), FILE_ATTRIBUTE_READONLY));
+    TSourceHold hold;
+    ASSERT_EQ(0ul, hold.Hold(Source()));
+    EXPECT_EQ(TSourceHold::Unchanged, hold.Settle()) << "nobody else has it";
+    unsigned long error = 0;
+    EXPECT_EQ(TSourceHold::Refused, hold.Delete(&error));
+    EXPECT_EQ(static_cast<unsigned long>(ERROR_ACCESS_DENIED), error);
+    SetFileAttributesA(Source().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ("the source as its encoder started", Read(Source()));
+}
+
 // A source that another program has open sharing its deletion: the delete is held back until that
 // program lets it go, which is said as such; then it is gone.
 TEST_F(SourceHold, ADeleteHeldBackForAnotherProgramIsSaidAsSuch)
