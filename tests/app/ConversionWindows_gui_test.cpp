@@ -654,7 +654,8 @@ TEST_F(ConversionWindows, TheStopQuestionIsTheRealDialogAndWhenDoneEndsAfterTheF
 
 TEST_F(ConversionWindows, SendToTrayHidesBothWindowsAndTheIconBringsThemBack) {
   NewForm();
-  SetTestEncoderSettings("pace=300;frames=20;log=" + log);
+  // It runs until it is stopped (two minutes), however late a busy machine shows its first progress.
+  SetTestEncoderSettings("pace=300;frames=400;duration=120;log=" + log);
   const std::vector<std::string> sources = ListSources({"tray.avi"});
   bool mainHidden = false, progressHidden = false, iconShown = false, hintDuringBatch = false;
   bool mainBack = false, progressBack = false, iconGone = false, trayExitAsked = false;
