@@ -97,8 +97,9 @@ enum class TBatchPhase {
 // encoder's exit to the next one's start the updates are gathered and shown as one.
 struct THeldDisplay {
     bool Holding = false;
-    // The next encoder has been started with the last file's end still held: it shows with that
-    // encoder's first output or its end, or when the host's wait runs out, whichever is first.
+    // The next encoder has been started with the last file's end still held (and its output not yet
+    // judged): it is settled and shown with that encoder's first output or its end, or when the host's
+    // wait runs out, whichever is first.
     bool ShowWithOutput = false;
     bool ListHeld = false;  // the file list is kept from painting
     TProgressUpdate Progress;
@@ -133,8 +134,8 @@ struct TBatch {
     std::vector<TFile> Files;
     TBatchProgress Progress;
     TFileRun Current;
-    // A file whose encoder ended well and whose output is judged once the next file's encoder has been
-    // started: the one read of its output then overlaps that encoder's start-up instead of delaying it.
+    // A file whose encoder ended well and whose output is judged once the next file's encoder has started
+    // up: the one read of its output then overlaps that encoder's run instead of delaying its start.
     std::optional<TFileRun> Unjudged;
     std::vector<TFailedFile> Failed;  // in the order they failed, with their reasons
     // What the batch's end says beside its failures (ConversionFailures.h).

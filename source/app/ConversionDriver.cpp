@@ -1,6 +1,8 @@
 #include "ConversionDriver.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "AppUtils.h"
 #include "ConversionCore.h"
@@ -154,12 +156,22 @@ std::vector<std::string> FileKeysOf(const std::string& path, const TFileIdentity
     return keys;
 }
 
-std::vector<std::string> FileKeys(const std::string& path)
+// The identities of the folders one check has looked at, by path (empty: it could not be opened). The
+// outputs of a batch mostly share one folder, and every look at an identity costs the system a query of
+// the volume it is on.
+using TFolderIdentities = std::map<std::string, std::optional<TFileIdentity>>;
+
+std::vector<std::string> FileKeys(const std::string& path, TFolderIdentities& folders)
 {
     TFileIdentity id;
     if (GetFileIdentity(path, id)) return FileKeysOf(path, &id, nullptr);
-    const bool folderKnown = GetFileIdentity(ExtractFilePath(ExpandFileName(path)), id);
-    return FileKeysOf(path, nullptr, folderKnown ? &id : nullptr);
+    const std::string folder = ExtractFilePath(ExpandFileName(path));
+    auto known = folders.find(folder);
+    if (known == folders.end()) {
+        const bool opened = GetFileIdentity(folder, id);
+        known = folders.emplace(folder, opened ? std::optional<TFileIdentity>(id) : std::nullopt).first;
+    }
+    return FileKeysOf(path, nullptr, known->second ? &*known->second : nullptr);
 }
 
 template <class Set>
@@ -181,10 +193,11 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
     checked.SourceKeys.clear();
     checked.ListedKeys.clear();
     std::map<std::string, std::string> listedAs;  // each key, with the first entry known by it
+    TFolderIdentities folders;
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string source = host_.FileCaption(i);
         std::vector<std::string>& keys = checked.SourceKeys[source];
-        keys = FileKeys(source);
+        keys = FileKeys(source, folders);
         // One file listed twice (by its long and its short name, by a link): its runs would hold it
         // against each other, and the second would convert what the first may have deleted.
         for (const std::string& key : keys) {
@@ -201,7 +214,7 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
     }
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string output = OutputFileOf(host_.FileCaption(i), ext);
-        const std::vector<std::string> keys = FileKeys(output);
+        const std::vector<std::string> keys = FileKeys(output, folders);
         const std::string* problem = nullptr;
         if (AnyIn(sources, keys)) problem = &Texts.IDS_MESSAGE_MustBeDiffer;  // would overwrite a source of the list
         else if (AnyIn(outputs, keys)) problem = &Texts.IDS_MESSAGEBOX_DuplicateOutput;
@@ -445,7 +458,6 @@ bool TConversionDriver::StartNextFile()
         FailAtStart(e.what());
         return true;
     }
-    SettleUnjudged();  // while the encoder just started gets going
     return true;
 }
 
@@ -596,25 +608,32 @@ void TConversionDriver::StartNextFileMessage()
         // "When done" chosen between two files: the current file is done already.
         if (batch_.StopWhenDone || !StartNextFile()) EndBatch();
     }
-    // The last file's end waits until the next encoder has started up: painting the window and the
-    // list while its process starts makes that start slower (under Wine both need the same server), and
-    // its first output comes once it has. Without a running encoder there is nothing to wait for.
+    // The last file's end waits until the next encoder has started up: judging its output and painting
+    // the window and the list while a process starts make that start slower (under Wine all of them need
+    // the same server), and its first output comes once it has. Without a running encoder there is
+    // nothing to wait for.
     if (runner_.Active() && batch_.Phase == TBatchPhase::Encoding) {
         batch_.Held.ShowWithOutput = true;
         host_.ScheduleHeldProgress(HeldProgressWaitMs);
     } else {
-        ShowHeldProgress();
+        SettleLastEnd();
     }
 }
 
 void TConversionDriver::HeldProgressDue()
 {
-    if (batch_.Held.ShowWithOutput) ShowHeldProgress();
+    if (batch_.Held.ShowWithOutput) SettleLastEnd();
+}
+
+void TConversionDriver::SettleLastEnd()
+{
+    SettleUnjudged();
+    ShowHeldProgress();
 }
 
 void TConversionDriver::ParseEncoderOutput(TRedirector* sender, const char* buffer, DWORD size)
 {
-    if (batch_.Held.ShowWithOutput) ShowHeldProgress();  // the last file's end comes before this one's output
+    if (batch_.Held.ShowWithOutput) SettleLastEnd();  // the last file's end comes before this one's output
     const bool exited = sender ? sender->Exited() : runner_.Exited();
     if (exited) batch_.Held.Holding = true;  // its last words: shown once the next file has started
     outputBytes_ += size;
@@ -624,7 +643,7 @@ void TConversionDriver::ParseEncoderOutput(TRedirector* sender, const char* buff
 void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
 {
     if (batch_.Phase != TBatchPhase::Encoding) return;  // the end of an encoder stopped with the batch
-    if (batch_.Held.ShowWithOutput) ShowHeldProgress();  // an encoder without output: the last file's end first
+    if (batch_.Held.ShowWithOutput) SettleLastEnd();  // an encoder without output: the last file's end first
     batch_.Held.Holding = true;
     parser_.Flush();
     batch_.Phase = TBatchPhase::Between;
@@ -649,8 +668,8 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
         return;
     }
     // The encoder ended well: one look at the output tells whether it holds a stream and all of the
-    // length asked. When another file follows, its encoder is started first and the look is taken
-    // while it starts up; nothing of this file changes before then.
+    // length asked. When another file follows, its encoder is started first and the look is taken once
+    // it has started up; nothing of this file changes before then.
     if (AnotherFileFollows()) {
         HoldList();
         batch_.Unjudged = std::move(file);
@@ -1132,12 +1151,13 @@ void TConversionDriver::NoteWorkingFilesLeft()
     // One look at each output folder the batch's files went to, once it is over: whatever stands there
     // under a working name that this batch did not make and that nobody holds.
     std::set<std::string> folders;
+    TFolderIdentities identities;
     for (const TBatch::TFile& f : batch_.Files)
         if (f.Taken) folders.insert(ExtractFilePath(ExpandFileName(OutputFileOf(f.Source, batch_.OutputExt))));
     for (const std::string& folder : folders)
         for (const std::string& path : WorkingFilesIn(folder)) {
             // An output or a source of the batch may be named like one: it is no leftover.
-            const std::vector<std::string> keys = FileKeys(path);
+            const std::vector<std::string> keys = FileKeys(path, identities);
             if (!batch_.WorkingFilesMade.count(FilePathKey(ExpandFileName(path))) && !IsListed(keys) &&
                 !AnyIn(batch_.Checked.OutputKeys, keys))
                 batch_.Notes.WorkingNamesLeft.push_back(path);

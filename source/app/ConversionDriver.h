@@ -6,8 +6,8 @@
 // (and tests fake). The whole batch runs inside the host's modal progress loop (ShowProgressModal):
 // the runner's events arrive there, each file's end posts the start of the next (PostStartNextFile),
 // and the driver ends the loop through FinishProgress. An output whose encoder ended well is judged
-// once the next file's encoder has been started, so that reading it costs the batch no time; until
-// then nothing of its file changes.
+// once the next file's encoder has started up (its first output), so that reading it costs the batch no
+// time; until then nothing of its file changes.
 //
 // The main window keeps one driver beside its runner and forwards to it:
 //   actConvertExecute            -> Convert()
@@ -281,6 +281,7 @@ private:
     void NoteWorkingFilesLeft();
     void ShowProgress(const TProgressUpdate& update);
     void ShowTrayHint(const std::string& hint);
+    void SettleLastEnd();
     void ShowHeldProgress();
     void HoldList();
     void ReleaseList();

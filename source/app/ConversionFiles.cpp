@@ -140,17 +140,21 @@ TOutputName OutputNameState(const std::string& output, const TFileSnapshot& agre
 
 // --- the working file ------------------------------------------------------------------------------------
 
-TWorkingFile::~TWorkingFile() { CloseHold(); }
+TWorkingFile::~TWorkingFile()
+{
+    if (hold_) CloseHandle(HANDLE(hold_));
+}
 
 TWorkingFile::TWorkingFile(TWorkingFile&& other) noexcept { *this = std::move(other); }
 
 TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
 {
     if (this != &other) {
-        CloseHold();
+        if (hold_) CloseHandle(HANDLE(hold_));
         path_ = std::move(other.path_);
         hold_ = other.hold_;
         identity_ = other.identity_;
+        identityRead_ = other.identityRead_;
         ended_ = other.ended_;
         other.path_.clear();
         other.hold_ = nullptr;
@@ -160,8 +164,21 @@ TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
 
 void TWorkingFile::CloseHold()
 {
-    if (hold_) CloseHandle(HANDLE(hold_));
+    if (!hold_) return;
+    Identity();  // read while the handle still leads to the file: every later look is compared with it
+    CloseHandle(HANDLE(hold_));
     hold_ = nullptr;
+}
+
+const TFileIdentity& TWorkingFile::Identity() const
+{
+    // Read through the handle that made the file, once it is first needed: the same file's at any moment,
+    // and its volume is not asked while the encoder waits to be started.
+    if (!identityRead_ && hold_) {
+        FileIdentityOf(hold_, identity_);
+        identityRead_ = true;
+    }
+    return identity_;
 }
 
 TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& taken, TWorkingFileFailure& failure)
@@ -185,7 +202,6 @@ TWorkingFile TWorkingFile::Create(const std::string& output, const TNameTaken& t
         TWorkingFile working;
         working.path_ = path;
         working.hold_ = h;
-        working.identity_ = FileSnapshotOf(h).Identity;
         return working;
     }
     failure.AllNamesTaken = true;
@@ -217,12 +233,13 @@ bool TWorkingFile::BeingWritten() const
 
 void TWorkingFile::NoteEncoderEnded()
 {
-    if (hold_) ended_ = FileSnapshotOf(hold_);
+    if (hold_) ended_ = FileStateOf(hold_);
 }
 
 bool TWorkingFile::IsMine(const TFileSnapshot& there) const
 {
-    return there.Existed && there.Identity == identity_ && (!ended_.Existed || there == ended_);
+    return there.Existed && there.Identity == Identity() &&
+           (!ended_.Existed || (there.Size == ended_.Size && there.Written == ended_.Written));
 }
 
 bool TWorkingFile::IsUnderItsName() const
@@ -379,7 +396,7 @@ unsigned long TSourceHold::Hold(const std::string& path)
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     handle_ = h;
-    before_ = FileSnapshotOf(h);
+    before_ = FileStateOf(h);  // its identity is read as it is settled, through this handle
     return 0;
 }
 
@@ -388,11 +405,8 @@ bool TSourceHold::WrittenSinceHeld() const
     if (!handle_) return false;
     // Its size and last write alone: the system gives no more of a file whose name another program
     // removed (outside Windows' sharing) while it is held.
-    LARGE_INTEGER size;
-    FILETIME written;
-    if (!GetFileSizeEx(HANDLE(handle_), &size) || !GetFileTime(HANDLE(handle_), nullptr, nullptr, &written)) return true;
-    return size.QuadPart != before_.Size ||
-           (uint64_t(written.dwHighDateTime) << 32 | written.dwLowDateTime) != before_.Written;
+    const TFileSnapshot now = FileStateOf(handle_);
+    return !now.Existed || now.Size != before_.Size || now.Written != before_.Written;
 }
 
 TSourceHold::TState TSourceHold::Settle(unsigned long* error)
@@ -403,7 +417,9 @@ TSourceHold::TState TSourceHold::Settle(unsigned long* error)
         return Written;
     }
     // The right to delete, which the run's hold could not have (an encoder reading the file shares no
-    // deletion), comes with a new hold; readers are let in still, writers and deleters kept out.
+    // deletion), comes with a new hold; readers are let in still, writers and deleters kept out. What the
+    // file is known by is read through the run's hold before it goes: the file held since the start.
+    FileIdentityOf(handle_, before_.Identity);
     Close();
     HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD refused = 0;

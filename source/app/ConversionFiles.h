@@ -86,7 +86,8 @@ public:
     // Whether the run still holds it: not yet placed, removed or let go.
     bool Held() const { return hold_ != nullptr; }
     const std::string& Path() const { return path_; }
-    const TFileIdentity& Identity() const { return identity_; }
+    // What the system knows it by (not Known where it tells nothing).
+    const TFileIdentity& Identity() const;
     // Its size now, as far as the run holds it (-1: it does not).
     int64_t Size() const;
 
@@ -130,8 +131,9 @@ private:
 
     std::string path_;      // empty: none was made
     void* hold_ = nullptr;  // the run's handle on it; null once it was let go
-    TFileIdentity identity_;
-    TFileSnapshot ended_;  // as its encoder left it (not Existed: not noted)
+    mutable TFileIdentity identity_;  // read once, when first needed (Identity)
+    mutable bool identityRead_ = false;
+    TFileSnapshot ended_;  // its size and last write as its encoder left it (not Existed: not noted)
 };
 
 // The files under working names in `folder` that nobody holds open (what a run that was cut short may
@@ -165,7 +167,7 @@ public:
     // is gone.
     unsigned long Hold(const std::string& path);
     bool Held() const { return handle_ != nullptr; }
-    // The file as it was when it was held.
+    // The file as it was when it was held; what it is known by (its Identity) is read as it is settled.
     const TFileSnapshot& Before() const { return before_; }
     // Whether the held file itself was written to since it was held.
     bool WrittenSinceHeld() const;

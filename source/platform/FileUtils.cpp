@@ -177,11 +177,17 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
     HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = GetFileInformationByHandle(h, &info) != FALSE;
+    const bool known = FileIdentityOf(h, identity);
     CloseHandle(h);
+    return known;
+}
+
+bool FileIdentityOf(void* handle, TFileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info;
     // Some network redirectors give every file the index 0: that tells nothing about which file it is.
-    if (!ok || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return false;
+    if (!GetFileInformationByHandle(HANDLE(handle), &info) || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0))
+        return false;
     identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     return true;
 }
@@ -197,6 +203,20 @@ TFileSnapshot FileSnapshotOf(void* handle)
     snapshot.Size = int64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     snapshot.Written = uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
     return snapshot;
+}
+
+TFileSnapshot FileStateOf(void* handle)
+{
+    TFileSnapshot state;
+    FILE_STANDARD_INFO standard;
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandleEx(HANDLE(handle), FileStandardInfo, &standard, sizeof standard) ||
+        standard.Directory || !GetFileInformationByHandleEx(HANDLE(handle), FileBasicInfo, &basic, sizeof basic))
+        return state;
+    state.Existed = true;
+    state.Size = standard.EndOfFile.QuadPart;
+    state.Written = uint64_t(basic.LastWriteTime.QuadPart);
+    return state;
 }
 
 std::wstring FinalPathOf(void* handle)

@@ -77,6 +77,14 @@ std::wstring FinalPathOf(void* handle);
 TFileSnapshot TakeFileSnapshot(const std::string& path);
 // The same of a file open as `handle` (a HANDLE).
 TFileSnapshot FileSnapshotOf(void* handle);
+// The same without its identity (not Known): its size and last write alone. The system tells these
+// without asking the volume, which the identity's serial number needs, and under Wine a volume is asked
+// through another process (some half a millisecond a time). Where a handle has held the file since its
+// identity was or will be read, these tell the rest.
+TFileSnapshot FileStateOf(void* handle);
+// The identity of a file or folder open as `handle`: through a handle, at any moment, that of the file it
+// was opened on. False as GetFileIdentity.
+bool FileIdentityOf(void* handle, TFileIdentity& identity);
 
 // The longest full path the ANSI file calls take (MAX_PATH less its closing zero).
 constexpr size_t MaxAnsiPathLength = 259;

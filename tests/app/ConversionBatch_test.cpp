@@ -745,10 +745,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int64_t l) { return TooShort(l, 4000); }, true}),
     [](const ::testing::TestParamInfo<TLengthCase>& info) { return std::string(info.param.Name); });
 
-// Each output of a batch is judged once the next file's encoder has been started, so that its one
-// read overlaps that encoder's start-up; the last is judged at once. Each is settled as its own: made
-// and short outputs in turn, with "delete source" on.
-TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOwn)
+// Each output of a batch is judged once the next file's encoder has started up (its first output, or
+// the host's wait), so that its one read overlaps that encoder's run instead of holding up its start; the
+// last is judged at once. Each is settled as its own: made and short outputs in turn, with "delete
+// source" on.
+TEST_F(MadeOutputs, EachOutputIsJudgedOnceTheNextEncoderRunsAndSettledAsItsOwn)
 {
     ASSERT_TRUE(Error().empty()) << Error();
     ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
@@ -762,12 +763,15 @@ TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOw
         sources.push_back(AddSource(std::string(1, char('a' + i)) + ".mpg"));
         host.Files.back().Duration = ListText(made[i] ? outputMs : outputMs * 10);
     }
-    // The file the driver runs when each entry is settled.
+    // The file the driver runs when each entry is settled, and how many encoders had begun their run by
+    // then (each logs its command line as it begins, then keeps quiet for a while before its first output).
     std::map<std::string, std::string> runningWhenSettled;
+    std::map<std::string, size_t> begunWhenSettled;
     host.OnRemove = host.OnFailed = [&](const FakeConversionHost::Entry& e) {
         runningWhenSettled[e.Caption] = driver.Batch().Current.Input;
+        begunWhenSettled[e.Caption] = LoggedCommandLines().size();
     };
-    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log);
+    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + ";quiet=100");
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();
     EXPECT_EQ(LoggedCommandLines().size(), 4u);
@@ -775,6 +779,8 @@ TEST_F(MadeOutputs, EachOutputIsJudgedWhileTheNextEncoderStartsAndSettledAsItsOw
     const std::map<std::string, std::string> expected = {
         {sources[0], sources[1]}, {sources[1], sources[2]}, {sources[2], sources[3]}, {sources[3], sources[3]}};
     EXPECT_EQ(runningWhenSettled, expected);
+    const std::map<std::string, size_t> begun = {{sources[0], 2}, {sources[1], 3}, {sources[2], 4}, {sources[3], 4}};
+    EXPECT_EQ(begunWhenSettled, begun) << "an output is judged only once the next encoder runs";
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(sources[i]);
         EXPECT_EQ(FileExists(sources[i]), !made[i]) << "a converted source is deleted, a failed one stays";

@@ -163,19 +163,19 @@ TEST_F(ConversionEnds, ADeletionHeldBackForAnotherProgramIsSaidAsSuch)
         SCOPED_TRACE(letGoBeforeTheEnd ? "it lets the file go before the batch ends" : "it still has it at the end");
         host.Files.clear();
         const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
-        HANDLE reader = INVALID_HANDLE_VALUE;
+        // Open from before the batch: the run's hold and its settling let a reader in that shares all.
+        HANDLE reader = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, reader);
         host.OnUpdate = [&](const TProgressUpdate& u) {
-            if (!u.Working) return;
-            if (reader == INVALID_HANDLE_VALUE && u.Working->rfind("Working on file 1 of ", 0) == 0) {
-                reader = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
-                EXPECT_NE(INVALID_HANDLE_VALUE, reader);
-            } else if (letGoBeforeTheEnd && reader != INVALID_HANDLE_VALUE && u.Working->rfind("Working on file 2 of ", 0) == 0) {
+            if (letGoBeforeTheEnd && reader != INVALID_HANDLE_VALUE && u.Working &&
+                u.Working->rfind("Working on file 2 of ", 0) == 0) {
                 CloseHandle(reader);
                 reader = INVALID_HANDLE_VALUE;
             }
         };
         ConvertAll();
+        host.OnUpdate = nullptr;
         EXPECT_TRUE(driver.FailedFiles().empty());
         EXPECT_FALSE(FileExists(b));
         if (letGoBeforeTheEnd) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,53 @@ TEST_F(FileIdentityTest, EveryPathToTheSameFileGivesItsIdentityAndNoOtherFileDoe
     EXPECT_TRUE(viaLink == folderId);
     EXPECT_TRUE(viaShort == folderId);
     EXPECT_FALSE(folderId == original);
+}
+
+// Through a handle: the state (size and last write) is what the whole snapshot says of them, as the file
+// grows, and the identity is that of the file the handle was opened on, wherever its name went since.
+TEST(FileThroughHandle, StateIsTheSnapshotWithoutIdentityAndIdentityStaysTheFilesOwn)
+{
+    TempDir dir;
+    const std::string path = dir / "clip.mp4";
+    ASSERT_TRUE(WriteFileText(path, "first part"));
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    TFileIdentity byPath;
+    ASSERT_TRUE(GetFileIdentity(path, byPath));
+    for (const char* more : {"", " and a second part, written later"}) {
+        DWORD written = 0;
+        SetFilePointer(h, 0, nullptr, FILE_END);
+        ASSERT_TRUE(WriteFile(h, more, DWORD(strlen(more)), &written, nullptr));
+        if (*more) {
+            FILETIME later = {};
+            SYSTEMTIME t = {2031, 5, 0, 17, 12, 30, 0, 0};
+            ASSERT_TRUE(SystemTimeToFileTime(&t, &later));
+            ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &later));
+        }
+        const TFileSnapshot whole = FileSnapshotOf(h);
+        const TFileSnapshot state = FileStateOf(h);
+        ASSERT_TRUE(whole.Existed);
+        EXPECT_TRUE(state.Existed);
+        EXPECT_EQ(whole.Size, state.Size) << more;
+        EXPECT_EQ(whole.Written, state.Written) << more;
+        EXPECT_FALSE(state.Identity.Known()) << "the state asks nothing of the volume";
+        EXPECT_TRUE(whole.Identity == byPath);
+    }
+    ASSERT_TRUE(MoveFileA(path.c_str(), (dir / "moved.mp4").c_str()));
+    ASSERT_TRUE(WriteFileText(path, "another file under the old name"));
+    TFileIdentity viaHandle, underOldName;
+    ASSERT_TRUE(FileIdentityOf(h, viaHandle));
+    ASSERT_TRUE(GetFileIdentity(path, underOldName));
+    EXPECT_TRUE(viaHandle == byPath);
+    EXPECT_FALSE(underOldName == byPath);
+    CloseHandle(h);
+
+    HANDLE folder = CreateFileA(dir.Path().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, folder);
+    EXPECT_FALSE(FileStateOf(folder).Existed) << "a folder is no file";
+    CloseHandle(folder);
 }
 
 TEST(PathLength, FullPathLengthCountsTheWholePathInCharacters)
