@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 
 #include "AppUtils.h"
 #include "ConversionCore.h"
@@ -156,10 +155,10 @@ std::vector<std::string> FileKeysOf(const std::string& path, const TFileIdentity
     return keys;
 }
 
-// The identities of the folders one check has looked at, by path (empty: it could not be opened). The
+// The identities of the folders one check has looked at, by path (not Known: the system gave none). The
 // outputs of a batch mostly share one folder, and every look at an identity costs the system a query of
 // the volume it is on.
-using TFolderIdentities = std::map<std::string, std::optional<TFileIdentity>>;
+using TFolderIdentities = std::map<std::string, TFileIdentity>;
 
 std::vector<std::string> FileKeys(const std::string& path, TFolderIdentities& folders)
 {
@@ -168,10 +167,11 @@ std::vector<std::string> FileKeys(const std::string& path, TFolderIdentities& fo
     const std::string folder = ExtractFilePath(ExpandFileName(path));
     auto known = folders.find(folder);
     if (known == folders.end()) {
-        const bool opened = GetFileIdentity(folder, id);
-        known = folders.emplace(folder, opened ? std::optional<TFileIdentity>(id) : std::nullopt).first;
+        TFileIdentity folderId;
+        GetFileIdentity(folder, folderId);
+        known = folders.emplace(folder, folderId).first;
     }
-    return FileKeysOf(path, nullptr, known->second ? &*known->second : nullptr);
+    return FileKeysOf(path, nullptr, known->second.Known() ? &known->second : nullptr);
 }
 
 template <class Set>

@@ -154,7 +154,6 @@ TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
         path_ = std::move(other.path_);
         hold_ = other.hold_;
         identity_ = other.identity_;
-        identityRead_ = other.identityRead_;
         ended_ = other.ended_;
         other.path_.clear();
         other.hold_ = nullptr;
@@ -174,10 +173,7 @@ const TFileIdentity& TWorkingFile::Identity() const
 {
     // Read through the handle that made the file, once it is first needed: the same file's at any moment,
     // and its volume is not asked while the encoder waits to be started.
-    if (!identityRead_ && hold_) {
-        FileIdentityOf(hold_, identity_);
-        identityRead_ = true;
-    }
+    if (!identity_.Known() && hold_) FileIdentityOf(hold_, identity_);
     return identity_;
 }
 
@@ -238,8 +234,7 @@ void TWorkingFile::NoteEncoderEnded()
 
 bool TWorkingFile::IsMine(const TFileSnapshot& there) const
 {
-    return there.Existed && there.Identity == Identity() &&
-           (!ended_.Existed || (there.Size == ended_.Size && there.Written == ended_.Written));
+    return there.Existed && there.Identity == Identity() && (!ended_.Existed || there.SameState(ended_));
 }
 
 bool TWorkingFile::IsUnderItsName() const
@@ -406,7 +401,7 @@ bool TSourceHold::WrittenSinceHeld() const
     // Its size and last write alone: the system gives no more of a file whose name another program
     // removed (outside Windows' sharing) while it is held.
     const TFileSnapshot now = FileStateOf(handle_);
-    return !now.Existed || now.Size != before_.Size || now.Written != before_.Written;
+    return !now.Existed || !now.SameState(before_);
 }
 
 TSourceHold::TState TSourceHold::Settle(unsigned long* error)

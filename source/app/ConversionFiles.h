@@ -131,8 +131,7 @@ private:
 
     std::string path_;      // empty: none was made
     void* hold_ = nullptr;  // the run's handle on it; null once it was let go
-    mutable TFileIdentity identity_;  // read once, when first needed (Identity)
-    mutable bool identityRead_ = false;
+    mutable TFileIdentity identity_;  // read when first needed (Identity)
     TFileSnapshot ended_;  // its size and last write as its encoder left it (not Existed: not noted)
 };
 

@@ -63,10 +63,9 @@ struct TFileSnapshot {
     TFileIdentity Identity;
     int64_t Size = 0;
     uint64_t Written = 0;  // last write, in 100 ns ticks
-    bool operator==(const TFileSnapshot& o) const
-    {
-        return Existed == o.Existed && Identity == o.Identity && Size == o.Size && Written == o.Written;
-    }
+    bool operator==(const TFileSnapshot& o) const { return Existed == o.Existed && Identity == o.Identity && SameState(o); }
+    // The same size and last write: what FileStateOf tells.
+    bool SameState(const TFileSnapshot& o) const { return Size == o.Size && Written == o.Written; }
     bool operator!=(const TFileSnapshot& o) const { return !(*this == o); }
 };
 // The path the system gives for an open file or folder (a HANDLE): in wide characters, in the letter
