@@ -45,6 +45,7 @@ struct TRunReport {
     int64_t PositionMs = 0;          // its last position in the output (0: none)
     bool WroteNothing = false;       // it said that it encoded nothing into the output
     bool SaidFinished = false;       // it said that it finished its output (its closing report)
+    std::string OutputErrorLine;     // it said that writing or closing its output failed as it finished
 };
 
 // The batch's counts and the progress of the file being converted: what the progress window shows.
@@ -146,18 +147,13 @@ struct TBatch {
     // Files the batch meant to delete or remove whose deletion the system held back until another program
     // lets them go: looked at again at the batch's end, and noted under `Kind` where they are still there.
     struct TDeletionHeldBack {
-        std::vector<TFailedFile> TBatchNotes::*Kind;
+        TNotDeleted What;
         std::string Name, Path;
         TFileIdentity Identity;
     };
     std::vector<TDeletionHeldBack> DeletionsHeldBack;
     THeldDisplay Held;
-    std::string PartialOutput;  // "Stop now" left this output partial
-    // "Stop now" left what the encoder wrote, which does not open as media, under this working name.
-    std::string UnplayableOutput;
-    // "Stop now" found the encoder still running after the wait: it may still write this working file,
-    // which is left as it is.
-    std::string UnendedOutput;
+    TStopEnd Stop;  // how "Stop now" (or the session's end) left the file it stopped
     // The program closes while the batch's end is shown: the rest of it is not shown, and no after-batch
     // action runs.
     bool Closing = false;

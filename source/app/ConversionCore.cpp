@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -278,6 +279,38 @@ int64_t LongestStreamMs(const TMediaInfoFile& file, bool video, bool audio)
     return longest;
 }
 
+// A stream's value in milliseconds, the media's own where the container gives it one too ("Source_",
+// from an MP4 track's media beneath its edit list); -1 for none.
+int64_t StreamMs(const TMediaInfoFile& file, TMediaStreamKind kind, const char* parameter)
+{
+    for (const std::string& name : {std::string("Source_") + parameter, std::string(parameter)}) {
+        const std::string text = file.Get(kind, name);
+        if (!text.empty()) return int64_t(std::llround(std::strtod(text.c_str(), nullptr)));
+    }
+    return -1;
+}
+
+// The span of a file's video (when `video`) and audio (when `audio`) streams, from the first frame to
+// the last; -1 when the library times none of them.
+int64_t StreamsSpanMs(const TMediaInfoFile& file, bool video, bool audio)
+{
+    int64_t first = INT64_MAX, end = -1;
+    for (const auto& [kind, wanted] : {std::pair{mskVideo, video}, std::pair{mskAudio, audio}}) {
+        if (!wanted) continue;
+        // The container's length of a track (an MP4's, through its edit list) may hold a late start, or
+        // leave out what its list cuts: the media's own length holds neither, and the shorter is the one
+        // an encoder reads.
+        int64_t length = LibraryMs(file, kind);
+        const int64_t media = StreamMs(file, kind, "Duration");
+        if (media > 0 && (length < 0 || media < length)) length = media;
+        if (length <= 0) continue;
+        const int64_t delay = std::max<int64_t>(0, StreamMs(file, kind, "Delay"));
+        first = std::min(first, delay);
+        end = std::max(end, delay + length);
+    }
+    return end < 0 ? -1 : end - first;
+}
+
 }  // namespace
 
 TOutputLook LookAtOutput(const std::string& path)
@@ -328,29 +361,49 @@ bool OpensAsMedia(const std::string& path)
     return !look.HoldsNoStream && (look.Video || look.Audio) && look.DurationMs > 0;
 }
 
-std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
-                              int64_t encoderMs, bool encoderWroteNothing)
+int64_t SourceStreamsSpanMs(const std::string& source, bool video, bool audio)
 {
-    std::string failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
-    if (!failure.empty()) return failure;
+    const TMediaInfoFile file(source);
+    return file.Opened() ? StreamsSpanMs(file, video, audio) : -1;
+}
+
+TOutputVerdict JudgeOutput(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
+                           int64_t encoderMs, bool encoderWroteNothing)
+{
+    TOutputVerdict verdict;
+    verdict.Failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
+    if (!verdict.Failure.empty()) return verdict;
     // Nothing to see or hear is no result, however little was asked for.
-    if (OutputFileMissingOrEmpty(output)) return texts.IDS_MESSAGEBOX_NoOutputFile;
+    if (OutputFileMissingOrEmpty(output)) {
+        verdict.Failure = texts.IDS_MESSAGEBOX_NoOutputFile;
+        return verdict;
+    }
     const TOutputLook look = LookAtOutput(output);
-    if (look.HoldsNoStream || encoderWroteNothing) return texts.IDS_MESSAGEBOX_NoStreamInOutput;
+    if (look.HoldsNoStream || encoderWroteNothing) {
+        verdict.Failure = texts.IDS_MESSAGEBOX_NoStreamInOutput;
+        return verdict;
+    }
     const int64_t outputMs = look.DurationMs >= 0 ? look.DurationMs : encoderMs > 0 ? encoderMs : -1;
     int64_t wanted = AskedLengthMs(asked.SourceMs, asked.Range);
-    if (outputMs < 0 || wanted < 0 || !MarkedlyShorter(outputMs, wanted)) return std::string();
-    // The list shows the source's longest stream; the output is measured against the source's streams
-    // that it holds.
-    const TMediaInfoFile source(asked.Source);
-    const int64_t streamsMs = source.Opened() ? LongestStreamMs(source, look.Video, look.Audio) : -1;
+    if (outputMs < 0 || wanted < 0 || !MarkedlyShorter(outputMs, wanted)) return verdict;
+    // The list shows the source's longest stream as its container times it; the output is measured
+    // against the source's streams that it holds, as the encoder reads them.
+    const int64_t streamsMs = SourceStreamsSpanMs(asked.Source, look.Video, look.Audio);
     if (streamsMs >= 0 && streamsMs < asked.SourceMs) {
-        failure = RangeAfterEndFailure(streamsMs, asked.Range, texts);
-        if (!failure.empty()) return failure;
+        verdict.Failure = RangeAfterEndFailure(streamsMs, asked.Range, texts);
+        if (!verdict.Failure.empty()) return verdict;
         wanted = AskedLengthMs(streamsMs, asked.Range);
-        if (!MarkedlyShorter(outputMs, wanted)) return std::string();
+        if (!MarkedlyShorter(outputMs, wanted)) return verdict;
     }
-    return FormatText(texts.IDS_MESSAGEBOX_OutputTooShort, {MillisecondsToTimeText(outputMs), MillisecondsToTimeText(wanted)});
+    verdict.OutputMs = outputMs;
+    verdict.AskedMs = wanted;
+    return verdict;
+}
+
+std::string ShortOutputText(const TOutputVerdict& verdict, const TConversionTexts& texts)
+{
+    return FormatText(texts.IDS_MESSAGEBOX_OutputTooShort,
+                      {MillisecondsToTimeText(verdict.OutputMs), MillisecondsToTimeText(verdict.AskedMs)});
 }
 
 double NowDays()

@@ -92,14 +92,14 @@ int64_t AskedLengthMs(int64_t sourceMs, const TTimeRange& range);
 // the reason, with the start and the source's length. Empty otherwise.
 std::string RangeAfterEndFailure(int64_t sourceMs, const TTimeRange& range, const TConversionTexts& texts);
 
-// How much shorter than asked an output may be and still be whole: encoders end on a frame, round the
-// length to their frame rate and drop or pad a little sound at either end. Whole outputs of every profile
-// choice, of odd, silent and picture-less sources and of sources of 2 and 25 hours fell short by 121 ms
-// at most (an MPEG file of a 1-second clip, 0.88 of it), most by a frame or none, whatever their length:
-// the margin leaves four times that. An output shorter than that is no whole conversion (a damaged source
-// that the encoder could read only in part, a run that was cut short, a container whose header cannot
-// describe all that was written), however long the part asked for: a film of two hours that lacks a
-// minute is not whole.
+// How much shorter than asked an output may be and still be taken for all of it: encoders end on a
+// frame, round the length to their frame rate and drop or pad a little sound at either end. Whole outputs
+// of every profile choice, of odd, silent and picture-less sources and of sources of 2 and 25 hours fell
+// short by 121 ms at most (an MPEG file of a 1-second clip, 0.88 of it), most by a frame or none, whatever
+// their length: the margin leaves four times that. An output that the encoder finished and that is
+// shorter than that is still what the encoder could make of the source (a recording cut short, a damaged
+// download whose header claims more than it holds), but not all of it, however long the part asked for:
+// a film of two hours that lacks a minute is not whole, and its source is no longer to be deleted.
 const int64_t ShortOutputSlackMs = 500;
 bool MarkedlyShorter(int64_t outputMs, int64_t askedMs);
 
@@ -122,18 +122,35 @@ TOutputLook LookAtOutput(const std::string& path);
 // header's counts) does not.
 bool OpensAsMedia(const std::string& path);
 
-// The judgement on an output whose encoder ended well: why it is no result, or empty when it is one.
-// It fails when the range starts at or after the source's end; when it holds nothing to see or hear,
-// whatever length was asked: it is empty, the library sees no stream in it (HoldsNoStream), or the
+// The judgement on an output whose encoder finished.
+struct TOutputVerdict {
+    std::string Failure;  // why it is no result; empty: it is one
+    // A result markedly shorter than asked: both lengths (-1: not short, or not known).
+    int64_t OutputMs = -1, AskedMs = -1;
+    bool Short() const { return Failure.empty() && AskedMs >= 0; }
+};
+// It is no result when the range starts at or after the source's end, or when it holds nothing to see or
+// hear, whatever length was asked: it is empty, the library sees no stream in it (HoldsNoStream), or the
 // encoder said that it encoded nothing into it (`encoderWroteNothing`: the library takes an MP3 of its
-// header frame alone for a frame of sound, and knows no AMR file of its magic number alone); or when
-// it is markedly shorter than asked: then the source's own streams are read again, and the output is
-// measured against those that it holds (a clip whose sound ends before its picture gives a shorter
-// MP3). The output's length is the library's, but a Flash file of sound alone is timed by its sound
-// blocks (SoundOnlySwfMs); where the library cannot time the output (raw AAC, wide-band AMR), the
-// encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where a length is unknown.
-std::string MadeOutputFailure(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
-                              int64_t encoderMs = -1, bool encoderWroteNothing = false);
+// header frame alone for a frame of sound, and knows no AMR file of its magic number alone). It is short
+// when it is markedly shorter than asked, measured as the encoder reads the source: the part of the
+// source's streams that the output holds, from the first of their frames or samples to the end of the
+// last (SourceStreamsSpanMs), where that is shorter than the length the list shows (a clip whose sound
+// ends before its picture gives a shorter MP3; a file whose frames start late, by its timestamps or an
+// edit list, is no shorter for that). The output's length is the library's, but a Flash file of sound
+// alone is timed by its sound blocks (SoundOnlySwfMs); where the library cannot time the output (raw AAC,
+// wide-band AMR), the encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where
+// a length is unknown.
+TOutputVerdict JudgeOutput(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
+                           int64_t encoderMs = -1, bool encoderWroteNothing = false);
+// What the batch's end says of a short result: both lengths.
+std::string ShortOutputText(const TOutputVerdict& verdict, const TConversionTexts& texts);
+
+// How long the source's video (when `video`) and audio (when `audio`) streams last together as an
+// encoder reads them: from the first of their frames or samples to the end of the last, each stream
+// placed by its delay and timed by its own media (a track's edit list that starts it late counts for its
+// delay, not for its length); -1 when the library times none of them.
+int64_t SourceStreamsSpanMs(const std::string& source, bool video, bool audio);
 
 // Date-times are days since 30 December 1899 with the time of day as fraction.
 double NowDays();

@@ -14,12 +14,12 @@
 #include "globals.h"
 #include "profiles.h"
 
-std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
-                            const TConversionTexts& texts)
+TOutputVerdict JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
+                               const TConversionTexts& texts)
 {
-    if (!run.BrokenOutputLine.empty()) return run.BrokenOutputLine;
+    if (!run.BrokenOutputLine.empty()) return {run.BrokenOutputLine};
     if (run.DurationEstimated) asked.SourceMs = -1;
-    return MadeOutputFailure(output, asked, texts, run.PositionMs, run.WroteNothing);
+    return JudgeOutput(output, asked, texts, run.PositionMs, run.WroteNothing);
 }
 
 namespace {
@@ -32,17 +32,26 @@ bool EndedFromOutside(DWORD exitCode) { return exitCode == 255 || (exitCode > 12
 
 TEndKind KindOfEnd(const TEncoderEnd& end)
 {
+    if (end.StillWriting) return TEndKind::StillWriting;
+    const bool finished = end.ReaderError.empty() && !end.WriterOutlived && end.ExitCode == 0 && end.SaidFinished &&
+                          end.OutputErrorLine.empty();
+    if (end.StopAsked) return finished && end.ReachedItsEnd ? TEndKind::Finished : TEndKind::Stopped;
     if (!end.ReaderError.empty()) return TEndKind::Failed;
     if (end.WriterOutlived || EndedFromOutside(end.ExitCode)) return TEndKind::EndedEarly;
     if (end.ExitCode != 0) return TEndKind::Failed;
-    return end.SaidFinished ? TEndKind::Finished : TEndKind::EndedEarly;
+    if (!end.SaidFinished) return TEndKind::EndedEarly;
+    // It reached its end, and said that its output failed there (a disk full as its last part was
+    // written): what it leaves does not play, whatever a look at it reads.
+    return finished ? TEndKind::Finished : TEndKind::Failed;
 }
 
 std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
 {
     switch (KindOfEnd(end)) {
-    case TEndKind::Finished: return std::string();
+    case TEndKind::Finished:
+    case TEndKind::Stopped: return std::string();  // the stop is said as such
     case TEndKind::EndedEarly:
+    case TEndKind::StillWriting:
         if (end.ExitCode != 0) return FormatText(texts.IDS_MESSAGEBOX_EncoderEndedEarly, {ExitCodeText(end.ExitCode)});
         // 0 tells nothing: a program ended from outside may end with it.
         return end.WriterOutlived ? texts.IDS_MESSAGEBOX_EncoderCutShort : texts.IDS_MESSAGEBOX_EncoderNoClosingReport;
@@ -50,6 +59,7 @@ std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
     }
     // The encoder's own last word on it, where it said one.
     if (!end.ErrorLine.empty()) return end.ErrorLine;
+    if (!end.OutputErrorLine.empty()) return end.OutputErrorLine;
     if (!end.ReaderError.empty()) return end.ReaderError;
     return FormatText(texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(end.ExitCode)});
 }
@@ -353,15 +363,7 @@ int TConversionDriver::StartConversion(const std::string& ext)
     if (stopped) result = mrCancel;
 
     // Every end of a batch is reported: a stop says so and names the output it left partial.
-    std::string end = Texts.IDS_MESSAGEBOX_TrayConvertComplete;
-    if (stopped && !batch_.UnendedOutput.empty())
-        end = FormatText(Texts.IDS_MESSAGEBOX_TrayEncoderNotEnded, {ExtractFileName(batch_.UnendedOutput)});
-    else if (stopped && !batch_.UnplayableOutput.empty())
-        end = FormatText(Texts.IDS_MESSAGEBOX_TrayUnplayablePartial, {ExtractFileName(batch_.UnplayableOutput)});
-    else if (stopped)
-        end = batch_.PartialOutput.empty()
-                  ? Texts.IDS_MESSAGEBOX_TrayConvertStopped
-                  : FormatText(Texts.IDS_MESSAGEBOX_TrayPartialOutput, {ExtractFileName(batch_.PartialOutput)});
+    const std::string end = stopped ? StopEndText(Texts, batch_.Stop) : Texts.IDS_MESSAGEBOX_TrayConvertComplete;
     // What the batch left as it was though the user may expect otherwise (sources kept, files under
     // working names it did not make) is said with its end.
     NoteDeletionsHeldBack();
@@ -381,8 +383,7 @@ int TConversionDriver::StartConversion(const std::string& ext)
         const std::string title = FormatText(Texts.IDS_LABEL_TrayInformation, {AppTitle});
         // A file the stop left under the output's name, or under its working name, must not go unsaid
         // where no tray icon shows the balloon: it could be taken for a whole conversion.
-        const bool leftPart = stopped && !(batch_.PartialOutput.empty() && batch_.UnendedOutput.empty() &&
-                                           batch_.UnplayableOutput.empty());
+        const bool leftPart = stopped && batch_.Stop.Kind != TStopEnd::Nothing;
         if (!host_.ShowBalloon(title, end) && leftPart && !batch_.Closing)
             host_.ShowMessage(end, title, MB_OK | MB_ICONINFORMATION);
     }
@@ -565,24 +566,32 @@ std::string TConversionDriver::OutputNameTakenReason(TOutputName taken, const st
     return FormatText(text, {output});
 }
 
-std::string TConversionDriver::WorkingFileLost(TFileRun& file) const
+TConversionDriver::TLostWorkingFile TConversionDriver::WorkingFileLost(TFileRun& file) const
 {
-    if (!file.Working.Made() || file.Working.IsUnderItsName()) return std::string();
+    TLostWorkingFile lost;
+    if (!file.Working.Made() || file.Working.IsUnderItsName()) return lost;
     // Whatever is under the working name now is none of the run's: it stays, and so does the file the
     // run made, wherever it went. The reason names it by where the system says it is now, else by the
     // working name it went with.
     const bool named = file.Working.StillNamed();
-    std::string now = file.Working.WhereItIsNow();
-    if (now.empty() || SameFilePath(now, file.Working.Path()) || !StillThere(now, file.Working.Identity()))
-        now = ExtractFileName(file.Working.Path());
+    lost.Size = file.Working.Size();
+    const std::string now = file.Working.WhereItIsNow();
+    const bool nowKnown = !now.empty() && !SameFilePath(now, file.Working.Path()) && StillThere(now, file.Working.Identity());
     file.Working.Release();
     TFileIdentity folder;
     const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
     // A folder moved away takes the file along (it still has a name); one removed takes it with it.
-    if ((!folderThere && named) || (folderThere && !(folder == file.OutputFolder)))
-        return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved, {FolderOfOutput(file.Output), now});
-    if (!folderThere) return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
-    return FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
+    if (named && (!folderThere || !(folder == file.OutputFolder))) {
+        lost.WentWithFolder = true;
+        lost.Reason = nowKnown ? FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved, {FolderOfOutput(file.Output), now})
+                               : FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMovedAway,
+                                            {FolderOfOutput(file.Output), ExtractFileName(file.Working.Path())});
+    } else if (!folderThere) {
+        lost.Reason = FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
+    } else {
+        lost.Reason = FormatText(Texts.IDS_MESSAGEBOX_WorkingFileTaken, {ExtractFileName(file.Working.Path())});
+    }
+    return lost;
 }
 
 bool TConversionDriver::IsListed(const std::vector<std::string>& keys) const
@@ -649,34 +658,17 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     batch_.Phase = TBatchPhase::Between;
     DeleteDirectShowScript();
     TFileRun& file = batch_.Current;
-    // The encoder's process may end before the programs it started have finished its file (the encoder
-    // bridge ended from outside, while its ffmpeg writes on): the file is looked at only once they have,
-    // and a run that ended so ended early, whatever its exit code.
-    const TRedirector& runner = sender ? *sender : runner_;
-    const bool writerOutlived = file.Working.BeingWritten();
-    if (writerOutlived && !WaitForWriterEnd(file.Working)) {
-        file.Working.Release();  // it may still be written: it stays as it is, and the reason names it
-        FileEnded(true, EndReason(EndOfRun(runner, exitCode, true), Texts) + " " +
-                            FormatText(Texts.IDS_MESSAGEBOX_WriterNotEnded, {ExtractFileName(file.Working.Path())}));
-        return;
-    }
-    file.Working.NoteEncoderEnded();  // known from here also by its size and last write
-    file.Run = parser_.Report();
-    const TEncoderEnd end = EndOfRun(runner, exitCode, writerOutlived);
-    if (KindOfEnd(end) != TEndKind::Finished || OutputFileMissingOrEmpty(file.Working.Path())) {
-        FileEnded(true, EndedRunFailure(file, end));
-        return;
-    }
-    // The encoder ended well: one look at the output tells whether it holds a stream and all of the
-    // length asked. When another file follows, its encoder is started first and the look is taken once
-    // it has started up; nothing of this file changes before then.
-    if (AnotherFileFollows()) {
+    const TEncoderEnd end = EndOfRun(file, sender ? *sender : runner_, exitCode, true, false);
+    // The encoder finished: one look at the output tells whether it holds a stream and all of the length
+    // asked. When another file follows, its encoder is started first and the look is taken once it has
+    // started up; nothing of this file changes before then.
+    if (KindOfEnd(end) == TEndKind::Finished && !OutputFileMissingOrEmpty(file.Working.Path()) && AnotherFileFollows()) {
         HoldList();
         batch_.Unjudged = std::move(file);
         host_.PostStartNextFile();
         return;
     }
-    const std::string failure = FinishEndedRun(file);
+    const std::string failure = EndedRunFailure(file, end);
     FileEnded(!failure.empty(), failure);
 }
 
@@ -691,61 +683,81 @@ bool TConversionDriver::AnotherFileFollows() const
 
 std::string TConversionDriver::FinishEndedRun(TFileRun& file)
 {
-    const std::string failure = JudgeEndedRun(file);
-    return failure.empty() ? TakeResult(file) : failure;
+    // Only the file made for this run is judged and placed: whatever else is under its name now is
+    // anybody's.
+    const TLostWorkingFile lost = WorkingFileLost(file);
+    if (!lost.Reason.empty()) {
+        if (!lost.WentWithFolder || lost.Size <= 0 || file.Source.WrittenSinceHeld()) return lost.Reason;
+        // The encoder finished its output, and it went with the folder: the user finds it there. A
+        // conversion, kept under another name; its source stays.
+        NoteKeptAside(file, lost.Reason, true);
+        return std::string();
+    }
+    if (OutputFileMissingOrEmpty(file.Working.Path())) return Texts.IDS_MESSAGEBOX_NoOutputFile;
+    const TOutputVerdict verdict = JudgeEndedRun(file);
+    return verdict.Failure.empty() ? TakeResult(file, verdict) : verdict.Failure;
 }
 
-TEncoderEnd TConversionDriver::EndOfRun(const TRedirector& runner, DWORD exitCode, bool writerOutlived) const
+TEncoderEnd TConversionDriver::EndOfRun(TFileRun& file, const TRedirector& runner, DWORD exitCode, bool ended,
+                                        bool stopAsked)
 {
     TEncoderEnd end;
     end.ExitCode = exitCode;
-    end.SaidFinished = parser_.SaidFinished;
-    end.WriterOutlived = writerOutlived;
+    end.StillWriting = !ended;
+    // The encoder's process may end before the programs it started have finished its file (the encoder
+    // bridge ended from outside, while its ffmpeg writes on): the file is looked at only once they have,
+    // and a run that ended so ended early, whatever its exit code.
+    if (ended) {
+        end.WriterOutlived = file.Working.BeingWritten();
+        end.StillWriting = end.WriterOutlived && !WaitForWriterEnd(file.Working);
+    }
+    if (!end.StillWriting) file.Working.NoteEncoderEnded();  // known from here also by its size and last write
+    file.Run = parser_.Report();
+    end.SaidFinished = file.Run.SaidFinished;
+    end.OutputErrorLine = file.Run.OutputErrorLine;
     end.ReaderError = runner.ReaderError();
     end.ErrorLine = parser_.Errors.LastErrorLine();
+    end.StopAsked = stopAsked;
+    end.ReachedItsEnd = stopAsked && ReachedItsEnd(file);
     return end;
 }
 
 std::string TConversionDriver::EndedRunFailure(TFileRun& file, const TEncoderEnd& end)
 {
     switch (KindOfEnd(end)) {
+    case TEndKind::Finished: return FinishEndedRun(file);
+    case TEndKind::StillWriting:
+        file.Working.Release();  // it may still be written: it stays as it is, and the reason names it
+        return EndReason(end, Texts) + " " +
+               FormatText(Texts.IDS_MESSAGEBOX_WriterNotEnded, {ExtractFileName(file.Working.Path())});
+    case TEndKind::Stopped:  // a stop settles its run itself (SettleStoppedRun)
+        return UnfinishedRunReason(file, Texts.IDS_MESSAGEBOX_EncoderCutShort);
     case TEndKind::EndedEarly: return UnfinishedRunReason(file, EndReason(end, Texts));
-    case TEndKind::Failed: {
-        const std::string lost = WorkingFileLost(file);
-        return lost.empty() ? EndReason(end, Texts) : lost;
+    case TEndKind::Failed: break;
     }
-    case TEndKind::Finished: break;
-    }
-    if (OutputFileMissingOrEmpty(file.Working.Path())) {
-        const std::string lost = WorkingFileLost(file);
-        return lost.empty() ? Texts.IDS_MESSAGEBOX_NoOutputFile : lost;
-    }
-    return FinishEndedRun(file);
+    const TLostWorkingFile lost = WorkingFileLost(file);
+    return lost.Reason.empty() ? EndReason(end, Texts) : lost.Reason;
 }
 
 std::string TConversionDriver::UnfinishedRunReason(TFileRun& file, const std::string& why)
 {
-    const std::string lost = WorkingFileLost(file);
-    if (!lost.empty()) return lost;
+    const TLostWorkingFile lost = WorkingFileLost(file);
+    if (!lost.Reason.empty()) return lost.Reason;
     if (OutputFileMissingOrEmpty(file.Working.Path())) return why;  // nothing written: it goes
     // What it wrote may be of use to the user, and is no result: it stays under the name that says so.
     file.Working.Release();
     return why + " " + FormatText(Texts.IDS_MESSAGEBOX_UnfinishedLeftAs, {ExtractFileName(file.Working.Path())});
 }
 
-std::string TConversionDriver::JudgeEndedRun(TFileRun& file)
+TOutputVerdict TConversionDriver::JudgeEndedRun(TFileRun& file)
 {
-    // Only the file made for this run is judged and placed: whatever else is under its name now is
-    // anybody's.
-    const std::string lost = WorkingFileLost(file);
-    if (!lost.empty()) return lost;
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
-    if (file.Source.WrittenSinceHeld()) return Texts.IDS_MESSAGEBOX_SourceChanged;
+    if (file.Source.WrittenSinceHeld()) return {Texts.IDS_MESSAGEBOX_SourceChanged};
     return JudgeMadeOutput(file.Working.Path(), file.Asked, file.Run, Texts);
 }
 
-std::string TConversionDriver::TakeResult(TFileRun& file)
+std::string TConversionDriver::TakeResult(TFileRun& file, const TOutputVerdict& verdict)
 {
     // Held from its run's start: only a program outside the system's sharing can have changed it.
     unsigned long refused = 0;
@@ -758,24 +770,34 @@ std::string TConversionDriver::TakeResult(TFileRun& file)
     const std::string name = ExtractFileName(file.Input);
     const bool stays = source == TSourceHold::Unchanged || source == TSourceHold::InUse ||
                        source == TSourceHold::NotDeletable;
+    // A short output is what the encoder could make of its source, and the user's (it is placed as any
+    // other), but not all of the source: that stays, whatever the options say.
+    if (verdict.Short())
+        batch_.Notes.OutputsShort.push_back(
+            {name, ShortOutputText(verdict, Texts) +
+                       (Options.DeleteFileAfterProcessing && stays ? " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside : "")});
     if (!placed.UnderOutputName(file.Output)) {
         // A whole output is a conversion wherever it was kept; its source stays beside it, as the user
         // looks for the output under its own name.
-        std::string reason = ReasonWithFileNames(OutputNotPlacedReason(file, placed), {file.Output, file.Input});
-        if (Options.DeleteFileAfterProcessing && stays) reason += " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside;
-        batch_.Notes.OutputsKeptAside.push_back({name, reason});
+        NoteKeptAside(file, ReasonWithFileNames(OutputNotPlacedReason(file, placed), {file.Output, file.Input}),
+                      stays && !verdict.Short());
         return std::string();
     }
-    if (!Options.DeleteFileAfterProcessing) return std::string();
+    if (!Options.DeleteFileAfterProcessing || verdict.Short()) return std::string();
     switch (source) {
     case TSourceHold::Unchanged: DeleteSource(file.Source, file.Input); break;
-    case TSourceHold::InUse: batch_.Notes.SourcesKept.push_back({name, Texts.IDS_MESSAGEBOX_SourceInUse}); break;
-    case TSourceHold::NotDeletable:
-        batch_.Notes.SourcesKept.push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(refused)})});
-        break;
+    case TSourceHold::InUse:
+    case TSourceHold::NotDeletable: NoteNotDeleted(TNotDeleted::Source, name, file.Input, TFileIdentity(), refused); break;
     default: break;  // gone or replaced: said above
     }
     return std::string();
+}
+
+void TConversionDriver::NoteKeptAside(const TFileRun& file, const std::string& reason, bool sourceStays)
+{
+    batch_.Notes.OutputsKeptAside.push_back(
+        {ExtractFileName(file.Input),
+         reason + (Options.DeleteFileAfterProcessing && sourceStays ? " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside : "")});
 }
 
 void TConversionDriver::NoteSourceWent(const TFileRun& file, TSourceHold::TState source)
@@ -817,9 +839,7 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
     const std::string name = ExtractFileName(path);
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
-    case TSourceHold::Refused:
-        NoteNotDeleted(&TBatchNotes::SourcesKept, name, path, source.Before().Identity, error);
-        return;
+    case TSourceHold::Refused: NoteNotDeleted(TNotDeleted::Source, name, path, source.Before().Identity, error); return;
     case TSourceHold::Undecidable:
         batch_.Notes.SourcesKept.push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
         return;
@@ -833,20 +853,16 @@ void TConversionDriver::RemoveWorkingFile(TFileRun& file)
     const TFileIdentity identity = file.Working.Identity();
     // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
     const unsigned long stays = file.Working.Remove();
-    if (stays != 0) NoteNotDeleted(&TBatchNotes::OwnFilesLeft, ExtractFileName(path), path, identity, stays);
+    if (stays != 0) NoteNotDeleted(TNotDeleted::OwnFile, ExtractFileName(path), path, identity, stays);
 }
 
-void TConversionDriver::NoteNotDeleted(std::vector<TFailedFile> TBatchNotes::*kind, const std::string& name,
-                                       const std::string& path, const TFileIdentity& identity, unsigned long code)
+void TConversionDriver::NoteNotDeleted(TNotDeleted what, const std::string& name, const std::string& path,
+                                       const TFileIdentity& identity, unsigned long code)
 {
     if (code == DeletePending)
-        batch_.DeletionsHeldBack.push_back({kind, name, path, identity});
-    else if (code == DeleteNotCarriedOut)
-        (batch_.Notes.*kind).push_back({name, Texts.IDS_MESSAGEBOX_DeleteNotCarriedOut});
-    else if (kind == &TBatchNotes::SourcesKept)
-        (batch_.Notes.*kind).push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(code)})});
+        batch_.DeletionsHeldBack.push_back({what, name, path, identity});
     else
-        (batch_.Notes.*kind).push_back({name, SystemReason(code)});
+        NotesOf(batch_.Notes, what).push_back({name, NotDeletedReason(Texts, what, code)});
 }
 
 void TConversionDriver::NoteDeletionsHeldBack()
@@ -854,7 +870,7 @@ void TConversionDriver::NoteDeletionsHeldBack()
     // The other program may have let the file go since, and the system then carried out the deletion.
     for (const TBatch::TDeletionHeldBack& held : batch_.DeletionsHeldBack)
         if (StillThere(held.Path, held.Identity))
-            (batch_.Notes.*held.Kind).push_back({held.Name, Texts.IDS_MESSAGEBOX_DeletePending});
+            NotesOf(batch_.Notes, held.What).push_back({held.Name, NotDeletedReason(Texts, held.What, DeletePending)});
     batch_.DeletionsHeldBack.clear();
 }
 
@@ -977,43 +993,52 @@ void TConversionDriver::StopRunningFile()
     // What it said by then may still wait in its pipes: that is heard first.
     const uint64_t said = outputBytes_ + runner_.OutputWaiting();
     WaitUntil([&] { return outputBytes_ >= said || !runner_.Active(); }, StopHearingMs);
-    const bool endedByItself = runner_.Exited() || parser_.SaidFinished;
-    if (!endedByItself) AskEncoderToStop(file);
+    const bool stopAsked = !(runner_.Exited() || parser_.SaidFinished);
+    // Asked also where it had finished: one that stays after its report (waiting for something of its
+    // own) must not outlive the batch, and is ended when it does not go.
+    if (runner_.Active()) AskEncoderToStop(file);
     const bool ended = WaitForRunnerEnd(StopWaitMs);
-    const bool writerOutlived = ended && file.Working.BeingWritten();
-    if (!ended || (writerOutlived && !WaitForWriterEnd(file.Working))) {
-        // It, or a program it started, may still be writing: its working file is neither moved nor
-        // removed, and the user is told where it is (unless a later look sees it end).
-        batch_.UnendedOutput = file.Working.Path();
-        return;
-    }
-    batch_.UnendedOutput.clear();
     parser_.Flush();
-    DeleteDirectShowScript();
-    file.Working.NoteEncoderEnded();
-    file.Run = parser_.Report();
-    const TEncoderEnd end = EndOfRun(runner_, runner_.ExitCode(), writerOutlived);
-    // Judged by what the encoder said, not by the button: one that had finished, or finished all that was
-    // asked as the stop came, made a whole output.
-    if (endedByItself || (KindOfEnd(end) == TEndKind::Finished && ReachedItsEnd(file))) {
+    if (ended) DeleteDirectShowScript();
+    const TEncoderEnd end = EndOfRun(file, runner_, ended ? runner_.ExitCode() : 0, ended, stopAsked);
+    switch (KindOfEnd(end)) {
+    case TEndKind::StillWriting:
+        // It, or a program it started, may still be writing: its working file is neither moved nor
+        // removed, and the user is told where it is.
+        batch_.Stop = {TStopEnd::StillWriting, file.Working.Path(), std::string()};
+        return;
+    case TEndKind::Stopped: batch_.Stop = SettleStoppedRun(file, end); return;
+    default: {
+        // Judged by what the encoder said, not by the button: one that had finished, or finished all
+        // that was asked as the stop came, made a whole output.
         const std::string failure = EndedRunFailure(file, end);
         SettleFile(file, !failure.empty(), failure);
-        return;
     }
+    }
+}
+
+TStopEnd TConversionDriver::SettleStoppedRun(TFileRun& file, const TEncoderEnd& end)
+{
     NoteSourceWent(file, file.Source.Settle());
-    if (!file.Working.IsUnderItsName()) return;  // gone with its folder, or taken: not the run's to place
+    // Gone with its folder, or taken: not the run's to place, and where it went is said.
+    const TLostWorkingFile lost = WorkingFileLost(file);
+    if (!lost.Reason.empty()) return {TStopEnd::Lost, std::string(), lost.Reason};
     // The user chose to stop: what the encoder wrote so far stays, under the output's own name where
     // that is free, else beside it (a partial output never replaces a file, not even one the user agreed
     // to overwrite with a whole one), where it opens as media: the encoder finished it as it stopped, or
-    // the media library reads it. What does not stays under its working name, which says what it is.
-    if (OutputFileMissingOrEmpty(file.Working.Path()))
+    // the media library reads it (not where the encoder said that completing it failed). What does not
+    // stays under its working name, which says what it is.
+    const std::string& working = file.Working.Path();
+    if (OutputFileMissingOrEmpty(working)) {
         RemoveWorkingFile(file);
-    else if (file.Run.SaidFinished || OpensAsMedia(file.Working.Path()))
-        batch_.PartialOutput = PlaceWorkingFile(file, false).Path;
-    else {
-        file.Working.Release();
-        batch_.UnplayableOutput = file.Working.Path();
+        return {};
     }
+    if (end.OutputErrorLine.empty() && (file.Run.SaidFinished || OpensAsMedia(working))) {
+        const std::string placed = PlaceWorkingFile(file, false).Path;
+        return placed.empty() ? TStopEnd() : TStopEnd{TStopEnd::Partial, placed, std::string()};
+    }
+    file.Working.Release();
+    return {TStopEnd::Unplayable, working, std::string()};
 }
 
 void TConversionDriver::AskEncoderToStop(const TFileRun& file)

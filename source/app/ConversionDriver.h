@@ -32,27 +32,31 @@
 // the programs it started have ended too (TWorkingFile::BeingWritten: their mark): an encoder's process
 // may end before they have. Another program's handle or lock on the file is that program's.
 //
-// A file counts as converted only on the encoder's own word: its closing report, and an exit code of 0
-// (KindOfEnd). A run that ended without it was ended early, whatever its exit code: what it wrote stays
-// under its working name and is named. A file fails as well when the encoder fails by itself, its output
-// is missing or empty, holds nothing to see or hear or is shorter than the part of the source asked for
-// by more than ShortOutputSlackMs (MadeOutputFailure), or the output could not be read to the end, or when
-// it cannot be started, or when the profile's time range starts at or after the source's end (then no
-// encoder runs), or when the checks at its start fail, or when its source changed during its conversion
-// or is still being written. A failed file keeps its source (also with "delete source" on), its working
-// output is removed (a file that was under the output's name stays as it was), it stays in the list
-// marked as failed (moved behind the files still to do), and the batch ends, instead of the completion
-// balloon, with a message that names the failed files, each with its reason. A whole output that cannot
-// take its name is kept beside it or under its working name: the file is converted, its source stays,
-// and the batch's end says where its output is. What the batch left though the user may expect otherwise
-// (a converted source that was to be deleted and stayed, or whose deletion the system holds back for
-// another program; files under working names it did not make; its own working files that stay) is said
-// with its end too, each in the system's own terms. "Stop now" is no failure: the encoder is asked to
-// stop ("q" on its input, as FFmpeg takes it), given the time while it visibly finishes its output, and
-// ended only when it does not; the stopped file's partial output is put under its final name (beside it
-// where a file is there) once the encoder and whatever it started are seen to have ended (else the
-// working file is left as it is), where it opens as media (else it stays under its working name), and the
-// balloon says so. A file whose encoder had finished when the stop came is settled as any other.
+// A file counts as converted only on the encoder's own word: its closing report, an exit code of 0, and no
+// failure of its output said after the report (KindOfEnd). A run that ended without it was ended early,
+// whatever its exit code: what it wrote stays under its working name and is named. A file fails as well
+// when the encoder fails by itself or says that it could not complete its output, its output is missing
+// or empty or holds nothing to see or hear, or the output could not be read to the end, or when it cannot
+// be started, or when the profile's time range starts at or after the source's end (then no encoder
+// runs), or when the checks at its start fail, or when its source changed during its conversion or is
+// still being written. A failed file keeps its source (also with "delete source" on), its working output
+// is removed (a file that was under the output's name stays as it was), it stays in the list marked as
+// failed (moved behind the files still to do), and the batch ends, instead of the completion balloon,
+// with a message that names the failed files, each with its reason. An output that the encoder finished
+// and that is markedly shorter than the part of the source asked for (JudgeOutput: a recording cut short,
+// a damaged download) is what it could make of the source: it is placed as any other, but its source
+// stays, and the batch's end says so with both lengths. A whole output that cannot take its name is kept
+// beside it or under its working name (or went whole with its moved folder): the file is converted, its
+// source stays, and the batch's end says where its output is. What the batch left though the user may
+// expect otherwise (a converted source that was to be deleted and stayed, or whose deletion the system
+// holds back for another program; files under working names it did not make; its own working files that
+// stay) is said with its end too, each in the system's own terms. "Stop now" is no failure: the encoder
+// is asked to stop ("q" on its input, as FFmpeg takes it), given the time while it visibly finishes its
+// output, and ended only when it does not (also one that had finished and stays); the stopped file's
+// partial output is put under its final name (beside it where a file is there) once the encoder and
+// whatever it started are seen to have ended (else the working file is left as it is), where it opens as
+// media (else it stays under its working name), and the balloon says so. A file whose encoder had
+// finished when the stop came is settled as any other.
 #pragma once
 #include <windows.h>
 
@@ -71,36 +75,46 @@
 #include "EncoderOutputParser.h"
 #include "Redirect.h"
 
-// The judgement on an output whose encoder ended well, with what the encoder said on its way (`run`,
-// the parser of its output): it failed when the encoder said the output will be broken; a source whose
-// length the encoder could only estimate gives no length to ask for; else MadeOutputFailure decides,
-// with the encoder's last position for an output the library cannot time and its word that it encoded
-// nothing.
-// Why it failed, or empty.
-std::string JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
-                            const TConversionTexts& texts);
+// The judgement on an output whose encoder finished, with what the encoder said on its way (`run`, the
+// parser of its output): no result when the encoder said the output will be broken; a source whose length
+// the encoder could only estimate gives no length to ask for; else JudgeOutput decides, with the
+// encoder's last position for an output the library cannot time and its word that it encoded nothing.
+TOutputVerdict JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
+                               const TConversionTexts& texts);
 
-// How an encoder's run ended, as the program saw it end.
+// All that a run's end gave, as the program saw it end.
 struct TEncoderEnd {
     DWORD ExitCode = 0;
     bool SaidFinished = false;    // its closing report came (TRunReport::SaidFinished)
     bool WriterOutlived = false;  // a program it started still wrote its file when it ended
     std::string ReaderError;      // its output could not be read (the runner ended it)
     std::string ErrorLine;        // its last line that said why it failed
+    std::string OutputErrorLine;  // it said that writing or closing its output failed as it finished
+    // It, or a program it started, was not seen to end: its file may still be written.
+    bool StillWriting = false;
+    // The user stopped it ("Stop now", the session's end) before it had said that it finished; and
+    // whether its last position had reached the length asked by then.
+    bool StopAsked = false;
+    bool ReachedItsEnd = false;
 };
 enum class TEndKind {
-    Finished,    // it said that it had finished, and ended with 0: its output is judged
-    EndedEarly,  // it was ended before it finished, or ended without saying that it had finished
-    Failed,      // it failed by itself, or its output could not be read
+    Finished,      // it said that it had finished, ended with 0, and said no failure of its output after:
+                   // its output is judged
+    Stopped,       // the user stopped it before it finished: what it wrote is a partial output
+    EndedEarly,    // it was ended before it finished, or ended without saying that it had finished
+    Failed,        // it failed by itself, its output could not be read, or it could not complete its file
+    StillWriting,  // it, or a program it started, may still write its file: nothing of it is touched
 };
-// The one judgement of an encoder's end. A process that ends with 0 has not finished by that alone: a
-// program ended from outside may end so (under Wine, a terminated program does); only the encoder's own
-// closing report says that its output is complete. A writer that outlived it, and the codes with which
-// encoders end when a signal ended them, say that it was ended early, whatever else it said.
+// The one judgement of an encoder's end, for a run that ended by itself and for one that was stopped. A
+// process that ends with 0 has not finished by that alone: a program ended from outside may end so (under
+// Wine, a terminated program does); only the encoder's own closing report says that it reached its end,
+// and only where nothing after it says that its output failed. A writer that outlived it, and the codes
+// with which encoders end when a signal ended them, say that it was ended early, whatever else it said.
+// A run the user stopped is stopped, unless it finished all that was asked as the stop came.
 TEndKind KindOfEnd(const TEncoderEnd& end);
 // Why a run that did not finish ended so, in the user's words, claiming no more than its end shows: the
 // encoder's own reason where it failed, an exit code only where the code tells something. Empty for
-// a finished run.
+// a finished or stopped run.
 std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts);
 
 class TConversionDriver {
@@ -216,8 +230,14 @@ private:
     // Why an output cannot take its name (Appeared, Replaced or Folder).
     std::string OutputNameTakenReason(TOutputName taken, const std::string& output) const;
     // Why the file under the working name is not the one the run made (the output folder is gone, or was
-    // moved or replaced and took it along, or another program removed or replaced it); empty when it is.
-    std::string WorkingFileLost(TFileRun& file) const;
+    // moved or replaced and took it along, or another program removed or replaced it); no Reason when it
+    // is. The run lets the file go either way.
+    struct TLostWorkingFile {
+        std::string Reason;
+        bool WentWithFolder = false;  // it went with its folder, which was moved: it is there, named
+        int64_t Size = -1;            // its size as it went (-1: not known)
+    };
+    TLostWorkingFile WorkingFileLost(TFileRun& file) const;
     // Deletes a converted source as asked; one that stays is named at the batch's end.
     void DeleteSource(TSourceHold& source, const std::string& path);
     // The current file cannot start: the file whose judgement waited is settled first, as it ended
@@ -225,14 +245,19 @@ private:
     void FailAtStart(const std::string& reason);
     // The current file has ended: it is settled, and the batch goes on or ends.
     void FileEnded(bool failed, const std::string& reason = std::string());
-    // A file whose encoder ended well: judged (JudgeEndedRun), then its result taken (TakeResult). Why
-    // it failed, or empty.
+    // A file whose encoder finished: its working file is still the one made for it (or went whole with its
+    // moved folder: kept there), judged (JudgeEndedRun), then its result taken (TakeResult). Why it
+    // failed, or empty.
     std::string FinishEndedRun(TFileRun& file);
-    // Its working file is still the one made for it, its source unchanged, its output whole.
-    std::string JudgeEndedRun(TFileRun& file);
+    // Its source unchanged, its output a result (and whether it is short).
+    TOutputVerdict JudgeEndedRun(TFileRun& file);
     // Its source settled: its output put under its final name (or, the name taken, kept beside it), then
-    // its source deleted as asked; a source another program removed or replaced meanwhile is said.
-    std::string TakeResult(TFileRun& file);
+    // its source deleted as asked, unless the output is short; a source another program removed or
+    // replaced meanwhile is said.
+    std::string TakeResult(TFileRun& file, const TOutputVerdict& verdict);
+    // A whole output kept under another name than its own is noted with where and why (and, with "delete
+    // the source" on, that its source stays where `sourceStays`).
+    void NoteKeptAside(const TFileRun& file, const std::string& reason, bool sourceStays);
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
     void SettleFile(TFileRun& file, bool failed, const std::string& reason);
     // The bytes of a settled file are done: the batch's progress.
@@ -241,20 +266,27 @@ private:
     bool AnotherFileFollows() const;
     // Judges and settles the file whose judgement waited for the next encoder's start (if any).
     void SettleUnjudged();
-    // How the current run's encoder ended (`writerOutlived`: a program it started still wrote its file).
-    TEncoderEnd EndOfRun(const TRedirector& runner, DWORD exitCode, bool writerOutlived) const;
+    // All that the run's end gave: what its encoder said, its exit code (`ended`: its process was seen to
+    // end), whether a program it started wrote its file after it (waited for up to WriterWaitMs), whether
+    // the user asked it to stop before it finished. What it said is kept in the file's Run.
+    TEncoderEnd EndOfRun(TFileRun& file, const TRedirector& runner, DWORD exitCode, bool ended, bool stopAsked);
     // Why a run whose encoder did not finish failed (`why`, EndReason), with what became of what it
     // wrote: it stays under its working name, which says what it is, and is named (unless it is empty).
     std::string UnfinishedRunReason(TFileRun& file, const std::string& why);
-    // The settling of a run whose encoder ended: why it failed, or empty (its output placed).
+    // The settling of a run by its end (KindOfEnd), but a stopped one: why it failed, or empty (its output
+    // placed).
     std::string EndedRunFailure(TFileRun& file, const TEncoderEnd& end);
+    // The settling of a run the user stopped: its partial output placed where it opens as media, else
+    // left under its working name; how it was left.
+    TStopEnd SettleStoppedRun(TFileRun& file, const TEncoderEnd& end);
     void EndBatch();
     // After the progress loop, however the batch ended: the file whose judgement waited is settled, an
     // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window
     // show the batch as it ended.
     void CloseBatch();
-    // "Stop now": the encoder is asked to stop ("q"), and ended when it does not; its partial output is
-    // kept under the output's name (or, that name taken, beside it) where it opens as media, else under its
+    // "Stop now": the encoder is asked to stop ("q"), also one that had finished and stays, and ended when
+    // it does not go; its end is judged as any other (KindOfEnd). A stopped run's partial output is kept
+    // under the output's name (or, that name taken, beside it) where it opens as media, else under its
     // working name, and named. An encoder (or a program it started) not seen to end may still write, and
     // its working file is left as it is. A run whose encoder had finished before the stop, or finished as
     // it was asked (its closing report, and its output reached the length asked), is settled as any other.
@@ -270,9 +302,9 @@ private:
     // A source that another program removed or replaced during its run is named at the batch's end.
     void NoteSourceWent(const TFileRun& file, TSourceHold::TState source);
     // A file the batch meant to delete (a converted source) or remove (its own working file) that stays
-    // for `code` (a system code, DeleteNotCarriedOut or DeletePending) goes to the notes under `kind`; one
+    // for `code` (a system code, DeleteNotCarriedOut or DeletePending) goes to the notes of its kind; one
     // held back for another program is looked at again at the batch's end.
-    void NoteNotDeleted(std::vector<TFailedFile> TBatchNotes::*kind, const std::string& name, const std::string& path,
+    void NoteNotDeleted(TNotDeleted what, const std::string& name, const std::string& path,
                         const TFileIdentity& identity, unsigned long code);
     // What the batch meant to delete and the system held back for another program: noted where it is
     // still there now.

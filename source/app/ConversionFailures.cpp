@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ConversionFiles.h"
+#include "Errors.h"
 #include "FileUtils.h"
 #include "Strings.h"
 
@@ -37,22 +39,27 @@ const char* const ConsequentialLineStarts[] = {"Conversion failed!", "Error mark
 // unknown" when nothing was written).
 bool IsDescriptionLine(const std::string& line, const std::string& trimmed)
 {
-    return line[0] == ' ' || line[0] == '\t' || StartsText("frame=", trimmed) || StartsText("size=", trimmed) ||
-           StartsText("Input #", trimmed) || StartsText("Output #", trimmed) || IsClosingReportLine(line);
+    return line[0] == ' ' || line[0] == '\t' || IsProgressLine(trimmed) || StartsText("Input #", trimmed) || StartsText("Output #", trimmed) || IsClosingReportLine(line);
 }
 
 }  // namespace
 
 bool IsClosingReportLine(const std::string& line)
 {
-    std::string text = Trim(line);
     // Newer encoders name the output the line is about first: "[out#0/mp4 @ 0x5581] video:...".
-    if (!text.empty() && text[0] == '[') {
-        const size_t end = text.find("] ");
+    size_t start = 0;
+    if (line.compare(0, 5, "[out#") == 0) {
+        const size_t end = line.find("] ");
         if (end == std::string::npos) return false;
-        text = TrimLeft(text.substr(end + 2));
+        start = end + 2;
     }
-    return StartsText("video:", text) && text.find("muxing overhead") != std::string::npos;
+    return line.compare(start, 6, "video:") == 0 && line.find("muxing overhead", start) != std::string::npos;
+}
+
+bool IsProgressLine(const std::string& line)
+{
+    const std::string trimmed = TrimLeft(line);
+    return StartsText("frame=", trimmed) || StartsText("size=", trimmed);
 }
 
 bool IsEncoderErrorLine(const std::string& line)
@@ -151,6 +158,7 @@ std::string BatchNotes(const TConversionTexts& texts, const TBatchNotes& notes)
         std::vector<std::string> Lines;
     } kinds[] = {
         {texts.IDS_MESSAGEBOX_OutputsKeptAside, fileLines(notes.OutputsKeptAside)},
+        {texts.IDS_MESSAGEBOX_OutputsShort, fileLines(notes.OutputsShort)},
         {texts.IDS_MESSAGEBOX_SourcesKept, fileLines(notes.SourcesKept)},
         {texts.IDS_MESSAGEBOX_SourcesWent, fileLines(notes.SourcesWent)},
         {texts.IDS_MESSAGEBOX_OwnFilesLeft, fileLines(notes.OwnFilesLeft)},
@@ -160,4 +168,32 @@ std::string BatchNotes(const TConversionTexts& texts, const TBatchNotes& notes)
     for (const auto& kind : kinds)
         if (!kind.Lines.empty()) text += (text.empty() ? "" : "\r\n\r\n") + ListedUnder(texts, kind.Heading, kind.Lines);
     return text;
+}
+
+std::string NotDeletedReason(const TConversionTexts& texts, TNotDeleted what, unsigned long code)
+{
+    if (code == DeleteNotCarriedOut) return texts.IDS_MESSAGEBOX_DeleteNotCarriedOut;
+    if (code == DeletePending) return texts.IDS_MESSAGEBOX_DeletePending;
+    if (what == TNotDeleted::OwnFile) return SystemReason(code);
+    // Another copy of this program converting the same source holds it so.
+    if (code == ERROR_SHARING_VIOLATION) return texts.IDS_MESSAGEBOX_SourceInUse;
+    return FormatText(texts.IDS_MESSAGEBOX_SourceNotDeleted, {SystemReason(code)});
+}
+
+std::vector<TFailedFile>& NotesOf(TBatchNotes& notes, TNotDeleted what)
+{
+    return what == TNotDeleted::Source ? notes.SourcesKept : notes.OwnFilesLeft;
+}
+
+std::string StopEndText(const TConversionTexts& texts, const TStopEnd& stop)
+{
+    const std::string name = ExtractFileName(stop.Path);
+    switch (stop.Kind) {
+    case TStopEnd::Nothing: break;
+    case TStopEnd::Partial: return FormatText(texts.IDS_MESSAGEBOX_TrayPartialOutput, {name});
+    case TStopEnd::Unplayable: return FormatText(texts.IDS_MESSAGEBOX_TrayUnplayablePartial, {name});
+    case TStopEnd::StillWriting: return FormatText(texts.IDS_MESSAGEBOX_TrayEncoderNotEnded, {name});
+    case TStopEnd::Lost: return texts.IDS_MESSAGEBOX_TrayConvertStopped + " " + stop.Reason;
+    }
+    return texts.IDS_MESSAGEBOX_TrayConvertStopped;
 }

@@ -20,11 +20,19 @@ bool IsEncoderErrorLine(const std::string& line);
 bool IsGenericFailureLine(const std::string& line);
 
 // Whether a console line is an encoder's closing report: the statistics that an encoder with FFmpeg's
-// command line prints at every end of its run that it reaches by itself, once its output is complete
+// command line prints at every end of its run that it reaches by itself, after the last progress line
 // ("video:1250kB audio:94kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.51%",
 // older "... global headers:0kB muxing overhead 1.23%", newer with the output's tag before it:
-// "[out#0/mp4 @ 0x5581] video:..."). A process ended from outside prints none.
+// "[out#0/mp4 @ 0x5581] video:..."). Only as the encoder prints it: at the line's start, or after that
+// tag alone; an indented line is a tag of the source's that the encoder lists under its output (any
+// text may be a tag's name). It says that the encoder reached its end, not that its output is whole:
+// ffmpeg 5.1 reports after a failed write of its output's last part too, and says so in a line after.
+// A process ended from outside prints none.
 bool IsClosingReportLine(const std::string& line);
+
+// Whether a console line is one of an encoder's progress lines ("frame=  250 fps=... time=...", an audio
+// run's "size=    120kB time=..."), which it prints until its closing report.
+bool IsProgressLine(const std::string& line);
 
 // Keeps the last line of one encoder run that said why it failed.
 class TEncoderErrorWatch {
@@ -68,6 +76,9 @@ struct TBatchNotes {
     // Converted files whose whole outputs could not take their own names and were kept under others
     // (beside them, or under their working names), with where and why.
     std::vector<TFailedFile> OutputsKeptAside;
+    // Converted files whose outputs are markedly shorter than asked, with both lengths (their sources
+    // stay, whatever the options say).
+    std::vector<TFailedFile> OutputsShort;
     // Converted files whose sources were to be deleted and stayed, with the reasons.
     std::vector<TFailedFile> SourcesKept;
     // Files whose sources another program removed or replaced during their conversion (converted, or
@@ -81,6 +92,30 @@ struct TBatchNotes {
     // (paths): what a conversion that was cut short may have left.
     std::vector<std::string> WorkingNamesLeft;
 };
+// A file the batch meant to delete and that stays: a converted source, or a working file of its own.
+enum class TNotDeleted { Source, OwnFile };
+// Why it stays, in the system's terms: `code` is the system's (a sharing violation: another program has
+// it open), DeleteNotCarriedOut or DeletePending (ConversionFiles.h).
+std::string NotDeletedReason(const TConversionTexts& texts, TNotDeleted what, unsigned long code);
+// The notes of its kind.
+std::vector<TFailedFile>& NotesOf(TBatchNotes& notes, TNotDeleted what);
+
+// How "Stop now" left the file it stopped.
+struct TStopEnd {
+    enum TKind {
+        Nothing,       // nothing of it stays (it wrote nothing), or it was settled as any other file
+        Partial,       // what it wrote opens as media: put under the output's name, or beside it (Path)
+        Unplayable,    // what it wrote does not open as media: left under its working name (Path)
+        StillWriting,  // it, or a program it started, was not seen to end: its working file (Path) is
+                       // left as it is
+        Lost,          // its working file is no longer under its name: Reason says where it went
+    };
+    TKind Kind = Nothing;
+    std::string Path, Reason;
+};
+// What the batch's end says of a stop.
+std::string StopEndText(const TConversionTexts& texts, const TStopEnd& stop);
+
 // The notes, each kind under its heading, at most MaxListedFailures of each. Empty when there is
 // nothing to say.
 std::string BatchNotes(const TConversionTexts& texts, const TBatchNotes& notes);

@@ -19,6 +19,7 @@ const char* const DurationPrefix = "  Duration: ";
 const char* const DurationEstimate = "Estimating duration from bitrate";
 const char* const BrokenOutput = "output file will be broken";
 const char* const NothingEncoded = "Output file is empty, nothing was encoded";
+const char* const TrailerNotWritten = "Error writing trailer";
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -108,6 +109,7 @@ void TEncoderOutputParser::StartRun()
     BrokenOutputLine.clear();
     WroteNothing = false;
     SaidFinished = false;
+    OutputErrorLine.clear();
 }
 
 void TEncoderOutputParser::Flush()
@@ -148,6 +150,9 @@ void TEncoderOutputParser::ReadLine(const std::string& line)
         WroteNothing = false;  // what follows is said of this output
         SaidFinished = false;
     }
+    if (SaidFinished && OutputErrorLine.empty() && IsEncoderErrorLine(line)) OutputErrorLine = Trim(line);
+    if (Contains(line, TrailerNotWritten) && OutputErrorLine.empty()) OutputErrorLine = Trim(line);
+    if (IsProgressLine(line)) SaidFinished = false;
     if (IsClosingReportLine(line)) SaidFinished = true;
     if (Contains(line, NothingEncoded)) WroteNothing = true;
     if (Contains(line, DurationEstimate)) DurationEstimated = true;

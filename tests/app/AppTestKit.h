@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "MultiLanguages.h"
@@ -54,22 +55,42 @@ inline std::function<void()>& PendingStep() {
   static std::function<void()> step;
   return step;
 }
+// The guard of the last step, and the window its step ran in: a guard outlives its modal loop (a later
+// step of the same test, or the next test, may run long after, and a kept window may show again), so it
+// acts only while that window is still shown, and a new step's guard replaces it.
+inline UINT_PTR& Guard() {
+  static UINT_PTR guard = 0;
+  return guard;
+}
+inline HWND& GuardedWindow() {
+  static HWND window = nullptr;
+  return window;
+}
 inline void CALLBACK StepTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  if (PendingStep()) PendingStep()();
+  GuardedWindow() = GetActiveWindow();
+  if (PendingStep()) std::exchange(PendingStep(), nullptr)();
 }
 inline void CALLBACK GuardTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
+  if (Guard() != id) return;
+  Guard() = 0;
+  // Once the window its step ran in has gone, the test went on: nothing of it hangs.
+  const HWND stepWindow = GuardedWindow();
+  if (!PendingStep() && !(stepWindow && IsWindow(stepWindow) && IsWindowVisible(stepWindow))) return;
   if (HWND w = GetActiveWindow()) PostMessageA(w, WM_CLOSE, 0, 0);
 }
 }  // namespace detail
 
 // `step` runs from a timer inside the next modal loop; a later guard timer closes whatever window is
-// still active, so that a failing test cannot hang (a guard, far above any normal run).
+// active while the step's window is still shown (or the step has not run), so that a failing test cannot
+// hang (a guard, far above any normal run).
 inline void WhileModal(std::function<void()> step, UINT guardMs = 30000) {
   detail::PendingStep() = std::move(step);
+  detail::GuardedWindow() = nullptr;
   SetTimer(nullptr, 0, 50, detail::StepTimer);
-  SetTimer(nullptr, 0, guardMs, detail::GuardTimer);
+  if (detail::Guard()) KillTimer(nullptr, detail::Guard());
+  detail::Guard() = SetTimer(nullptr, 0, guardMs, detail::GuardTimer);
 }
 
 }  // namespace apptest

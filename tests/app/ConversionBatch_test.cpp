@@ -586,12 +586,13 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
                          });
 
 // The length of what came out, against the length asked: the source's as the file list shows it, or
-// the part of it that the profile's time range covers. An output shorter by more than the margin
-// (ShortOutputSlackMs, whatever the length asked) failed: named with both lengths, removed,
-// its entry kept and its source kept though "delete source" is on. Where a length is unknown, or the
-// encoder knew the source's length only by an estimate, nothing is compared. A range that starts at or
-// after the source's end fails before its encoder starts. An output that the encoder said will be
-// broken failed whatever its length.
+// the part of it that the profile's time range covers. An output that the encoder finished and that is
+// shorter by more than the margin (ShortOutputSlackMs, whatever the length asked) is what it could make
+// of the source: placed and counted as converted, but its source stays though "delete source" is on, and
+// the batch's end says so with both lengths. Where a length is unknown, or the encoder knew the source's
+// length only by an estimate, nothing is compared. A range that starts at or after the source's end fails
+// before its encoder starts. An output that the encoder said will be broken failed whatever its length,
+// and so did one whose encoder did not say that it finished.
 struct TLengthCase {
     const char* Name;
     const char* Output;  // what the encoder writes (made by make-outputs.sh)
@@ -602,7 +603,8 @@ struct TLengthCase {
     const char* Encoder;        // more settings of the test encoder ("line=..." a line it prints), or empty
     // Empty when the output counts as made; else the reason, from the output's length.
     std::string (*Reason)(int64_t outputMs);
-    bool Runs;  // the encoder runs
+    bool Runs;           // the encoder runs
+    bool Short = false;  // the reason is what the end says of a short output, which is converted
 };
 
 void PrintTo(const TLengthCase& k, std::ostream* os) { *os << k.Name; }
@@ -623,7 +625,7 @@ std::string Made(int64_t) { return std::string(); }
 
 class OutputLength : public MadeOutputs, public ::testing::WithParamInterface<TLengthCase> {};
 
-TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
+TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedKeepsItsSource)
 {
     ASSERT_TRUE(Error().empty()) << Error();
     ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
@@ -666,9 +668,18 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedFails)
         EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "the output is what the encoder wrote";
         EXPECT_TRUE(host.Files.empty());
         EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages()[0].Text);
+    } else if (k.Short) {
+        EXPECT_FALSE(driver.Batch().ErrorOccurred());
+        EXPECT_TRUE(FileExists(source)) << "the source of a short output stays";
+        EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "what the encoder made is placed";
+        EXPECT_TRUE(host.Files.empty()) << "converted";
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("Conversion complete!\r\n\r\n" + driver.Texts.IDS_MESSAGEBOX_OutputsShort + "\r\n" +
+                      ExtractFileName(source) + ": " + reason + " Its source was not deleted.",
+                  Messages()[0].Text);
     } else {
         EXPECT_TRUE(FileExists(source));
-        EXPECT_FALSE(FileExists(output)) << "a short output stays as if it were the result";
+        EXPECT_FALSE(FileExists(output)) << "a failed output stays as if it were the result";
         ASSERT_EQ(1u, host.Files.size());
         EXPECT_TRUE(host.Files[0].Failed);
         ASSERT_EQ(1u, Messages().size());
@@ -690,10 +701,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Half a second of sound, against a source a slack longer, and a millisecond more.
         TLengthCase{"SlackJustInside", "tone.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs); }, 0, -1, "", Made, true},
         TLengthCase{"SlackJustOutside", "tone.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs + 1); }, 0, -1, "",
-                    [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true},
+                    [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true, true},
         // Four seconds, against a source of five (a fifth of it missing), and against one a slack longer.
         TLengthCase{"AFifthMissing", "long.wav", "", [](int64_t l) { return ListText(l * 5 / 4); }, 0, -1, "",
-                    [](int64_t l) { return TooShort(l, l * 5 / 4); }, true},
+                    [](int64_t l) { return TooShort(l, l * 5 / 4); }, true, true},
         TLengthCase{"LongerSlackJustInside", "long.wav", "", [](int64_t l) { return ListText(l + ShortOutputSlackMs); }, 0, -1,
                     "", Made, true},
         // Exit code 0 without the encoder's closing report (a process ended from outside ends so): no
@@ -704,10 +715,10 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"ATwentiethShortWithoutTheClosingReport", "long.wav", "", [](int64_t l) { return ListText(l * 20 / 19); },
                     0, -1, "report=0", [](int64_t) { return std::string(NoClosingReport); }, true},
         TLengthCase{"ATwentiethShort", "minute.wav", "", [](int64_t l) { return ListText(l * 20 / 19); }, 0, -1, "",
-                    [](int64_t l) { return TooShort(l, l * 20 / 19); }, true},
+                    [](int64_t l) { return TooShort(l, l * 20 / 19); }, true, true},
         // A damaged download: the little that the encoder could read of what its header claims.
         TLengthCase{"HalfASecondOfEight", "clip.mp4", "", [](int64_t) { return ListText(8000); }, 0, -1, "",
-                    [](int64_t l) { return TooShort(l, 8000); }, true},
+                    [](int64_t l) { return TooShort(l, 8000); }, true, true},
         // Nothing to measure against, or nothing to measure.
         TLengthCase{"SourceLengthUnknown", "long.wav", "", [](int64_t) { return std::string(); }, 0, -1, "", Made, true},
         TLengthCase{"SourceLengthNone", "long.wav", "", [](int64_t) { return std::string("<None>"); }, 0, -1, "", Made, true},
@@ -715,7 +726,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"UntimedOutputTheEncoderSaysIsWhole", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
                     "duration=3600", Made, true},
         TLengthCase{"UntimedOutputTheEncoderSaysIsShort", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
-                    "duration=2", [](int64_t) { return TooShort(2000, 3600000); }, true},
+                    "duration=2", [](int64_t) { return TooShort(2000, 3600000); }, true, true},
         TLengthCase{"UntimedOutputTheEncoderSaysNothingOf", "wide.amr", "", [](int64_t) { return ListText(3600000); }, 0, -1,
                     "frames=0", Made, true},
         TLengthCase{"SourceLengthEstimated", "long.wav", "", [](int64_t) { return ListText(3600000); }, 0, -1, Estimate, Made, true},
@@ -728,7 +739,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"RangeLengthBeyondTheEnd", "long.wav", "", [](int64_t l) { return ListText(l + 6000); }, 6000, 30000, "", Made, true},
         TLengthCase{"RangeLengthBeyondTheEndOutsideTheMargin", "long.wav", "",
                     [](int64_t l) { return ListText(l + ShortOutputSlackMs + 1 + 6000); }, 6000, 30000, "",
-                    [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true},
+                    [](int64_t l) { return TooShort(l, l + ShortOutputSlackMs + 1); }, true, true},
         // A range that starts a millisecond before the source's end runs; one that starts at its end,
         // or after it, does not.
         TLengthCase{"RangeStartsJustBeforeTheEnd", "long.wav", "", [](int64_t) { return ListText(4000); }, 3999, 1000, "", Made, true},
@@ -742,13 +753,13 @@ INSTANTIATE_TEST_SUITE_P(
         // output; its picture alone for half a second is not.
         TLengthCase{"TheSourcesSoundAlone", "tone.wav", "longpicture.mkv", [](int64_t) { return ListText(4025); }, 0, -1, "", Made, true},
         TLengthCase{"TheSourcesPictureCutShort", "picture.wmv", "longpicture.mkv", [](int64_t) { return ListText(4025); }, 0, -1, "",
-                    [](int64_t l) { return TooShort(l, 4000); }, true}),
+                    [](int64_t l) { return TooShort(l, 4000); }, true, true}),
     [](const ::testing::TestParamInfo<TLengthCase>& info) { return std::string(info.param.Name); });
 
 // Each output of a batch is judged once the next file's encoder has started up (its first output, or
 // the host's wait), so that its one read overlaps that encoder's run instead of holding up its start; the
-// last is judged at once. Each is settled as its own: made and short outputs in turn, with "delete
-// source" on.
+// last is judged at once. Each is settled as its own: a whole output, a short one, a whole one and one that
+// its encoder said will be broken, with "delete source" on.
 TEST_F(MadeOutputs, EachOutputIsJudgedOnceTheNextEncoderRunsAndSettledAsItsOwn)
 {
     ASSERT_TRUE(Error().empty()) << Error();
@@ -757,11 +768,12 @@ TEST_F(MadeOutputs, EachOutputIsJudgedOnceTheNextEncoderRunsAndSettledAsItsOwn)
     const int64_t outputMs = LookAtOutput(written).DurationMs;
     ASSERT_GT(outputMs, 0);
     Options.DeleteFileAfterProcessing = true;
-    const bool made[] = {true, false, true, false};
+    enum TKind { WholeOutput, ShortOutput, BrokenOutput };
+    const TKind kinds[] = {WholeOutput, ShortOutput, WholeOutput, BrokenOutput};
     std::vector<std::string> sources;
     for (size_t i = 0; i < 4; ++i) {
         sources.push_back(AddSource(std::string(1, char('a' + i)) + ".mpg"));
-        host.Files.back().Duration = ListText(made[i] ? outputMs : outputMs * 10);
+        host.Files.back().Duration = ListText(kinds[i] == ShortOutput ? outputMs * 10 : outputMs);
     }
     // The file the driver runs when each entry is settled, and how many encoders had begun their run by
     // then (each logs its command line as it begins, then keeps quiet for a while before its first output).
@@ -771,7 +783,7 @@ TEST_F(MadeOutputs, EachOutputIsJudgedOnceTheNextEncoderRunsAndSettledAsItsOwn)
         runningWhenSettled[e.Caption] = driver.Batch().Current.Input;
         begunWhenSettled[e.Caption] = LoggedCommandLines().size();
     };
-    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + ";quiet=100");
+    SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + ";quiet=100;d.mpg:" + BrokenLine);
     EXPECT_TRUE(driver.Convert());
     ExpectBatchOver();
     EXPECT_EQ(LoggedCommandLines().size(), 4u);
@@ -783,19 +795,19 @@ TEST_F(MadeOutputs, EachOutputIsJudgedOnceTheNextEncoderRunsAndSettledAsItsOwn)
     EXPECT_EQ(begunWhenSettled, begun) << "an output is judged only once the next encoder runs";
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(sources[i]);
-        EXPECT_EQ(FileExists(sources[i]), !made[i]) << "a converted source is deleted, a failed one stays";
-        EXPECT_EQ(FileExists(OutputOf(sources[i])), made[i]);
+        EXPECT_EQ(FileExists(sources[i]), kinds[i] != WholeOutput) << "a whole output's source is deleted, the others stay";
+        EXPECT_EQ(FileExists(OutputOf(sources[i])), kinds[i] != BrokenOutput);
     }
-    EXPECT_EQ(host.Captions(), (std::vector<std::string>{sources[1], sources[3]}));
+    EXPECT_EQ(host.Captions(), (std::vector<std::string>{sources[3]}));
     for (const auto& entry : host.Files) EXPECT_TRUE(entry.Failed);
-    const std::string reason = TooShort(outputMs, outputMs * 10);
-    ASSERT_EQ(driver.FailedFiles().size(), 2u);
-    EXPECT_EQ(driver.FailedFiles()[0].File, "b.mpg");
-    EXPECT_EQ(driver.FailedFiles()[0].Reason, reason);
-    EXPECT_EQ(driver.FailedFiles()[1].File, "d.mpg");
-    EXPECT_EQ(driver.FailedFiles()[1].Reason, reason);
-    EXPECT_EQ(driver.Batch().Progress.FilesDone, 2);
-    EXPECT_EQ(driver.Batch().Progress.FilesFailed, 2);
+    ASSERT_EQ(driver.FailedFiles().size(), 1u);
+    EXPECT_EQ(driver.FailedFiles()[0].File, "d.mpg");
+    EXPECT_EQ(driver.FailedFiles()[0].Reason, Broken);
+    ASSERT_EQ(driver.Batch().Notes.OutputsShort.size(), 1u);
+    EXPECT_EQ(driver.Batch().Notes.OutputsShort[0].File, "b.mpg");
+    EXPECT_EQ(driver.Batch().Notes.OutputsShort[0].Reason, TooShort(outputMs, outputMs * 10) + " Its source was not deleted.");
+    EXPECT_EQ(driver.Batch().Progress.FilesDone, 3);
+    EXPECT_EQ(driver.Batch().Progress.FilesFailed, 1);
 }
 
 // "When done" or "Stop now" between a file's end and the next one's start: the ended file, whose

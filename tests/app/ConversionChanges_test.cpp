@@ -440,10 +440,12 @@ TEST_F(ConversionChanges, AWholeOutputWhoseNameWasTakenIsKeptBesideIt)
     }
 }
 
-// The output folder is moved (and a new one made under its name) while the encoder writes: the reason
-// says so and names the file that went along, which is left as it is.
+// The output folder is moved (and a new one made under its name) while the encoder writes, and the
+// encoder finishes: its whole output went along, and is a conversion kept under another name; the batch's
+// end says where, and the source stays though "delete the source" is on.
 TEST_F(ConversionChanges, AnOutputFolderMovedDuringTheFileIsSaidWithTheFileThatWentAlong)
 {
+    Options.DeleteFileAfterProcessing = true;
     const std::string a = AddSource("a.mpg"), moved = dir / "moved\\";
     SetTestEncoderSettings("openearly=1;pace=100;log=" + log);
     WhileFileRuns(1, [&] {
@@ -451,10 +453,15 @@ TEST_F(ConversionChanges, AnOutputFolderMovedDuringTheFileIsSaidWithTheFileThatW
         ASSERT_TRUE(CreateDirectoryA(outDir.c_str(), nullptr));
     });
     ConvertAll();
-    EXPECT_EQ("The output folder \"" + outDir.substr(0, outDir.size() - 1) +
-                  "\" was moved or replaced during the conversion; what the encoder wrote went with it, as "
-                  "\"a.orvane-unfinished.avi\".",
-              Reasons()["a.mpg"]);
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+    const std::string said = KeptAside()["a.mpg"];
+    const std::string end = " Its source was not deleted.";
+    ASSERT_GT(said.size(), end.size());
+    EXPECT_EQ(end, said.substr(said.size() - end.size()));
+    EXPECT_TRUE(SaysItWentWithTheFolder(said.substr(0, said.size() - end.size()), outDir, "a.orvane-unfinished.avi",
+                                        moved + "a.orvane-unfinished.avi"))
+        << said;
     EXPECT_NE(std::string::npos, Read(moved + "a.orvane-unfinished.avi").find("input=" + a)) << "the file went along";
     EXPECT_TRUE(FindFiles(outDir + "*").empty()) << "nothing in the new folder";
     EXPECT_TRUE(FileExists(a));

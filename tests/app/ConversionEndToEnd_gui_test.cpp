@@ -26,6 +26,7 @@
 #include "Strings.h"
 #include "TempDir.h"
 #include "TimeText.h"
+#include "TmpfsMount.h"
 #include "UnixShell.h"
 #include "globals.h"
 #include "profiles.h"
@@ -34,13 +35,20 @@ namespace {
 
 using apptest::Exists;
 
+// A tag's name that reads like ffmpeg's closing report: ffmpeg lists a source's tags under its output.
+const char* const ReportLikeTag =
+    "video:100kB audio:10kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead";
+
 // Sources made once for the whole file: clip.avi (320x240 test picture with a sine tone, MPEG-4 video
 // and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each;
 // empty.wav, a WAV file without a single sample; long-tone.wav, 800 seconds of a tone at 8 kHz;
 // long.avi, a small picture for twenty minutes, whose conversion lasts long enough to act while it
 // runs; and
 // two damaged downloads whose headers claim 8 seconds (make-damaged-sources.sh): overwritten.avi, whose
-// tail is zeros, and cut.mp4, cut in its first picture. Empty when ffmpeg failed.
+// tail is zeros, and cut.mp4, cut in its first picture; recordings cut short and files whose frames start
+// late (make-cut-and-late-sources.sh); lecture.mpg, a minute of picture and sound in MPEG; tagged.mp4,
+// twenty minutes of a small picture whose tag reads like an encoder's closing report. Empty when ffmpeg
+// failed.
 const std::string& MediaFolder() {
   static const struct TMedia {
     std::string Folder = MakeScratchFolder("orv-e2e-");
@@ -57,8 +65,14 @@ const std::string& MediaFolder() {
           "-c:v mpeg4 -b:v 300k silent.avi && " + gen + "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 0 " +
           "-c:a pcm_s16le empty.wav && " + gen + "-f lavfi -i sine=sample_rate=8000:duration=800 " +
           "-c:a pcm_s16le long-tone.wav && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
-          "-c:v mpeg4 -b:v 50k long.avi && sh " +
-          ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) + " .");
+          "-c:v mpeg4 -b:v 50k long.avi && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 " +
+          "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 60 -c:v mpeg2video -b:v 800k -c:a mp2 lecture.mpg && " +
+          gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 -c:v libx264 -metadata " +
+          ShellQuote(std::string(ReportLikeTag) + "=x") + " -movflags use_metadata_tags tagged.mp4 && sh " +
+          ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) +
+          " . && sh " +
+          ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-cut-and-late-sources.sh")) +
+          " .");
       return run.Finished && run.ExitCode == 0;
     }();
     ~TMedia() { RemoveScratchFolder(Folder); }
@@ -384,12 +398,11 @@ TEST_F(ConversionEndToEnd, ASoundLongerThanTenMinutesConvertsToAFlashFile) {
   EXPECT_NEAR(LookAtOutput(output).DurationMs, 800000, DurationToleranceMs);
 }
 
-// Damaged downloads, converted with "delete the source" on: the encoder reads a few frames of the
-// overwritten one and ends well, leaving a fraction of a second where the header claims 8 seconds; the
-// cut one gives it nothing to decode. Both are failed conversions, named with the program's reason (both
-// lengths) and the encoder's line that says what went wrong; their outputs are gone, their entries stay
-// marked, and their sources stay.
-TEST_F(ConversionEndToEnd, ADamagedDownloadIsAFailedConversionAndItsSourceStays) {
+// Two damaged downloads whose headers claim 8 seconds, with "delete the source" on. One holds a few
+// frames, which the encoder reads to their end: what it made of them is placed, but it is far shorter
+// than its source claims, so the source stays and the batch's end says so with both lengths. The
+// other gives the encoder no picture at all: it fails, and its source stays.
+TEST_F(ConversionEndToEnd, ADamagedDownloadConvertsAsFarAsItCanBeReadAndItsSourceStays) {
   ASSERT_TRUE(CreateProfileDirs());
   const TEndToEndCase plainMp4 = {"", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
   SaveProfile(plainMp4);
@@ -411,23 +424,151 @@ TEST_F(ConversionEndToEnd, ADamagedDownloadIsAFailedConversionAndItsSourceStays)
   ASSERT_TRUE(ConvertListWith(plainMp4));
 
   EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
-  EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 0);
-  EXPECT_EQ(Captions(), sources) << "the failed files stay in the list";
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(sources[size_t(i)]);
-    EXPECT_EQ(form->lsvFileName->Item(i)->GetImageIndex(), 1) << "marked as failed";
-    EXPECT_TRUE(Exists(sources[size_t(i)])) << "the source of a failed conversion is deleted";
-    EXPECT_FALSE(Exists(outDir + ChangeFileExt(ExtractFileName(sources[size_t(i)]), ".mp4"))) << "the broken output stays";
-  }
+  EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 1);
+  EXPECT_EQ(Captions(), std::vector<std::string>{sources[1]}) << "the failed file stays in the list";
+  EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+  for (const std::string& source : sources) EXPECT_TRUE(Exists(source)) << source << " stays";
+  const std::string made = outDir + "overwritten.mp4";
+  ASSERT_TRUE(Exists(made)) << "what the encoder made of the frames it could read";
+  EXPECT_GT(Milliseconds(MediainfoSays({{made, "General;%Duration%"}})[0]), 0);
+  EXPECT_FALSE(Exists(outDir + "cut.mp4")) << "the failed output stays as if it were the result";
   ASSERT_EQ(prompter.Prompts.size(), 1u);
   const std::vector<std::string> lines = SplitLines(prompter.Prompts[0].Text);
-  ASSERT_EQ(lines.size(), 5u) << prompter.Prompts[0].Text;
+  ASSERT_EQ(lines.size(), 7u) << prompter.Prompts[0].Text;
+  EXPECT_EQ(lines[3], "cut.mp4: Error while decoding stream #0:0: Invalid data found when processing input");
+  EXPECT_EQ(lines[5], IDS_MESSAGEBOX_OutputsShort);
   const std::string shortOutput = "overwritten.avi: The output lasts only 0:00:00.";
-  EXPECT_EQ(lines[3].substr(0, shortOutput.size()), shortOutput);
-  const std::string asked = " instead of " + MillisecondsToTimeText(claimedMs) + ".";
-  ASSERT_GT(lines[3].size(), asked.size());
-  EXPECT_EQ(lines[3].substr(lines[3].size() - asked.size()), asked);
-  EXPECT_EQ(lines[4], "cut.mp4: Error while decoding stream #0:0: Invalid data found when processing input");
+  EXPECT_EQ(lines[6].substr(0, shortOutput.size()), shortOutput);
+  const std::string asked = " instead of " + MillisecondsToTimeText(claimedMs) + ". Its source was not deleted.";
+  ASSERT_GT(lines[6].size(), asked.size());
+  EXPECT_EQ(lines[6].substr(lines[6].size() - asked.size()), asked);
+}
+
+// Recordings cut short (a camera's battery died) and files whose frames start late (by their timestamps,
+// or a sound track's edit list), converted through the main window with "delete the source" on, in
+// formats of picture and of sound. A cut recording converts as far as it can be read: its output is
+// placed, the source stays, and the batch's end gives both lengths. A late start is measured as the
+// encoder reads it, from the first frame: its output is whole, and its source is deleted as asked.
+TEST_F(ConversionEndToEnd, ACutRecordingKeepsItsSourceAndALateStartConvertsWhole) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const struct {
+    TOutputFormat Format;
+    const char* Ext;
+    std::vector<const char*> Cut, Late;
+  } batches[] = {
+      {ofMP4, ".mp4", {"cut-recording.avi"}, {"late-start.mp4"}},
+      {ofAVI, ".avi", {"cut-recording.mkv"}, {"late-start.mp4", "late-sound.mp4"}},
+      {ofMp3, ".mp3", {"cut-recording.mp3"}, {"late-start.mp4", "late-sound.mp4", "late-sound-1s.mp4"}},
+      {ofWav, ".wav", {}, {"late-sound-1s.mp4"}},
+  };
+  const std::string outDir = dir / "out\\", inDir = dir / "in\\";
+  ASSERT_TRUE(ForceDirectories(outDir) && ForceDirectories(inDir));
+  for (const auto& batch : batches) SaveProfile({"", batch.Format, batch.Ext, "Plain", {}, "", "", "", 0});
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(outDir);
+  Options.DeleteFileAfterProcessing = true;
+  for (const auto& batch : batches) {
+    const TEndToEndCase plain = {"", batch.Format, batch.Ext, "Plain", {}, "", "", "", 0};
+    SCOPED_TRACE(batch.Ext);
+    std::vector<std::string> sources;
+    for (const auto* names : {&batch.Cut, &batch.Late})
+      for (const char* name : *names) {
+        sources.push_back(inDir + name);
+        ASSERT_TRUE(CopyFileA((MediaFolder() + name).c_str(), sources.back().c_str(), FALSE));
+      }
+    form->AddFiles(sources);
+    ASSERT_EQ(Captions(), sources);
+    std::vector<int64_t> listedMs;
+    for (size_t i = 0; i < sources.size(); ++i) listedMs.push_back(ListedDurationMs(form->FileDurationText(int(i))));
+    prompter.Prompts.clear();
+    ASSERT_TRUE(ConvertListWith(plain));
+
+    EXPECT_FALSE(form->Driver()->Batch().ErrorOccurred());
+    EXPECT_TRUE(Captions().empty()) << "every file converted";
+    const std::string said = prompter.Prompts.empty() ? std::string() : prompter.Prompts[0].Text;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const std::string name = ExtractFileName(sources[i]), output = outDir + ChangeFileExt(name, batch.Ext);
+      const bool cut = i < batch.Cut.size();
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(Exists(output)) << "its output, placed";
+      const int outputMs = Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]);
+      EXPECT_EQ(Exists(sources[i]), cut) << "a cut recording's source stays; a whole conversion's goes";
+      const size_t line = said.find("\r\n" + name + ": ");
+      if (cut) {
+        EXPECT_GT(outputMs, 10000) << "what the encoder could read of it";
+        EXPECT_LT(outputMs, 17000);
+        ASSERT_NE(line, std::string::npos) << said;
+        const std::string expected = name + ": The output lasts only ";
+        const std::string claimed = " instead of " + MillisecondsToTimeText(listedMs[i]) + ". Its source was not deleted.";
+        const std::string text = said.substr(line + 2, said.find("\r\n", line + 2) - line - 2);
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+        ASSERT_GT(text.size(), claimed.size());
+        EXPECT_EQ(text.substr(text.size() - claimed.size()), claimed) << text;
+      } else {
+        EXPECT_EQ(line, std::string::npos) << "a whole conversion is not named: " << said;
+        EXPECT_GT(outputMs, 6500);
+      }
+    }
+    if (batch.Cut.empty()) {
+      EXPECT_TRUE(prompter.Prompts.empty()) << said;
+    } else {
+      EXPECT_NE(said.find(IDS_MESSAGEBOX_OutputsShort), std::string::npos) << said;
+    }
+    for (const std::string& source : sources) DeleteFileA(source.c_str());
+  }
+}
+
+// The output folder is a small disk that fills as the encoder writes an MP4 file's index, with "delete
+// the source" on. ffmpeg then still reports that it finished and ends with 0, but says that it could not
+// close its file, which does not play: no conversion. Its source stays, what it wrote goes, and the
+// failure is named with the system's reason. The disk holds all of the file's frames and half of its
+// index: its size comes from a first conversion into an ordinary folder.
+TEST_F(ConversionEndToEnd, ADiskThatFillsAsTheIndexIsWrittenIsNoConversion) {
+  ASSERT_TRUE(CreateProfileDirs());
+  const TEndToEndCase plainMp4 = {"", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
+  SaveProfile(plainMp4);
+  const std::string source = dir / "lecture.mpg", firstDir = dir / "first\\", smallDir = dir / "small\\";
+  ASSERT_TRUE(ForceDirectories(firstDir) && ForceDirectories(smallDir));
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "lecture.mpg").c_str(), source.c_str(), FALSE));
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(firstDir);
+  Options.DeleteFileAfterProcessing = false;
+  form->AddFiles({source});
+  ASSERT_TRUE(ConvertListWith(plainMp4));
+  const std::string whole = ReadWholeFile(firstDir + "lecture.mp4");
+  // Its boxes: the frames' ("mdat"), then the index ("moov").
+  size_t at = 0, framesEnd = 0;
+  while (at + 8 <= whole.size()) {
+    const size_t size = size_t(uint8_t(whole[at])) << 24 | size_t(uint8_t(whole[at + 1])) << 16 |
+                        size_t(uint8_t(whole[at + 2])) << 8 | size_t(uint8_t(whole[at + 3]));
+    if (size < 8) break;
+    if (whole.compare(at + 4, 4, "mdat") == 0) framesEnd = at + size;
+    at += size;
+  }
+  ASSERT_GT(framesEnd, 0u) << "no frames' box in the first conversion";
+  const size_t page = 4096, room = (framesEnd + (whole.size() - framesEnd) / 2) / page * page;
+  ASSERT_GT(room, framesEnd + 1024) << "the index is too small to cut";
+  ASSERT_LT(room + 1024, whole.size());
+
+  const TTmpfsMount disk(smallDir, "size=" + std::to_string(room));
+  ASSERT_FALSE(disk.UnixFolder().empty());
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  form->txtOutputDir->SetText(smallDir);
+  Options.DeleteFileAfterProcessing = true;
+  form->AddFiles({source});
+  prompter.Prompts.clear();
+  ASSERT_TRUE(ConvertListWith(plainMp4));
+  EXPECT_TRUE(Exists(source)) << "no conversion: the source stays";
+  EXPECT_EQ(Captions(), std::vector<std::string>{source});
+  EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+  EXPECT_TRUE(FindFiles(smallDir + "*").empty()) << "what the encoder wrote went";
+  ASSERT_EQ(form->Driver()->FailedFiles().size(), 1u);
+  const std::string reason = form->Driver()->FailedFiles()[0].Reason;
+  const std::string diskFull = "lecture.mp4: No space left on device";
+  ASSERT_GT(reason.size(), diskFull.size()) << reason;
+  EXPECT_EQ(reason.substr(reason.size() - diskFull.size()), diskFull) << reason;
 }
 
 // A profile whose time range starts after the clip's end, for a sound format whose encoder writes a
@@ -532,7 +673,9 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
     prompter.Prompts.clear();
     refused = false;
     CopyFileA((MediaFolder() + "clip.avi").c_str(), (dir / "newer.avi").c_str(), FALSE);
-    if (!c.LinuxChange.empty()) ASSERT_NO_FATAL_FAILURE(armLinuxChange(c.LinuxChange));
+    if (!c.LinuxChange.empty()) {
+      ASSERT_NO_FATAL_FAILURE(armLinuxChange(c.LinuxChange));
+    }
     TLoopAction change([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 0; }, c.Change, [] {
       if (frmProgress) frmProgress->btnCancel->Click();
     }, 120000);
@@ -915,6 +1058,39 @@ TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileTheProgramWasHeldBackIsNoConversi
   ASSERT_TRUE(Exists(working));
   const int length = Milliseconds(MediainfoSays({{working, "General;%Duration%"}})[0]);
   EXPECT_GT(length, 0) << "ffmpeg finished what it had";
+}
+
+}  // namespace
+
+namespace {
+
+// The same with a source whose tag reads like the closing report (a tag's name may be any text), which
+// ffmpeg lists under its output as the run begins: that is no report, and the run is no conversion.
+TEST_F(BridgeRuns, ASourcesTagLikeTheClosingReportIsNoReport) {
+  Options.OutputFormat = ofMP4;
+  Options.DeleteFileAfterProcessing = true;
+  const std::string tagged = in + "tagged.mp4", output = out + "tagged.mp4", working = WorkingNameOf(output);
+  ASSERT_TRUE(CopyFileA((MediaFolder() + "tagged.mp4").c_str(), tagged.c_str(), FALSE));
+  host.Files = {{tagged, "1000", false, std::string()}};
+  const TResumeAtTheEnd resume{*this, working};
+  ActOnceHeld(working, [this, working] {
+    TerminateProcess(runner.GetProcessHandle(), 0);
+    resumed = true;
+    SignalTheBridgesPrograms("CONT", working);
+    const TUnixCommandResult gone = RunUnixCommand(
+        "n=0; while pgrep -f " + FfmpegPattern(working) + " > /dev/null; do n=$((n + 1)); [ $n -lt 6000 ] || exit 1; "
+        "sleep 0.02; done");
+    EXPECT_TRUE(gone.Finished && gone.ExitCode == 0) << "ffmpeg has ended: " << gone.Output;
+  });
+  EXPECT_TRUE(driver.Convert());
+  EXPECT_TRUE(resumed);
+  ASSERT_EQ(1u, driver.FailedFiles().size());
+  EXPECT_EQ("The encoder ended without reporting that it had finished. What it wrote was left as "
+            "\"tagged.orvane-unfinished.mp4\".",
+            driver.FailedFiles()[0].Reason);
+  EXPECT_TRUE(Exists(tagged)) << "not converted: kept";
+  EXPECT_FALSE(Exists(output));
+  EXPECT_TRUE(Exists(working));
 }
 
 }  // namespace

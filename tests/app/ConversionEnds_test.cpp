@@ -92,7 +92,9 @@ TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
         });
         ConvertAll();
         if (other != INVALID_HANDLE_VALUE) CloseHandle(other);  // its lock goes with it
-        if (c.linuxLock) ASSERT_TRUE(WriteFileText(lockGone, ""));
+        if (c.linuxLock) {
+            ASSERT_TRUE(WriteFileText(lockGone, ""));
+        }
         EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
         if (c.keptAside) {
             EXPECT_EQ("Another program has the finished output open, so it could not be given the name \"a.avi\" (" +
@@ -214,11 +216,13 @@ TEST_F(ConversionEnds, ASourceTheSystemWillNotDeleteIsKeptWithTheSystemsReason)
 }
 
 // The output folder is moved away from outside Windows while the encoder writes (a shell's "mv"), with
-// nothing put in its place: the run still holds the file it made, which went with the folder, and the
-// reason says so and names it (by its path where the system tells where it is now; Wine does not), not
-// merely that the folder is gone.
+// nothing put in its place, and the encoder finishes: the run still holds the file it made, which went
+// with the folder, whole. A conversion kept under another name: the batch's end says where it went (by
+// its path where the system tells where it is now; Wine does not, and then by the folder it went with),
+// and the source stays though "delete the source" is on.
 TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesTheOutputThatWentWithIt)
 {
+    Options.DeleteFileAfterProcessing = true;
     const std::string a = AddSource("a.mpg"), moved = dir / "moved";
     SetTestEncoderSettings("steady=1;pace=100;log=" + log);
     WhileFileRuns(1, [&] {
@@ -228,11 +232,40 @@ TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesTheOutputThatWentWithIt)
     });
     ConvertAll();
     const std::string went = moved + "\\a.orvane-unfinished.avi";
-    const std::string said = Reasons()["a.mpg"];
-    const std::string start = "The output folder \"" + outDir.substr(0, outDir.size() - 1) +
-                              "\" was moved or replaced during the conversion; what the encoder wrote went with it, as \"";
-    EXPECT_TRUE(said == start + went + "\"." || said == start + "a.orvane-unfinished.avi\".") << said;
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+    const std::string said = KeptAside()["a.mpg"], end = " Its source was not deleted.";
+    ASSERT_GT(said.size(), end.size());
+    EXPECT_EQ(end, said.substr(said.size() - end.size()));
+    EXPECT_TRUE(SaysItWentWithTheFolder(said.substr(0, said.size() - end.size()), outDir, "a.orvane-unfinished.avi", went))
+        << said;
+    EXPECT_NE(std::string::npos, EndMessage().find("These files were converted, but their outputs could not be given "
+                                                   "their own names:\r\na.mpg: " + said))
+        << EndMessage();
     EXPECT_NE(std::string::npos, Read(went).find("input=" + a)) << "the file went along, whole";
+    EXPECT_TRUE(FileExists(a));
+}
+
+// The same at "Stop now": the stop's end says where what the encoder wrote went, as it says where a
+// partial output is, and nothing is placed or removed.
+TEST_F(ConversionEnds, StopNowWithTheOutputFolderMovedAwaySaysWhereTheFileWent)
+{
+    const std::string a = AddSource("a.mpg"), moved = dir / "moved";
+    SetTestEncoderSettings("steady=1;pace=100;frames=400;duration=400;outputsize=400000;log=" + log);
+    WhileFileRuns(1, [&] {
+        const TUnixCommandResult mv =
+            RunUnixCommand("mv " + ShellQuote(UnixPathOf(outDir)) + " " + ShellQuote(UnixPathOf(moved)));
+        ASSERT_TRUE(mv.Finished && mv.ExitCode == 0) << mv.Output;
+        host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+        host.RequestClose();
+    });
+    ConvertAll();
+    const std::string went = moved + "\\a.orvane-unfinished.avi", start = "Conversion stopped. ";
+    const std::string said = EndMessage();
+    ASSERT_EQ(start, said.substr(0, start.size())) << said;
+    EXPECT_TRUE(SaysItWentWithTheFolder(said.substr(start.size()), outDir, "a.orvane-unfinished.avi", went)) << said;
+    EXPECT_NE(std::string::npos, Read(went).find("input=" + a)) << "what the encoder wrote went along";
+    EXPECT_EQ((std::vector<std::string>{a}), host.Captions()) << "a stopped file stays in the list";
     EXPECT_TRUE(FileExists(a));
 }
 
@@ -277,6 +310,75 @@ TEST_F(ConversionEnds, StopNowAfterTheEncoderFinishedSettlesTheRunAsAnyOther)
     EXPECT_FALSE(FileExists(a)) << "converted, and deleted as asked";
     EXPECT_TRUE(host.Files.empty());
     EXPECT_EQ("Conversion complete!", EndMessage());
+}
+
+// An encoder that stays after it has said that it finished (waiting for something of its own) when the
+// user stops the batch, or the session ends: it is asked to stop and, as it does not go, ended; its whole
+// output is placed and its source deleted as asked. It never outlives the batch, so the next Convert is
+// not refused. Without the stop it would stay ten minutes, far longer than the driver waits.
+TEST_F(ConversionEnds, AStopEndsAnEncoderThatStaysAfterItsReport)
+{
+    Options.DeleteFileAfterProcessing = true;
+    driver.StopWaitMs = 30000;
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "the session's end" : "Stop now");
+        host.Files.clear();
+        host.Balloons.clear();
+        const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg"), ready = dir / "ready";
+        DeleteFileA(ready.c_str());
+        SetTestEncoderSettings("outputsize=6000;linger=600000;ready=" + ready + ";log=" + log);
+        bool stopped = false;
+        host.OnUpdate = [&](const TProgressUpdate&) {
+            if (stopped || !FileExists(ready)) return;
+            stopped = true;
+            if (sessionEnd) {
+                host.PostSessionEnd();
+            } else {
+                host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+                host.RequestClose();
+            }
+        };
+        ConvertAll();
+        host.OnUpdate = nullptr;
+        EXPECT_FALSE(runner.Active()) << "the encoder was ended";
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        EXPECT_EQ(6000u, Read(OutputOf(a)).size()) << "its whole output, under its name";
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+        EXPECT_FALSE(FileExists(a)) << "converted, and deleted as asked";
+        EXPECT_EQ((std::vector<std::string>{b}), host.Captions()) << "the next file was not started";
+        if (!sessionEnd) {
+            EXPECT_EQ("Conversion stopped.", EndMessage()) << "b was not converted";
+        }
+        // Nothing of that batch runs on: the next one starts at once.
+        host.Files.clear();
+        const std::string c = AddSource("c.mpg");
+        SetTestEncoderSettings("log=" + log);
+        ConvertAll();
+        EXPECT_TRUE(FileExists(OutputOf(c)));
+        for (const std::string& f : {a, b, c}) {
+            DeleteFileA(f.c_str());
+            DeleteFileA(OutputOf(f).c_str());
+        }
+    }
+}
+
+// An encoder that reports that it finished, then that it could not close its output (ffmpeg 5.1 with the
+// disk full as it writes an MP4's index), and ends with 0: no conversion. Its output goes, its source
+// stays though "delete the source" is on, and the failure is named in the encoder's words.
+TEST_F(ConversionEnds, AFailureOfTheOutputAfterTheReportIsNoConversion)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg");
+    const std::string content = Read(a);
+    SetTestEncoderSettings("outputsize=6000;afterreport=Error closing file " + WorkingNameOf(OutputOf(a)) +
+                           ": No space left on device;log=" + log);
+    ConvertAll();
+    ASSERT_EQ(1u, driver.FailedFiles().size());
+    EXPECT_EQ("Error closing file a.avi: No space left on device", Reasons()["a.mpg"]);
+    EXPECT_EQ(content, Read(a)) << "the source stays";
+    EXPECT_FALSE(FileExists(OutputOf(a)));
+    EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
+    EXPECT_EQ((std::vector<std::string>{a}), host.Captions());
 }
 
 // A source removed from outside Windows during its run, then "Stop now": the partial output is named, and

@@ -127,8 +127,9 @@ TEST(EncoderErrorLines, LinesThatFollowFromAFailureNeverHideItsCause)
 }
 
 // An encoder's closing report: the statistics it prints at every end it reaches by itself, in the forms
-// of the old encoder, of ffmpeg 5.1 and of newer ffmpeg (with its output's tag first). Nothing else is one,
-// whatever it says of statistics or overheads.
+// of the old encoder, of ffmpeg 5.1 and of newer ffmpeg (with its output's tag first), at the start of the
+// line. Nothing else is one, whatever it says of statistics or overheads: not a source's tag that the
+// encoder lists, indented, under its output (a tag's name may be any text), nor a line of another step.
 TEST(EncoderClosingReport, IsTheStatisticsLineInEachEncodersForm)
 {
     const struct {
@@ -141,7 +142,12 @@ TEST(EncoderClosingReport, IsTheStatisticsLineInEachEncodersForm)
         {"[out#0/mp4 @ 0x55d1c0] video:1250KiB audio:94KiB subtitle:0KiB other streams:0KiB global headers:0KiB "
          "muxing overhead: 0.513227%",
          true},
-        {"  video:60kB audio:24kB global headers:0kB muxing overhead 1.234567%  ", true},
+        {"video:60kB audio:24kB global headers:0kB muxing overhead 1.234567%  ", true},
+        {"  video:60kB audio:24kB global headers:0kB muxing overhead 1.234567%", false},
+        {"    video:100kB audio:10kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 1.0%", false},
+        {"\tvideo:1kB audio:1kB global headers:0kB muxing overhead 1%", false},
+        {"[mp4 @ 0x55d1c0] video:1kB audio:1kB global headers:0kB muxing overhead 1%", false},
+        {"VIDEO:1kB AUDIO:1kB global headers:0kB muxing overhead 1%", false},
         {"frame=  250 fps=0.0 q=-1.0 Lsize=    1344kB time=00:00:10.00 bitrate=1101.1kbits/s speed=20x", false},
         {"avcore: step 1 of 2: video:0kB audio:100kB global headers:0kB muxing overhead: 0.1%", false},
         {"[libx264 @ 0x55d1] kb/s:1024.30", false},
@@ -154,37 +160,92 @@ TEST(EncoderClosingReport, IsTheStatisticsLineInEachEncodersForm)
     for (const auto& c : cases) EXPECT_EQ(c.report, IsClosingReportLine(c.line)) << "\"" << c.line << "\"";
 }
 
-// The one judgement of an encoder's end, and its words: a run finished only where the encoder said so
-// and ended with 0. An exit code of 0 alone is no proof (a terminated program under Wine ends with it),
-// a writer that outlived it or a signal's code says it was ended early, whatever else it said, and a
-// code is given only where it tells something.
+// An encoder's end: its exit code, whether it reported that it finished, whether a writer outlived it,
+// why its output could not be read, its last line that said an error.
+TEncoderEnd EndOf(DWORD exitCode, bool report, bool writer = false, const std::string& readerError = "",
+                  const std::string& errorLine = "")
+{
+    TEncoderEnd end;
+    end.ExitCode = exitCode;
+    end.SaidFinished = report;
+    end.WriterOutlived = writer;
+    end.ReaderError = readerError;
+    end.ErrorLine = errorLine;
+    return end;
+}
+// The same, where it said that its output failed as it finished.
+TEncoderEnd WithOutputError(TEncoderEnd end, const std::string& line)
+{
+    end.OutputErrorLine = line;
+    return end;
+}
+// The same, it or its writer not seen to end.
+TEncoderEnd StillWriting(TEncoderEnd end)
+{
+    end.StillWriting = true;
+    return end;
+}
+// The same, stopped by the user before it said that it finished; `reached`: its position had reached
+// the length asked.
+TEncoderEnd StoppedBy(TEncoderEnd end, bool reached)
+{
+    end.StopAsked = true;
+    end.ReachedItsEnd = reached;
+    return end;
+}
+
+// The one judgement of an encoder's end, and its words: a run finished only where the encoder said so,
+// ended with 0 and said no failure of its output as it finished. An exit code of 0 alone is no proof (a
+// terminated program under Wine ends with it), a writer that outlived it or a signal's code says it was
+// ended early, whatever else it said, and a code is given only where it tells something. A run the user
+// stopped is stopped, unless it finished all that was asked.
 TEST(EncoderEnd, FinishedOnlyOnTheEncodersOwnWord)
 {
     const std::string early = "The encoder was ended before it finished";
+    const std::string noReport = "The encoder ended without reporting that it had finished.";
+    const std::string diskFull = "Error writing trailer of out.mp4: No space left on device";
     const struct {
         const char* what;
         TEncoderEnd end;
         TEndKind kind;
         std::string reason;
     } cases[] = {
-        {"its report and 0", {0, true, false, "", ""}, TEndKind::Finished, ""},
-        {"0 without its report", {0, false, false, "", ""}, TEndKind::EndedEarly,
-         "The encoder ended without reporting that it had finished."},
+        {"its report and 0", EndOf(0, true), TEndKind::Finished, ""},
+        {"0 without its report", EndOf(0, false), TEndKind::EndedEarly, noReport},
         {"0 without its report, after a line that said an error",
-         {0, false, false, "", "Error while decoding stream #0:1: Invalid data found when processing input"},
-         TEndKind::EndedEarly, "The encoder ended without reporting that it had finished."},
-        {"its report and 0, with a writer still at its file", {0, true, true, "", ""}, TEndKind::EndedEarly, early + "."},
-        {"0 and a writer still at its file", {0, false, true, "", ""}, TEndKind::EndedEarly, early + "."},
-        {"ended by a signal, after its report", {255, true, false, "", ""}, TEndKind::EndedEarly, early + " (exit code 255)."},
-        {"killed", {137, false, false, "", ""}, TEndKind::EndedEarly, early + " (exit code 137)."},
-        {"terminated with 1 while its writer wrote on", {1, false, true, "", ""}, TEndKind::EndedEarly,
+         EndOf(0, false, false, "", "Error while decoding stream #0:1: Invalid data found when processing input"),
+         TEndKind::EndedEarly, noReport},
+        {"its report and 0, with a writer still at its file", EndOf(0, true, true), TEndKind::EndedEarly, early + "."},
+        {"0 and a writer still at its file", EndOf(0, false, true), TEndKind::EndedEarly, early + "."},
+        {"ended by a signal, after its report", EndOf(255, true), TEndKind::EndedEarly, early + " (exit code 255)."},
+        {"killed", EndOf(137, false), TEndKind::EndedEarly, early + " (exit code 137)."},
+        {"terminated with 1 while its writer wrote on", EndOf(1, false, true), TEndKind::EndedEarly,
          early + " (exit code 1)."},
-        {"its own failure, said", {1, true, false, "", "Error while encoding: test failure"}, TEndKind::Failed,
+        {"its own failure, said", EndOf(1, true, false, "", "Error while encoding: test failure"), TEndKind::Failed,
          "Error while encoding: test failure"},
-        {"its own failure, unsaid", {3, false, false, "", ""}, TEndKind::Failed, "The encoder ended with exit code 3."},
-        {"a crash", {0xC0000005, false, false, "", ""}, TEndKind::Failed, "The encoder ended with exit code 0xC0000005."},
-        {"its output could not be read", {RedirectorReaderFailed, false, false, "Pipe read failed : 109", ""},
+        {"its own failure, unsaid", EndOf(3, false), TEndKind::Failed, "The encoder ended with exit code 3."},
+        {"a crash", EndOf(0xC0000005, false), TEndKind::Failed, "The encoder ended with exit code 0xC0000005."},
+        {"its output could not be read", EndOf(RedirectorReaderFailed, false, false, "Pipe read failed : 109"),
          TEndKind::Failed, "Pipe read failed : 109"},
+        // ffmpeg 5.1 with the disk full as it writes an MP4's index: the failure, its report, and 0.
+        {"its report and 0, and a failure of its output",
+         WithOutputError(EndOf(0, true, false, "", "Error closing file out.mp4: No space left on device"), diskFull),
+         TEndKind::Failed, "Error closing file out.mp4: No space left on device"},
+        {"its report and 0, and a failure of its output that its last error line does not name",
+         WithOutputError(EndOf(0, true), diskFull), TEndKind::Failed, diskFull},
+        {"a failure of its output, but no report", WithOutputError(EndOf(0, false), diskFull), TEndKind::EndedEarly,
+         noReport},
+        {"not seen to end", StillWriting(EndOf(0, true)), TEndKind::StillWriting, noReport},
+        {"its writer not seen to end", StillWriting(EndOf(0, true, true)), TEndKind::StillWriting, early + "."},
+        {"stopped: its report and 0, all that was asked", StoppedBy(EndOf(0, true), true), TEndKind::Finished, ""},
+        {"stopped: its report and 0, a part", StoppedBy(EndOf(0, true), false), TEndKind::Stopped, ""},
+        {"stopped: all that was asked, but its output failed", StoppedBy(WithOutputError(EndOf(0, true), diskFull), true),
+         TEndKind::Stopped, ""},
+        {"stopped: ended with 255", StoppedBy(EndOf(255, true), true), TEndKind::Stopped, ""},
+        {"stopped: its output could not be read",
+         StoppedBy(EndOf(RedirectorReaderFailed, false, false, "Pipe read failed : 109"), false), TEndKind::Stopped, ""},
+        {"stopped, and not seen to end", StillWriting(StoppedBy(EndOf(0, false), false)), TEndKind::StillWriting,
+         noReport},
     };
     const TConversionTexts texts;
     for (const auto& c : cases) {

@@ -136,6 +136,17 @@ protected:
     std::map<std::string, std::string> Reasons() const { return ByFile(driver.FailedFiles()); }
     // The converted files whose whole outputs were kept under other names, with where and why.
     std::map<std::string, std::string> KeptAside() const { return ByFile(driver.Batch().Notes.OutputsKeptAside); }
+    // What the driver says of what its encoder wrote in `folder` (the output folder as the batch began,
+    // with its trailing separator) where that folder was moved away mid-run and took the working file
+    // `working` along: by where it is now (`now`) where the system tells, else by its name in the folder.
+    static bool SaysItWentWithTheFolder(const std::string& said, const std::string& folder, const std::string& working,
+                                        const std::string& now)
+    {
+        const std::string start = "The output folder \"" + folder.substr(0, folder.size() - 1) +
+                                  "\" was moved or replaced during the conversion; what the encoder wrote went with ";
+        return said == start + "it, as \"" + now + "\"." ||
+               said == start + "the folder, as \"" + working + "\" in it (the system does not tell where the folder is now).";
+    }
     static std::map<std::string, std::string> ByFile(const std::vector<TFailedFile>& files)
     {
         std::map<std::string, std::string> reasons;

@@ -258,7 +258,9 @@ TEST_F(ParserTest, TheEncodersWordThatItWroteNothingIsOfTheOutputNamedLast)
 
 // The encoder has said that it finished when its closing report came and no output header after it: a
 // step that began another output (the encoder bridge's AMR route) has yet to finish. Its last words may
-// come after the report (an encoder's own statistics), and the process's end alone says nothing.
+// come after the report (an encoder's own statistics), and the process's end alone says nothing. A
+// source's tag that reads like the report, listed under the output, is no report: indented as the encoder
+// lists tags, or (a tag's name holding a line break) followed by progress.
 TEST_F(ParserTest, TheEncoderSaidItFinishedOnlyWithItsClosingReportLast)
 {
     const std::string output = "Output #0, mp4, to 'D:\\out\\clip.mp4':\n";
@@ -279,6 +281,9 @@ TEST_F(ParserTest, TheEncoderSaidItFinishedOnlyWithItsClosingReportLast)
          output + "avcore: step 1 of 2: " + report + progress, false},
         {"the report without its line break, as the last words", output + progress +
                                                                      report.substr(0, report.size() - 1), true},
+        {"a source's tag like the report, under the output", output + "  Metadata:\n    " + report + progress, false},
+        {"a tag's name with a line break, then progress", output + "  Metadata:\n    x\n" + report + progress, false},
+        {"a tag like the report, then the real one", output + "    " + report + progress + report, true},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
@@ -289,6 +294,46 @@ TEST_F(ParserTest, TheEncoderSaidItFinishedOnlyWithItsClosingReportLast)
         EXPECT_EQ(run.finished, parser.SaidFinished);
         EXPECT_EQ(run.finished, parser.Report().SaidFinished);
     }
+}
+
+// ffmpeg 5.1 still prints its closing report and ends with 0 where writing its output's last part or
+// closing it failed (a disk that fills as an MP4's index is written): the line that says so, before the
+// report (the trailer) or after it (any failure: by then only its output is left), is kept. A damaged
+// source's decoding errors before the report, and the encoders' statistics after it, are no such line.
+TEST_F(ParserTest, AFailureOfTheOutputAsTheEncoderFinishesIsKept)
+{
+    const std::string output = "Output #0, mp4, to 'D:\\out\\clip.mp4':\n";
+    const std::string progress = "frame=  250 fps=0.0 q=-1.0 Lsize=    1344kB time=00:00:10.00 bitrate=1101.1kbits/s\n";
+    const std::string report = "video:1250kB audio:94kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.5%\n";
+    const std::string closing = "Error closing file D:\\out\\clip.mp4: No space left on device";
+    const std::string trailer = "Error writing trailer of D:\\out\\clip.mp4: No space left on device";
+    const std::string stats = "[libx264 @ 0x55] frame I:2     Avg QP:14.78  size:  4091\n[libx264 @ 0x55] kb/s:44.05\n"
+                              "[aac @ 0x56] Qavg: 159.951\n";
+    const struct {
+        const char* what;
+        std::string lines;
+        std::string failure;
+    } runs[] = {
+        {"a whole run with its encoders' statistics", output + progress + report + stats, ""},
+        {"the file could not be closed", output + progress + report + closing + "\n" + stats, closing},
+        {"the trailer, then the report, then the close", output + progress + trailer + "\n" + report + closing + "\n", trailer},
+        {"the close as the last words, without a line break", output + progress + report + stats + closing, closing},
+        {"a damaged source's errors before the report",
+         output + "[h264 @ 0x55] error while decoding MB 3 4\nError while decoding stream #0:0: Invalid data found when "
+                  "processing input\n" + progress + report + stats,
+         ""},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        parser.StartRun();
+        Feed(run.lines);
+        parser.Flush();
+        EXPECT_TRUE(parser.SaidFinished);
+        EXPECT_EQ(run.failure, parser.OutputErrorLine);
+        EXPECT_EQ(run.failure, parser.Report().OutputErrorLine);
+    }
+    parser.StartRun();
+    EXPECT_EQ("", parser.OutputErrorLine) << "a new run forgets it";
 }
 
 TEST_F(ParserTest, HeaderValuesThatCannotBeReadKeepThePreviousOnes)

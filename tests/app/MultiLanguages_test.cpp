@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 362u);
+    ASSERT_EQ(catalogue.size(), 364u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 360);
+    EXPECT_EQ(written, 362);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -220,6 +220,7 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_WorkingFileNotMoved", {"a.avi", "Access denied. (5)", "a.orvane-unfinished.avi"}},
         {"IDS_MESSAGEBOX_TrayUnplayablePartial", {"a.orvane-unfinished.avi"}},
         {"IDS_MESSAGEBOX_SameFileTwice", {"C:\\in\\LONGNA~1.AVI", "C:\\in\\long name.avi"}},
+        {"IDS_MESSAGEBOX_OutputFolderMovedAway", {"C:\\out", "a.orvane-unfinished.avi"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;

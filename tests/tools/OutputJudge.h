@@ -1,4 +1,4 @@
-// The conversion driver's judgement of an output whose encoder ended well (MadeOutputFailure), for the
+// The conversion driver's judgement of an output whose encoder finished (JudgeOutput), for the
 // tests that convert through the encoder bridge, and a record of how much of the length asked each
 // class of conversion gives: how close real conversions come to the margin for an output that fell
 // short. The media library must be loaded.
@@ -26,8 +26,8 @@ inline void MakeJudgedSources(TMadeSources& Made, const std::string& Prefix, con
 class TOutputJudge {
 public:
   // Output, converted from Source with Options by a run that printed Log: why the program fails it
-  // (KindOfEnd and JudgeMadeOutput, as the conversion driver judges), or "" when it takes it for a made
-  // output. The
+  // (KindOfEnd and JudgeMadeOutput, as the conversion driver judges), what it says of it where it is
+  // short, or "" when it takes it for a whole output. The
   // source's length is the one the file list shows (the library's PlayTime).
   std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
                     const std::string& Options, const std::string& Log) {
@@ -39,9 +39,11 @@ public:
     Parser.Feed(Log.data(), Log.size(), true);
     if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
     // Finished only on the encoder's own word: its closing report, last (the callers check its exit code).
-    const TEncoderEnd End{0, Parser.SaidFinished, false, std::string(), Parser.Errors.LastErrorLine()};
+    const TEncoderEnd End{0, Parser.SaidFinished, false, std::string(), Parser.Errors.LastErrorLine(),
+                          Parser.OutputErrorLine};
     if (KindOfEnd(End) != TEndKind::Finished) return EndReason(End, Texts);
-    return JudgeMadeOutput(Output, Asked, Parser.Report(), Texts);
+    const TOutputVerdict Verdict = JudgeMadeOutput(Output, Asked, Parser.Report(), Texts);
+    return Verdict.Short() ? ShortOutputText(Verdict, Texts) : Verdict.Failure;
   }
 
   // Per class, the shortest output seen against its length asked.

@@ -83,7 +83,7 @@ TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
     if (Format == 13) {  // the 496-byte MP3: a tag and the header of one frame, which players refuse
       EXPECT_FALSE(OutputFileMissingOrEmpty(Output));
       EXPECT_LT(LookAtOutput(Output).DurationMs, 100);
-      EXPECT_EQ(RangeAfterEndFailure(ClipMs, Range, Texts), MadeOutputFailure(Output, {Clip, ClipMs, Range}, Texts));
+      EXPECT_EQ(RangeAfterEndFailure(ClipMs, Range, Texts), JudgeOutput(Output, {Clip, ClipMs, Range}, Texts).Failure);
     } else {
       EXPECT_TRUE(OutputFileMissingOrEmpty(Output));
     }

@@ -42,6 +42,8 @@
 //                     exit code
 //   report=0          print no closing report at its end (as a process ended from outside, or an encoder
 //                     whose last words were lost, shows none)
+//   afterreport=TEXT  print TEXT as a line right after its closing report (ffmpeg 5.1 says there that it
+//                     could not close its output, a disk being full, and still exits with 0)
 //   linger=MS         after its output is written, print the closing report (as FFmpeg does once its
 //                     file is complete), create the file named by "ready" (if set), print one more line
 //                     and stay MS before it exits
@@ -302,6 +304,7 @@ void WriteClosingReport(HANDLE to, double length)
     if (SettingInt("report", 1) == 0) return;
     Write(to, Printf("\nvideo:%dkB audio:%dkB global headers:0kB muxing overhead 1.234567%%\n", int(length * 20),
                      int(length * 8)));
+    if (!Setting("afterreport", "").empty()) Write(to, Setting("afterreport", "") + "\n");
 }
 
 // After "q": what the encoder holds still takes "finish" ms to encode, and shows as it goes: in the file
