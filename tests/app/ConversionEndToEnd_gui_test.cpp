@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestKit.h"
+#include "EndToEndKit.h"
 #include "ConversionDriver.h"
 #include "ConversionCore.h"
 #include "ConversionFiles.h"
@@ -26,14 +27,11 @@
 #include "Strings.h"
 #include "TempDir.h"
 #include "TimeText.h"
-#include "TmpfsMount.h"
 #include "UnixShell.h"
 #include "globals.h"
 #include "profiles.h"
 
 namespace {
-
-using apptest::Exists;
 
 // A tag's name that reads like ffmpeg's closing report: ffmpeg lists a source's tags under its output.
 const char* const ReportLikeTag =
@@ -43,78 +41,20 @@ const char* const ReportLikeTag =
 // and MP3 audio), tone.wav (the tone alone) and silent.avi (the picture alone), two seconds each;
 // empty.wav, a WAV file without a single sample; long-tone.wav, 800 seconds of a tone at 8 kHz;
 // long.avi, a small picture for twenty minutes, whose conversion lasts long enough to act while it
-// runs; and
-// two damaged downloads whose headers claim 8 seconds (make-damaged-sources.sh): overwritten.avi, whose
-// tail is zeros, and cut.mp4, cut in its first picture; recordings cut short and files whose frames start
-// late (make-cut-and-late-sources.sh); lecture.mpg, a minute of picture and sound in MPEG; tagged.mp4,
-// twenty minutes of a small picture whose tag reads like an encoder's closing report. Empty when ffmpeg
-// failed.
+// runs; and tagged.mp4, the same in an MP4 file whose tag reads like an encoder's closing report.
 const std::string& MediaFolder() {
-  static const struct TMedia {
-    std::string Folder = MakeScratchFolder("orv-e2e-");
-    bool Made = [this] {
-      WriteWholeFile(Folder + "clip.avi", "");  // so that the folder's Linux path can be asked for
-      std::string unixFolder = UnixPathOf(Folder + "clip.avi");
-      unixFolder.erase(unixFolder.size() - std::string("clip.avi").size());
-      const std::string gen = "ffmpeg -nostdin -v error -y ";
-      const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 2 ";
-      const TUnixCommandResult run = RunUnixCommand(
-          "cd " + ShellQuote(unixFolder) + " && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 " + tone +
-          "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen + tone +
-          "-c:a pcm_s16le -ac 1 tone.wav && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 " +
+  const std::string gen = "ffmpeg -nostdin -v error -y ";
+  const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 2 ";
+  static const TMediaFolder media(
+      "orv-e2e-",
+      gen + "-f lavfi -i testsrc=size=320x240:rate=25 " + tone + "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " +
+          gen + tone + "-c:a pcm_s16le -ac 1 tone.wav && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 " +
           "-c:v mpeg4 -b:v 300k silent.avi && " + gen + "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 0 " +
           "-c:a pcm_s16le empty.wav && " + gen + "-f lavfi -i sine=sample_rate=8000:duration=800 " +
           "-c:a pcm_s16le long-tone.wav && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 " +
-          "-c:v mpeg4 -b:v 50k long.avi && " + gen + "-f lavfi -i testsrc=size=320x240:rate=25 " +
-          "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 60 -c:v mpeg2video -b:v 800k -c:a mp2 lecture.mpg && " +
-          gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 -c:v libx264 -metadata " +
-          ShellQuote(std::string(ReportLikeTag) + "=x") + " -movflags use_metadata_tags tagged.mp4 && sh " +
-          ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-damaged-sources.sh")) +
-          " . && sh " +
-          ShellQuote(UnixPathOf(std::string(ORV_TEST_DATA_DIR) + "..\\..\\tools\\data\\make-cut-and-late-sources.sh")) +
-          " .");
-      return run.Finished && run.ExitCode == 0;
-    }();
-    ~TMedia() { RemoveScratchFolder(Folder); }
-  } media;
-  static const std::string none;
-  return media.Made ? media.Folder : none;
-}
-
-// What Debian's mediainfo says for each (file, --Inform template such as "General;%Format%"), in order;
-// one shell for all of them, since every Linux program started from here costs a second or so.
-std::vector<std::string> MediainfoSays(const std::vector<std::pair<std::string, std::string>>& questions) {
-  std::string command;
-  for (const auto& q : questions)
-    command += "mediainfo " + ShellQuote("--Inform=" + q.second) + " " + ShellQuote(UnixPathOf(q.first)) +
-               " | tr -d '\\r\\n'; echo; ";
-  const TUnixCommandResult run = RunUnixCommand(command);
-  std::vector<std::string> answers;
-  size_t begin = 0;
-  for (size_t end; (end = run.Output.find('\n', begin)) != std::string::npos; begin = end + 1)
-    answers.push_back(run.Output.substr(begin, end - begin));
-  answers.resize(questions.size(), "(no answer: " + run.Output + ")");
-  return answers;
-}
-
-int Milliseconds(const std::string& mediainfoDuration) { return int(std::atof(mediainfoDuration.c_str()) + 0.5); }
-
-// One batch: a source, the format and a profile of our own whose settings must show in the output.
-struct TEndToEndCase {
-  const char* Source;
-  TOutputFormat Format;
-  const char* Ext;
-  const char* Profile;
-  std::vector<std::pair<const char*, const char*>> ProfileKeys;  // on top of the format's defaults
-  const char* Container;  // mediainfo General;%Format%
-  const char* Streams;    // mediainfo General;%VideoCount%|%AudioCount%
-  const char* FrameSize;  // mediainfo Video;%Width%x%Height% ("" for audio only)
-  int LimitMs;            // the profile's time limit; 0: the whole source
-};
-
-// The profile keys of a time range.
-std::vector<std::pair<const char*, const char*>> TimeRange(const char* start, const char* length) {
-  return {{"EnableTimeControl", "1"}, {"StartTime", start}, {"Duration", length}};
+          "-c:v mpeg4 -b:v 50k long.avi && " + gen + "-f lavfi -i testsrc=size=160x120:rate=5 -t 1200 -c:v libx264 " +
+          "-metadata " + ShellQuote(std::string(ReportLikeTag) + "=x") + " -movflags use_metadata_tags tagged.mp4");
+  return media.Folder();
 }
 
 const TEndToEndCase Cases[] = {
@@ -129,92 +69,6 @@ const TEndToEndCase Cases[] = {
 // Converted durations may differ from the source's by the container's and codec's granularity
 // (frames of 40 ms, MP3 frames of 26 ms and the encoder's padding).
 const int DurationToleranceMs = 150;
-
-class ConversionEndToEnd : public ::testing::Test {
-protected:
-  TempDir dir;
-  TRecordingPrompter prompter;
-  TPrompter* oldPrompter = nullptr;
-  TfrmMain* form = nullptr;
-
-  void SetUp() override {
-    ASSERT_FALSE(MediaFolder().empty()) << "Debian's ffmpeg could not make the sources";
-    ASSERT_TRUE(apptest::StartProgramFolderInEnglish(dir));
-    WriteLanguageFile();
-    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
-    // The bridge under the encoder's name in this test's program folder.
-    ASSERT_TRUE(CopyFileA((std::string(ORV_PROGRAM_DIR) + "avcore.dll").c_str(), (dir / "avcore.dll").c_str(), FALSE));
-    oldPrompter = SetPrompter(&prompter);
-  }
-
-  void TearDown() override {
-    if (form) form->Free();
-    form = nullptr;
-    SetPrompter(oldPrompter);
-    Application->ClearTerminated();
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetCurrentDirectoryA(temp);  // the batch made the program folder current; let it go
-  }
-
-  // A new main window converts the case's source alone (copied to `source`) into `outDir` with its
-  // profile, "delete the source" on.
-  void ConvertAloneWithDeleteOn(const TEndToEndCase& c, const std::string& source, const std::string& outDir) {
-    SaveProfile(c);
-    ASSERT_TRUE(CopyFileA((MediaFolder() + c.Source).c_str(), source.c_str(), FALSE));
-    prompter.Prompts.clear();
-    ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
-    ASSERT_TRUE(ConvertListWith(c));
-  }
-  // A new main window lists `source` alone, its output folder `outDir`, "delete the source" on.
-  void ListAloneWithDeleteOn(const std::string& source, const std::string& outDir) {
-    form = new TfrmMain(Application);
-    form->Show();
-    form->txtOutputDir->SetText(outDir);
-    Options.DeleteFileAfterProcessing = true;
-    form->AddFiles({source});
-    ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
-  }
-
-  // The format's defaults with the case's keys on top, saved as a profile of that format.
-  static void SaveProfile(const TEndToEndCase& c) {
-    TSettingsFields& fields = OutputFormatInfo(c.Format).Fields();
-    fields.Reset();
-    for (const auto& key : c.ProfileKeys) {
-      const size_t i = fields.IndexOf(key.first);
-      ASSERT_LT(i, fields.Count()) << key.first;
-      fields.SetText(i, key.second);
-    }
-    fields.Save(ProfileFilePath(c.Format, c.Profile));
-  }
-
-  // Chooses the case's format and its profile in the main window and converts the list; the batch runs
-  // inside the progress window's modal loop, and one that hangs is stopped. False when the profile is
-  // not listed or the batch had to be stopped.
-  bool ConvertListWith(const TEndToEndCase& c) {
-    form->FormatAction(c.Format)->Execute();
-    const std::vector<std::string> profiles = form->ProfileCombo(c.Format)->GetItems();
-    const auto chosen = std::find(profiles.begin(), profiles.end(), std::string(c.Profile));
-    if (chosen == profiles.end()) {
-      ADD_FAILURE() << "the profile " << c.Profile << " is not listed";
-      return false;
-    }
-    form->ProfileCombo(c.Format)->SetItemIndex(int(chosen - profiles.begin()));
-    TLoopAction guard([] { return false; }, [] {},
-                      [] {
-                        if (frmProgress) frmProgress->btnCancel->Click();
-                      });
-    form->actConvert->Execute();
-    if (guard.TimedOut()) ADD_FAILURE() << "the batch did not end";
-    return !guard.TimedOut();
-  }
-
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> c;
-    for (int i = 0; i < form->lsvFileName->Count(); ++i) c.push_back(form->lsvFileName->Item(i)->GetCaption());
-    return c;
-  }
-};
 
 }  // namespace
 
@@ -396,179 +250,6 @@ TEST_F(ConversionEndToEnd, ASoundLongerThanTenMinutesConvertsToAFlashFile) {
   EXPECT_EQ(says[0], "600000") << "the header's claim";
   EXPECT_EQ(says[1], "MPEG Audio");
   EXPECT_NEAR(LookAtOutput(output).DurationMs, 800000, DurationToleranceMs);
-}
-
-// Two damaged downloads whose headers claim 8 seconds, with "delete the source" on. One holds a few
-// frames, which the encoder reads to their end: what it made of them is placed, but it is far shorter
-// than its source claims, so the source stays and the batch's end says so with both lengths. The
-// other gives the encoder no picture at all: it fails, and its source stays.
-TEST_F(ConversionEndToEnd, ADamagedDownloadConvertsAsFarAsItCanBeReadAndItsSourceStays) {
-  ASSERT_TRUE(CreateProfileDirs());
-  const TEndToEndCase plainMp4 = {"", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
-  SaveProfile(plainMp4);
-  const std::string outDir = dir / "out\\";
-  CreateDirectoryA(outDir.c_str(), nullptr);
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(outDir);
-  Options.DeleteFileAfterProcessing = true;
-  std::vector<std::string> sources;
-  for (const char* name : {"overwritten.avi", "cut.mp4"}) {
-    sources.push_back(dir / name);
-    ASSERT_TRUE(CopyFileA((MediaFolder() + name).c_str(), sources.back().c_str(), FALSE));
-  }
-  form->AddFiles(sources);
-  ASSERT_EQ(Captions(), sources) << "the list refused a damaged source";
-  const int64_t claimedMs = ListedDurationMs(form->FileDurationText(0));
-  EXPECT_NEAR(claimedMs, 8000, 100);
-  ASSERT_TRUE(ConvertListWith(plainMp4));
-
-  EXPECT_TRUE(form->Driver()->Batch().ErrorOccurred());
-  EXPECT_EQ(form->Driver()->Batch().Progress.FilesDone, 1);
-  EXPECT_EQ(Captions(), std::vector<std::string>{sources[1]}) << "the failed file stays in the list";
-  EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
-  for (const std::string& source : sources) EXPECT_TRUE(Exists(source)) << source << " stays";
-  const std::string made = outDir + "overwritten.mp4";
-  ASSERT_TRUE(Exists(made)) << "what the encoder made of the frames it could read";
-  EXPECT_GT(Milliseconds(MediainfoSays({{made, "General;%Duration%"}})[0]), 0);
-  EXPECT_FALSE(Exists(outDir + "cut.mp4")) << "the failed output stays as if it were the result";
-  ASSERT_EQ(prompter.Prompts.size(), 1u);
-  const std::vector<std::string> lines = SplitLines(prompter.Prompts[0].Text);
-  ASSERT_EQ(lines.size(), 7u) << prompter.Prompts[0].Text;
-  EXPECT_EQ(lines[3], "cut.mp4: Error while decoding stream #0:0: Invalid data found when processing input");
-  EXPECT_EQ(lines[5], IDS_MESSAGEBOX_OutputsShort);
-  const std::string shortOutput = "overwritten.avi: The output lasts only 0:00:00.";
-  EXPECT_EQ(lines[6].substr(0, shortOutput.size()), shortOutput);
-  const std::string asked = " instead of " + MillisecondsToTimeText(claimedMs) + ". Its source was not deleted.";
-  ASSERT_GT(lines[6].size(), asked.size());
-  EXPECT_EQ(lines[6].substr(lines[6].size() - asked.size()), asked);
-}
-
-// Recordings cut short (a camera's battery died) and files whose frames start late (by their timestamps,
-// or a sound track's edit list), converted through the main window with "delete the source" on, in
-// formats of picture and of sound. A cut recording converts as far as it can be read: its output is
-// placed, the source stays, and the batch's end gives both lengths. A late start is measured as the
-// encoder reads it, from the first frame: its output is whole, and its source is deleted as asked.
-TEST_F(ConversionEndToEnd, ACutRecordingKeepsItsSourceAndALateStartConvertsWhole) {
-  ASSERT_TRUE(CreateProfileDirs());
-  const struct {
-    TOutputFormat Format;
-    const char* Ext;
-    std::vector<const char*> Cut, Late;
-  } batches[] = {
-      {ofMP4, ".mp4", {"cut-recording.avi"}, {"late-start.mp4"}},
-      {ofAVI, ".avi", {"cut-recording.mkv"}, {"late-start.mp4", "late-sound.mp4"}},
-      {ofMp3, ".mp3", {"cut-recording.mp3"}, {"late-start.mp4", "late-sound.mp4", "late-sound-1s.mp4"}},
-      {ofWav, ".wav", {}, {"late-sound-1s.mp4"}},
-  };
-  const std::string outDir = dir / "out\\", inDir = dir / "in\\";
-  ASSERT_TRUE(ForceDirectories(outDir) && ForceDirectories(inDir));
-  for (const auto& batch : batches) SaveProfile({"", batch.Format, batch.Ext, "Plain", {}, "", "", "", 0});
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(outDir);
-  Options.DeleteFileAfterProcessing = true;
-  for (const auto& batch : batches) {
-    const TEndToEndCase plain = {"", batch.Format, batch.Ext, "Plain", {}, "", "", "", 0};
-    SCOPED_TRACE(batch.Ext);
-    std::vector<std::string> sources;
-    for (const auto* names : {&batch.Cut, &batch.Late})
-      for (const char* name : *names) {
-        sources.push_back(inDir + name);
-        ASSERT_TRUE(CopyFileA((MediaFolder() + name).c_str(), sources.back().c_str(), FALSE));
-      }
-    form->AddFiles(sources);
-    ASSERT_EQ(Captions(), sources);
-    std::vector<int64_t> listedMs;
-    for (size_t i = 0; i < sources.size(); ++i) listedMs.push_back(ListedDurationMs(form->FileDurationText(int(i))));
-    prompter.Prompts.clear();
-    ASSERT_TRUE(ConvertListWith(plain));
-
-    EXPECT_FALSE(form->Driver()->Batch().ErrorOccurred());
-    EXPECT_TRUE(Captions().empty()) << "every file converted";
-    const std::string said = prompter.Prompts.empty() ? std::string() : prompter.Prompts[0].Text;
-    for (size_t i = 0; i < sources.size(); ++i) {
-      const std::string name = ExtractFileName(sources[i]), output = outDir + ChangeFileExt(name, batch.Ext);
-      const bool cut = i < batch.Cut.size();
-      SCOPED_TRACE(name);
-      ASSERT_TRUE(Exists(output)) << "its output, placed";
-      const int outputMs = Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]);
-      EXPECT_EQ(Exists(sources[i]), cut) << "a cut recording's source stays; a whole conversion's goes";
-      const size_t line = said.find("\r\n" + name + ": ");
-      if (cut) {
-        EXPECT_GT(outputMs, 10000) << "what the encoder could read of it";
-        EXPECT_LT(outputMs, 17000);
-        ASSERT_NE(line, std::string::npos) << said;
-        const std::string expected = name + ": The output lasts only ";
-        const std::string claimed = " instead of " + MillisecondsToTimeText(listedMs[i]) + ". Its source was not deleted.";
-        const std::string text = said.substr(line + 2, said.find("\r\n", line + 2) - line - 2);
-        EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
-        ASSERT_GT(text.size(), claimed.size());
-        EXPECT_EQ(text.substr(text.size() - claimed.size()), claimed) << text;
-      } else {
-        EXPECT_EQ(line, std::string::npos) << "a whole conversion is not named: " << said;
-        EXPECT_GT(outputMs, 6500);
-      }
-    }
-    if (batch.Cut.empty()) {
-      EXPECT_TRUE(prompter.Prompts.empty()) << said;
-    } else {
-      EXPECT_NE(said.find(IDS_MESSAGEBOX_OutputsShort), std::string::npos) << said;
-    }
-    for (const std::string& source : sources) DeleteFileA(source.c_str());
-  }
-}
-
-// The output folder is a small disk that fills as the encoder writes an MP4 file's index, with "delete
-// the source" on. ffmpeg then still reports that it finished and ends with 0, but says that it could not
-// close its file, which does not play: no conversion. Its source stays, what it wrote goes, and the
-// failure is named with the system's reason. The disk holds all of the file's frames and half of its
-// index: its size comes from a first conversion into an ordinary folder.
-TEST_F(ConversionEndToEnd, ADiskThatFillsAsTheIndexIsWrittenIsNoConversion) {
-  ASSERT_TRUE(CreateProfileDirs());
-  const TEndToEndCase plainMp4 = {"", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
-  SaveProfile(plainMp4);
-  const std::string source = dir / "lecture.mpg", firstDir = dir / "first\\", smallDir = dir / "small\\";
-  ASSERT_TRUE(ForceDirectories(firstDir) && ForceDirectories(smallDir));
-  ASSERT_TRUE(CopyFileA((MediaFolder() + "lecture.mpg").c_str(), source.c_str(), FALSE));
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(firstDir);
-  Options.DeleteFileAfterProcessing = false;
-  form->AddFiles({source});
-  ASSERT_TRUE(ConvertListWith(plainMp4));
-  const std::string whole = ReadWholeFile(firstDir + "lecture.mp4");
-  // Its boxes: the frames' ("mdat"), then the index ("moov").
-  size_t at = 0, framesEnd = 0;
-  while (at + 8 <= whole.size()) {
-    const size_t size = size_t(uint8_t(whole[at])) << 24 | size_t(uint8_t(whole[at + 1])) << 16 |
-                        size_t(uint8_t(whole[at + 2])) << 8 | size_t(uint8_t(whole[at + 3]));
-    if (size < 8) break;
-    if (whole.compare(at + 4, 4, "mdat") == 0) framesEnd = at + size;
-    at += size;
-  }
-  ASSERT_GT(framesEnd, 0u) << "no frames' box in the first conversion";
-  const size_t page = 4096, room = (framesEnd + (whole.size() - framesEnd) / 2) / page * page;
-  ASSERT_GT(room, framesEnd + 1024) << "the index is too small to cut";
-  ASSERT_LT(room + 1024, whole.size());
-
-  const TTmpfsMount disk(smallDir, "size=" + std::to_string(room));
-  ASSERT_FALSE(disk.UnixFolder().empty());
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
-  form->txtOutputDir->SetText(smallDir);
-  Options.DeleteFileAfterProcessing = true;
-  form->AddFiles({source});
-  prompter.Prompts.clear();
-  ASSERT_TRUE(ConvertListWith(plainMp4));
-  EXPECT_TRUE(Exists(source)) << "no conversion: the source stays";
-  EXPECT_EQ(Captions(), std::vector<std::string>{source});
-  EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
-  EXPECT_TRUE(FindFiles(smallDir + "*").empty()) << "what the encoder wrote went";
-  ASSERT_EQ(form->Driver()->FailedFiles().size(), 1u);
-  const std::string reason = form->Driver()->FailedFiles()[0].Reason;
-  const std::string diskFull = "lecture.mp4: No space left on device";
-  ASSERT_GT(reason.size(), diskFull.size()) << reason;
-  EXPECT_EQ(reason.substr(reason.size() - diskFull.size()), diskFull) << reason;
 }
 
 // A profile whose time range starts after the clip's end, for a sound format whose encoder writes a
