@@ -57,6 +57,11 @@ const std::string& MediaFolder() {
   return media.Folder();
 }
 
+// The profile keys of a time range.
+std::vector<std::pair<const char*, const char*>> TimeRange(const char* start, const char* length) {
+  return {{"EnableTimeControl", "1"}, {"StartTime", start}, {"Duration", length}};
+}
+
 const TEndToEndCase Cases[] = {
     {"clip.avi", ofAVI, ".avi", "Small",
      {{"VideoCodec", "0"}, {"VideoSizeUseSourceDivX", "0"}, {"VideoWidthDivX", "176"}, {"VideoHeightDivX", "144"}},

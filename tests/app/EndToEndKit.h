@@ -92,11 +92,6 @@ struct TEndToEndCase {
   int LimitMs;            // the profile's time limit; 0: the whole source
 };
 
-// The profile keys of a time range.
-std::vector<std::pair<const char*, const char*>> TimeRange(const char* start, const char* length) {
-  return {{"EnableTimeControl", "1"}, {"StartTime", start}, {"Duration", length}};
-}
-
 class ConversionEndToEnd : public ::testing::Test {
 protected:
   TempDir dir;
