@@ -693,7 +693,6 @@ std::string TConversionDriver::FinishEndedRun(TFileRun& file)
         NoteKeptAside(file, lost.Reason, true);
         return std::string();
     }
-    if (OutputFileMissingOrEmpty(file.Working.Path())) return Texts.IDS_MESSAGEBOX_NoOutputFile;
     const TOutputVerdict verdict = JudgeEndedRun(file);
     return verdict.Failure.empty() ? TakeResult(file, verdict) : verdict.Failure;
 }
@@ -996,7 +995,7 @@ void TConversionDriver::StopRunningFile()
     const bool stopAsked = !(runner_.Exited() || parser_.SaidFinished);
     // Asked also where it had finished: one that stays after its report (waiting for something of its
     // own) must not outlive the batch, and is ended when it does not go.
-    if (runner_.Active()) AskEncoderToStop(file);
+    if (runner_.Active() && !runner_.Exited()) AskEncoderToStop(file);
     const bool ended = WaitForRunnerEnd(StopWaitMs);
     parser_.Flush();
     if (ended) DeleteDirectShowScript();

@@ -456,11 +456,8 @@ TEST_F(ConversionChanges, AnOutputFolderMovedDuringTheFileIsSaidWithTheFileThatW
     EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
     EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
     const std::string said = KeptAside()["a.mpg"];
-    const std::string end = " Its source was not deleted.";
-    ASSERT_GT(said.size(), end.size());
-    EXPECT_EQ(end, said.substr(said.size() - end.size()));
-    EXPECT_TRUE(SaysItWentWithTheFolder(said.substr(0, said.size() - end.size()), outDir, "a.orvane-unfinished.avi",
-                                        moved + "a.orvane-unfinished.avi"))
+    EXPECT_TRUE(SaysItWentWithTheFolder(said, outDir, "a.orvane-unfinished.avi", moved + "a.orvane-unfinished.avi",
+                                        " Its source was not deleted."))
         << said;
     EXPECT_NE(std::string::npos, Read(moved + "a.orvane-unfinished.avi").find("input=" + a)) << "the file went along";
     EXPECT_TRUE(FindFiles(outDir + "*").empty()) << "nothing in the new folder";

@@ -641,6 +641,40 @@ protected:
       SignalTheBridgesPrograms("CONT", working);
     };
   }
+  // The bridge is ended from outside with the code of a good end (as Wine ends a terminated program)
+  // while converting the listed `converted` to MP4 with "delete the source" on, and the program is held
+  // back (a busy machine) until ffmpeg, stopped by the bridge's watchdog, has finished a valid, shorter
+  // file and ended: no writer is left to see, and the exit code says nothing. The encoder never said that
+  // it finished (the bridge that would have passed its report on was gone), so the run is no
+  // conversion: the source stays, and what was written is named.
+  void ExpectNoConversionWhenEndedWhileHeldBack(const std::string& converted) {
+    Options.OutputFormat = ofMP4;
+    Options.DeleteFileAfterProcessing = true;
+    const std::string name = ChangeFileExt(ExtractFileName(converted), "");
+    const std::string output = out + name + ".mp4", working = WorkingNameOf(output);
+    const TResumeAtTheEnd resume{*this, working};
+    ActOnceHeld(working, [this, working] {
+      TerminateProcess(runner.GetProcessHandle(), 0);
+      // The program does nothing meanwhile: this runs in its message loop.
+      resumed = true;
+      SignalTheBridgesPrograms("CONT", working);
+      const TUnixCommandResult gone = RunUnixCommand(
+          "n=0; while pgrep -f " + FfmpegPattern(working) + " > /dev/null; do n=$((n + 1)); [ $n -lt 6000 ] || exit 1; "
+          "sleep 0.02; done");
+      EXPECT_TRUE(gone.Finished && gone.ExitCode == 0) << "ffmpeg has ended: " << gone.Output;
+    });
+    EXPECT_TRUE(driver.Convert());
+    EXPECT_TRUE(resumed);
+    ASSERT_EQ(1u, driver.FailedFiles().size());
+    EXPECT_EQ("The encoder ended without reporting that it had finished. What it wrote was left as \"" + name +
+                  ".orvane-unfinished.mp4\".",
+              driver.FailedFiles()[0].Reason);
+    EXPECT_TRUE(Exists(converted)) << "not converted: kept";
+    EXPECT_FALSE(Exists(output));
+    ASSERT_TRUE(Exists(working));
+    const int length = Milliseconds(MediainfoSays({{working, "General;%Duration%"}})[0]);
+    EXPECT_GT(length, 0) << "ffmpeg finished what it had";
+  }
   // Whatever happens, nothing of the test stays stopped once it is over.
   struct TResumeAtTheEnd {
     BridgeRuns& Test;
@@ -713,70 +747,19 @@ TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileFfmpegWritesEndedEarly) {
   EXPECT_TRUE(Exists(source));
 }
 
-// The bridge is ended from outside with the code of a good end (as Wine ends a terminated program), and
-// the program is held back (a busy machine) until ffmpeg, stopped by the bridge's watchdog, has finished
-// a valid, shorter file and ended: no writer is left to see, and the exit code says nothing. The
-// encoder never said that it finished (the bridge that would have passed its report on was gone), so the
-// run is no conversion: the source stays though "delete the source" is on, and what was written is named.
+// The bridge is ended from outside with the code of a good end while the program is held back: no
+// conversion (ExpectNoConversionWhenEndedWhileHeldBack).
 TEST_F(BridgeRuns, ABridgeEndedFromOutsideWhileTheProgramWasHeldBackIsNoConversion) {
-  Options.OutputFormat = ofMP4;
-  Options.DeleteFileAfterProcessing = true;
-  const std::string output = out + "film.mp4", working = WorkingNameOf(output);
-  const TResumeAtTheEnd resume{*this, working};
-  ActOnceHeld(working, [this, working] {
-    TerminateProcess(runner.GetProcessHandle(), 0);
-    // The program does nothing meanwhile: this runs in its message loop.
-    resumed = true;
-    SignalTheBridgesPrograms("CONT", working);
-    const TUnixCommandResult gone = RunUnixCommand(
-        "n=0; while pgrep -f " + FfmpegPattern(working) + " > /dev/null; do n=$((n + 1)); [ $n -lt 6000 ] || exit 1; "
-        "sleep 0.02; done");
-    EXPECT_TRUE(gone.Finished && gone.ExitCode == 0) << "ffmpeg has ended: " << gone.Output;
-  });
-  EXPECT_TRUE(driver.Convert());
-  EXPECT_TRUE(resumed);
-  ASSERT_EQ(1u, driver.FailedFiles().size());
-  EXPECT_EQ("The encoder ended without reporting that it had finished. What it wrote was left as "
-            "\"film.orvane-unfinished.mp4\".",
-            driver.FailedFiles()[0].Reason);
-  EXPECT_TRUE(Exists(source)) << "not converted: kept";
-  EXPECT_FALSE(Exists(output));
-  ASSERT_TRUE(Exists(working));
-  const int length = Milliseconds(MediainfoSays({{working, "General;%Duration%"}})[0]);
-  EXPECT_GT(length, 0) << "ffmpeg finished what it had";
+  ExpectNoConversionWhenEndedWhileHeldBack(source);
 }
-
-}  // namespace
-
-namespace {
 
 // The same with a source whose tag reads like the closing report (a tag's name may be any text), which
 // ffmpeg lists under its output as the run begins: that is no report, and the run is no conversion.
 TEST_F(BridgeRuns, ASourcesTagLikeTheClosingReportIsNoReport) {
-  Options.OutputFormat = ofMP4;
-  Options.DeleteFileAfterProcessing = true;
-  const std::string tagged = in + "tagged.mp4", output = out + "tagged.mp4", working = WorkingNameOf(output);
+  const std::string tagged = in + "tagged.mp4";
   ASSERT_TRUE(CopyFileA((MediaFolder() + "tagged.mp4").c_str(), tagged.c_str(), FALSE));
   host.Files = {{tagged, "1000", false, std::string()}};
-  const TResumeAtTheEnd resume{*this, working};
-  ActOnceHeld(working, [this, working] {
-    TerminateProcess(runner.GetProcessHandle(), 0);
-    resumed = true;
-    SignalTheBridgesPrograms("CONT", working);
-    const TUnixCommandResult gone = RunUnixCommand(
-        "n=0; while pgrep -f " + FfmpegPattern(working) + " > /dev/null; do n=$((n + 1)); [ $n -lt 6000 ] || exit 1; "
-        "sleep 0.02; done");
-    EXPECT_TRUE(gone.Finished && gone.ExitCode == 0) << "ffmpeg has ended: " << gone.Output;
-  });
-  EXPECT_TRUE(driver.Convert());
-  EXPECT_TRUE(resumed);
-  ASSERT_EQ(1u, driver.FailedFiles().size());
-  EXPECT_EQ("The encoder ended without reporting that it had finished. What it wrote was left as "
-            "\"tagged.orvane-unfinished.mp4\".",
-            driver.FailedFiles()[0].Reason);
-  EXPECT_TRUE(Exists(tagged)) << "not converted: kept";
-  EXPECT_FALSE(Exists(output));
-  EXPECT_TRUE(Exists(working));
+  ExpectNoConversionWhenEndedWhileHeldBack(tagged);
 }
 
 }  // namespace

@@ -225,19 +225,13 @@ TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesTheOutputThatWentWithIt)
     Options.DeleteFileAfterProcessing = true;
     const std::string a = AddSource("a.mpg"), moved = dir / "moved";
     SetTestEncoderSettings("steady=1;pace=100;log=" + log);
-    WhileFileRuns(1, [&] {
-        const TUnixCommandResult mv =
-            RunUnixCommand("mv " + ShellQuote(UnixPathOf(outDir)) + " " + ShellQuote(UnixPathOf(moved)));
-        ASSERT_TRUE(mv.Finished && mv.ExitCode == 0) << mv.Output;
-    });
+    WhileFileRuns(1, [&] { MoveOutsideWindows(outDir, moved); });
     ConvertAll();
     const std::string went = moved + "\\a.orvane-unfinished.avi";
     EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
     EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
-    const std::string said = KeptAside()["a.mpg"], end = " Its source was not deleted.";
-    ASSERT_GT(said.size(), end.size());
-    EXPECT_EQ(end, said.substr(said.size() - end.size()));
-    EXPECT_TRUE(SaysItWentWithTheFolder(said.substr(0, said.size() - end.size()), outDir, "a.orvane-unfinished.avi", went))
+    const std::string said = KeptAside()["a.mpg"];
+    EXPECT_TRUE(SaysItWentWithTheFolder(said, outDir, "a.orvane-unfinished.avi", went, " Its source was not deleted."))
         << said;
     EXPECT_NE(std::string::npos, EndMessage().find("These files were converted, but their outputs could not be given "
                                                    "their own names:\r\na.mpg: " + said))
@@ -253,9 +247,7 @@ TEST_F(ConversionEnds, StopNowWithTheOutputFolderMovedAwaySaysWhereTheFileWent)
     const std::string a = AddSource("a.mpg"), moved = dir / "moved";
     SetTestEncoderSettings("steady=1;pace=100;frames=400;duration=400;outputsize=400000;log=" + log);
     WhileFileRuns(1, [&] {
-        const TUnixCommandResult mv =
-            RunUnixCommand("mv " + ShellQuote(UnixPathOf(outDir)) + " " + ShellQuote(UnixPathOf(moved)));
-        ASSERT_TRUE(mv.Finished && mv.ExitCode == 0) << mv.Output;
+        MoveOutsideWindows(outDir, moved);
         host.QuestionAnswers.push_back(mrYes);  // "Stop now"
         host.RequestClose();
     });

@@ -17,6 +17,7 @@
 #include "Strings.h"
 #include "TempDir.h"
 #include "TestEncoder.h"
+#include "UnixShell.h"
 #include "profiles.h"
 
 class ConversionFixture : public ::testing::Test {
@@ -136,16 +137,24 @@ protected:
     std::map<std::string, std::string> Reasons() const { return ByFile(driver.FailedFiles()); }
     // The converted files whose whole outputs were kept under other names, with where and why.
     std::map<std::string, std::string> KeptAside() const { return ByFile(driver.Batch().Notes.OutputsKeptAside); }
-    // What the driver says of what its encoder wrote in `folder` (the output folder as the batch began,
-    // with its trailing separator) where that folder was moved away mid-run and took the working file
-    // `working` along: by where it is now (`now`) where the system tells, else by its name in the folder.
+    // Whether `said` is what the driver says of what its encoder wrote in `folder` (the output folder as
+    // the batch began, with its trailing separator) where that folder was moved away mid-run and took the
+    // working file `working` along: by where it is now (`now`) where the system tells, else by its name in
+    // the folder; then `after`.
     static bool SaysItWentWithTheFolder(const std::string& said, const std::string& folder, const std::string& working,
-                                        const std::string& now)
+                                        const std::string& now, const std::string& after = "")
     {
         const std::string start = "The output folder \"" + folder.substr(0, folder.size() - 1) +
                                   "\" was moved or replaced during the conversion; what the encoder wrote went with ";
-        return said == start + "it, as \"" + now + "\"." ||
-               said == start + "the folder, as \"" + working + "\" in it (the system does not tell where the folder is now).";
+        return said == start + "it, as \"" + now + "\"." + after ||
+               said == start + "the folder, as \"" + working + "\" in it (the system does not tell where the folder is now)." +
+                           after;
+    }
+    // Moves `from` to `to` as a program outside Windows does (a shell's "mv").
+    static void MoveOutsideWindows(const std::string& from, const std::string& to)
+    {
+        const TUnixCommandResult mv = RunUnixCommand("mv " + ShellQuote(UnixPathOf(from)) + " " + ShellQuote(UnixPathOf(to)));
+        ASSERT_TRUE(mv.Finished && mv.ExitCode == 0) << mv.Output;
     }
     static std::map<std::string, std::string> ByFile(const std::vector<TFailedFile>& files)
     {
