@@ -147,41 +147,56 @@ namespace {
 size_t OutputPathLimit() { return MaxAnsiPathLength - WorkingNameExtraLength; }
 
 // The names under which a path's file is compared with the others: its full path with letter case folded
-// as the file system folds it (FilePathKey), and what the system knows the file by (TFileIdentity), so
-// that no linked folder, short name or second drive letter passes it off as another file. A file not made
-// yet is known by its folder's identity and its name; where not even the folder can be opened, the path
-// alone stands. FileKeysOf makes them from what is known of the file already (null: its identity, or its
-// folder's, is not known).
-std::vector<std::string> FileKeysOf(const std::string& path, const TFileIdentity* file, const TFileIdentity* folder)
+// as the file system folds it (FilePathKey), and what the system knows the file by, so that no linked
+// folder, short name or second drive letter passes it off as another file. That is its identity where
+// the identity tells files apart; where it does not (TellsFilesApart), the system shows one file by one
+// final path, or by one identity with one size, last write and name (a hard link under another name then
+// counts as another file, which is harmless: its output has another name too). A file not made yet is
+// known by its folder (by the folder's identity where that tells, else by its final path) and its name;
+// where not even the folder can be looked at, the path alone stands. FileKeysOf makes them from a look at
+// the file and, for one that is not there, at its folder (null: none).
+std::vector<std::string> FileKeysOf(const std::string& path, const TFileLook& file, const TFileLook* folder)
 {
     const auto text = [](const TFileIdentity& id) {
         return IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow);
     };
+    const std::string name = ExtractFileName(path);
     std::vector<std::string> keys{"path " + FilePathKey(ExpandFileName(path))};
-    if (file)
-        keys.push_back("file " + text(*file));
-    else if (folder)
-        keys.push_back("in " + text(*folder) + "\\" + FilePathKey(ExtractFileName(path)));
+    if (file.Identity.TellsFilesApart()) {
+        keys.push_back("file " + text(file.Identity));
+        return keys;
+    }
+    if (!file.FinalPath.empty()) keys.push_back("final " + FilePathKey(file.FinalPath));
+    if (file.Identity.Known()) {
+        // Its own name, as the final path gives it (not a short name), where the system gives one.
+        const size_t cut = file.FinalPath.find_last_of(L'\\');
+        const std::string ownName =
+            cut == std::wstring::npos ? FilePathKey(name) : FilePathKey(file.FinalPath.substr(cut + 1));
+        keys.push_back("file " + text(file.Identity) + " " + IntToStr(file.Size) + " " +
+                       std::to_string(file.Written) + " " + ownName);
+    } else if (folder && folder->Identity.TellsFilesApart()) {
+        keys.push_back("in " + text(folder->Identity) + "\\" + FilePathKey(name));
+    } else if (folder && !folder->FinalPath.empty()) {
+        // The final path it will have.
+        std::wstring at = folder->FinalPath;
+        if (at.back() != L'\\') at += L'\\';
+        keys.push_back("final " + FilePathKey(at + WideTextOf(name)));
+    }
     return keys;
 }
 
-// The identities of the folders one check has looked at, by path (not Known: the system gave none). The
-// outputs of a batch mostly share one folder, and every look at an identity costs the system a query of
-// the volume it is on.
-using TFolderIdentities = std::map<std::string, TFileIdentity>;
+// What one check saw of each folder it looked at, by path. The outputs of a batch mostly share one folder,
+// and every look at an identity costs the system a query of the volume it is on.
+using TFolderLooks = std::map<std::string, TFileLook>;
 
-std::vector<std::string> FileKeys(const std::string& path, TFolderIdentities& folders)
+std::vector<std::string> FileKeys(const std::string& path, TFolderLooks& folders)
 {
-    TFileIdentity id;
-    if (GetFileIdentity(path, id)) return FileKeysOf(path, &id, nullptr);
+    const TFileLook file = LookAtFile(path);
+    if (file.Identity.Known()) return FileKeysOf(path, file, nullptr);
     const std::string folder = ExtractFilePath(ExpandFileName(path));
     auto known = folders.find(folder);
-    if (known == folders.end()) {
-        TFileIdentity folderId;
-        GetFileIdentity(folder, folderId);
-        known = folders.emplace(folder, folderId).first;
-    }
-    return FileKeysOf(path, nullptr, known->second.Known() ? &known->second : nullptr);
+    if (known == folders.end()) known = folders.emplace(folder, LookAtFile(folder)).first;
+    return FileKeysOf(path, file, &known->second);
 }
 
 template <class Set>
@@ -203,7 +218,7 @@ bool TConversionDriver::CheckInputOutputDiffer(const std::string& ext)
     checked.SourceKeys.clear();
     checked.ListedKeys.clear();
     std::map<std::string, std::string> listedAs;  // each key, with the first entry known by it
-    TFolderIdentities folders;
+    TFolderLooks folders;
     for (int i = 0; i < host_.FileCount(); ++i) {
         const std::string source = host_.FileCaption(i);
         std::vector<std::string>& keys = checked.SourceKeys[source];
@@ -502,8 +517,8 @@ std::string TConversionDriver::FileStartFailure(TFileRun& file) const
     // One look at the output's folder and at its name: the folder may be gone, or lead elsewhere by now
     // (a link to the sources' folder), and a file may have appeared under the output's name.
     const std::string folderPath = ExtractFilePath(ExpandFileName(file.Output));
-    const bool folderKnown = GetFileIdentity(folderPath, file.OutputFolder);
-    if (!folderKnown && !DirectoryExists(folderPath))
+    file.OutputFolder = LookAtFile(folderPath);
+    if (!file.OutputFolder.Identity.Known() && !DirectoryExists(folderPath))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
     const TFileSnapshot there = TakeFileSnapshot(file.Output);
     if (IsListed(NameKeys(file.Output, there, file.OutputFolder)))
@@ -515,15 +530,20 @@ std::string TConversionDriver::FileStartFailure(TFileRun& file) const
 }
 
 std::vector<std::string> TConversionDriver::NameKeys(const std::string& path, const TFileSnapshot& there,
-                                                     const TFileIdentity& folder) const
+                                                     const TFileLook& folder) const
 {
-    return FileKeysOf(path, there.Existed && there.Identity.Known() ? &there.Identity : nullptr,
-                      folder.Known() ? &folder : nullptr);
+    // A file there whose identity does not tell files apart is looked at once more, for what confirms it.
+    TFileLook file;
+    if (there.Existed && there.Identity.TellsFilesApart())
+        file.Identity = there.Identity;
+    else if (there.Existed)
+        file = LookAtFile(path);
+    return FileKeysOf(path, file, &folder);
 }
 
 TNameTaken TConversionDriver::NamesTakenFor(const TFileRun& file) const
 {
-    const TFileIdentity folder = file.OutputFolder;
+    const TFileLook folder = file.OutputFolder;
     return [this, folder](const std::string& path, const TFileSnapshot& there) {
         const std::vector<std::string> keys = NameKeys(path, there, folder);
         return IsListed(keys) || AnyIn(batch_.Checked.OutputKeys, keys);
@@ -581,7 +601,7 @@ TConversionDriver::TLostWorkingFile TConversionDriver::WorkingFileLost(TFileRun&
     TFileIdentity folder;
     const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
     // A folder moved away takes the file along (it still has a name); one removed takes it with it.
-    if (named && (!folderThere || !(folder == file.OutputFolder))) {
+    if (named && (!folderThere || !(folder == file.OutputFolder.Identity))) {
         lost.WentWithFolder = true;
         lost.Reason = nowKnown ? FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved, {FolderOfOutput(file.Output), now})
                                : FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMovedAway,
@@ -1175,13 +1195,13 @@ void TConversionDriver::NoteWorkingFilesLeft()
     // One look at each output folder the batch's files went to, once it is over: whatever stands there
     // under a working name that this batch did not make and that nobody holds.
     std::set<std::string> folders;
-    TFolderIdentities identities;
+    TFolderLooks looks;
     for (const TBatch::TFile& f : batch_.Files)
         if (f.Taken) folders.insert(ExtractFilePath(ExpandFileName(OutputFileOf(f.Source, batch_.OutputExt))));
     for (const std::string& folder : folders)
         for (const std::string& path : WorkingFilesIn(folder)) {
             // An output or a source of the batch may be named like one: it is no leftover.
-            const std::vector<std::string> keys = FileKeys(path, identities);
+            const std::vector<std::string> keys = FileKeys(path, looks);
             if (!batch_.WorkingFilesMade.count(FilePathKey(ExpandFileName(path))) && !IsListed(keys) &&
                 !AnyIn(batch_.Checked.OutputKeys, keys))
                 batch_.Notes.WorkingNamesLeft.push_back(path);

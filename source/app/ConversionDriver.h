@@ -218,7 +218,7 @@ private:
     std::string MakeWorkingFile(TFileRun& file);
     // The keys (FileKeysOf) of a name in the output folder `folder`, with the file there now, if any.
     std::vector<std::string> NameKeys(const std::string& path, const TFileSnapshot& there,
-                                      const TFileIdentity& folder) const;
+                                      const TFileLook& folder) const;
     // The names in `file`'s output folder that are a source or an output of the batch: no working file
     // or kept output may take them.
     TNameTaken NamesTakenFor(const TFileRun& file) const;

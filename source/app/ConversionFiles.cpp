@@ -56,9 +56,11 @@ DWORD RenameTo(HANDLE h, const std::string& target, bool replace)
 }
 
 // Moves the file open as `h` beside `output`, under the first name "clip (2).mp4", ... that is free and
-// not `taken`; its new path, or empty.
-std::string MoveBeside(HANDLE h, const std::string& output, const TNameTaken& taken)
+// not `taken`; its new path, or empty (`refused`: the system's code where it refused the move itself, 0
+// where every name was taken).
+std::string MoveBeside(HANDLE h, const std::string& output, const TNameTaken& taken, DWORD& refused)
 {
+    refused = 0;
     const std::string ext = ExtractFileExt(output);
     const std::string stem = output.substr(0, output.size() - ext.size());
     for (unsigned n = 2; n <= MaxWorkingNames; ++n) {
@@ -66,7 +68,10 @@ std::string MoveBeside(HANDLE h, const std::string& output, const TNameTaken& ta
         if (taken && taken(path, TakeFileSnapshot(path))) continue;
         const DWORD error = RenameTo(h, path, false);
         if (error == 0) return path;
-        if (!NameTaken(error, path)) break;
+        if (!NameTaken(error, path)) {
+            refused = error;
+            break;
+        }
     }
     return std::string();
 }
@@ -154,7 +159,7 @@ TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
         path_ = std::move(other.path_);
         hold_ = other.hold_;
         identity_ = other.identity_;
-        ended_ = other.ended_;
+        left_ = other.left_;
         other.path_.clear();
         other.hold_ = nullptr;
     }
@@ -165,6 +170,9 @@ void TWorkingFile::CloseHold()
 {
     if (!hold_) return;
     Identity();  // read while the handle still leads to the file: every later look is compared with it
+    // So are its size and last write, where no encoder's end noted them (none was started): its identity
+    // alone may be another file's too (TellsFilesApart), on a file system mounted over its folder.
+    if (!left_.Existed) left_ = FileStateOf(hold_);
     CloseHandle(HANDLE(hold_));
     hold_ = nullptr;
 }
@@ -229,17 +237,18 @@ bool TWorkingFile::BeingWritten() const
 
 void TWorkingFile::NoteEncoderEnded()
 {
-    if (hold_) ended_ = FileStateOf(hold_);
+    if (hold_) left_ = FileStateOf(hold_);
 }
 
 bool TWorkingFile::IsMine(const TFileSnapshot& there) const
 {
-    return there.Existed && there.Identity == Identity() && (!ended_.Existed || there.SameState(ended_));
+    return there.Existed && there.Identity == Identity() && (!left_.Existed || there.SameState(left_));
 }
 
 bool TWorkingFile::IsUnderItsName() const
 {
-    // While the run holds the file, its identity is given to no other file, even once it has lost its name.
+    // While the run holds the file, its identity is given to no other file of its file system, even once it
+    // has lost its name. Whatever is done with it then is confirmed by its size and last write as well.
     return hold_ && IsMine(TakeFileSnapshot(path_));
 }
 
@@ -256,8 +265,7 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
         // Another program has it open so that it cannot be moved, or the system refuses the move for
         // another reason (it stays where it is, as it is); or it is gone.
         placement.Error = GetLastError();
-        const TFileSnapshot there = TakeFileSnapshot(path_);
-        if (there.Existed && there.Identity == identity_) {
+        if (IsMine(TakeFileSnapshot(path_))) {
             placement.Path = path_;
             placement.WorkingFileHeld = placement.Error == ERROR_SHARING_VIOLATION;
             placement.WorkingFileRefused = !placement.WorkingFileHeld;
@@ -283,8 +291,17 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
         if (now == placement.Name) placement.Error = error;
         placement.Name = now;
     }
-    placement.Path = MoveBeside(h, output, taken);
-    if (placement.Path.empty()) placement.Path = path_;  // it could go nowhere: it keeps its working name
+    DWORD refused = 0;
+    placement.Path = MoveBeside(h, output, taken, refused);
+    if (placement.Path.empty()) {
+        placement.Path = path_;  // it could go nowhere: it keeps its working name
+        // The system refused the move itself (a folder that turned read-only), not a name: it could not
+        // be moved at all, whatever is under the output's name.
+        if (refused != 0) {
+            placement.WorkingFileRefused = true;
+            placement.Error = refused;
+        }
+    }
     CloseHandle(h);
     return placement;
 }
@@ -427,6 +444,8 @@ TSourceHold::TState TSourceHold::Settle(unsigned long* error)
         h = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE) {
+            // A folder under its name is refused as a file is, but it is no longer the held file.
+            if (DirectoryExists(path_)) return Replaced;
             if (error) *error = refused;
             return refused == ERROR_SHARING_VIOLATION ? InUse : NotDeletable;
         }

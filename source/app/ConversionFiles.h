@@ -62,7 +62,7 @@ struct TPlacement {
     unsigned long Error = 0;               // the system refused the output's name for another reason
     // The working file could not be moved at all: it keeps its working name, whatever is under the
     // output's, and Error says why. Held: another program has it open so (a sharing violation); Refused:
-    // the system refused for another reason.
+    // the system refused for another reason (the move itself, under any name: a folder turned read-only).
     bool WorkingFileHeld = false;
     bool WorkingFileRefused = false;
     bool UnderOutputName(const std::string& output) const { return !Path.empty() && Path == output; }
@@ -126,13 +126,15 @@ public:
 
 private:
     void CloseHold();
-    // Whether `there` is the file the run made, as its encoder left it once that is noted.
+    // Whether `there` is the file the run made, as its encoder left it once that is noted, and as the run
+    // let it go once it has: its identity with its size and last write.
     bool IsMine(const TFileSnapshot& there) const;
 
     std::string path_;      // empty: none was made
     void* hold_ = nullptr;  // the run's handle on it; null once it was let go
     mutable TFileIdentity identity_;  // read when first needed (Identity)
-    TFileSnapshot ended_;  // its size and last write as its encoder left it (not Existed: not noted)
+    // Its size and last write as its encoder left it, or else as the run let it go (not Existed: neither yet).
+    TFileSnapshot left_;
 };
 
 // The files under working names in `folder` that nobody holds open (what a run that was cut short may

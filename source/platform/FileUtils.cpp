@@ -171,11 +171,32 @@ bool WriteFileText(const std::string& path, const std::string& data)
     return ok;
 }
 
+namespace {
+
+// What GetFileInformationByHandle says of a file or folder.
+TFileIdentity IdentityIn(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+int64_t SizeIn(const BY_HANDLE_FILE_INFORMATION& info) { return int64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow; }
+uint64_t WrittenIn(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
+}
+
+// A file or a folder opened to be looked at: no access asked for, so nobody's sharing mode can refuse it.
+// Folders open only with backup semantics.
+HANDLE OpenToLookAt(const std::string& path)
+{
+    return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
 bool GetFileIdentity(const std::string& path, TFileIdentity& identity)
 {
-    // No access asked for: nobody's sharing mode can refuse it. Folders open only with backup semantics.
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = OpenToLookAt(path);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool known = FileIdentityOf(h, identity);
     CloseHandle(h);
@@ -188,7 +209,7 @@ bool FileIdentityOf(void* handle, TFileIdentity& identity)
     // Some network redirectors give every file the index 0: that tells nothing about which file it is.
     if (!GetFileInformationByHandle(HANDLE(handle), &info) || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0))
         return false;
-    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    identity = IdentityIn(info);
     return true;
 }
 
@@ -199,9 +220,9 @@ TFileSnapshot FileSnapshotOf(void* handle)
     if (!GetFileInformationByHandle(HANDLE(handle), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return snapshot;
     snapshot.Existed = true;
-    snapshot.Identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-    snapshot.Size = int64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
-    snapshot.Written = uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
+    snapshot.Identity = IdentityIn(info);
+    snapshot.Size = SizeIn(info);
+    snapshot.Written = WrittenIn(info);
     return snapshot;
 }
 
@@ -232,6 +253,22 @@ std::wstring FinalPathOf(void* handle)
     return std::wstring();
 }
 
+TFileLook LookAtFile(const std::string& path)
+{
+    TFileLook look;
+    HANDLE h = OpenToLookAt(path);
+    if (h == INVALID_HANDLE_VALUE) return look;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info)) {
+        look.Identity = IdentityIn(info);
+        look.Size = SizeIn(info);
+        look.Written = WrittenIn(info);
+    }
+    if (!look.Identity.TellsFilesApart()) look.FinalPath = FinalPathOf(h);
+    CloseHandle(h);
+    return look;
+}
+
 TFileSnapshot TakeFileSnapshot(const std::string& path)
 {
     // No access asked for: another program's sharing mode cannot refuse the look.
@@ -243,9 +280,10 @@ TFileSnapshot TakeFileSnapshot(const std::string& path)
     return snapshot;
 }
 
-std::string FilePathKey(const std::string& path)
+std::string FilePathKey(const std::string& path) { return FilePathKey(WideTextOf(path)); }
+
+std::string FilePathKey(const std::wstring& wide)
 {
-    const std::wstring wide = WideTextOf(path);
     std::wstring upper(wide.size(), L'\0');
     if (!wide.empty())
         LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), int(wide.size()), &upper[0],

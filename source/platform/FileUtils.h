@@ -27,6 +27,7 @@ bool IsReservedDeviceName(const std::string& name);
 // that it keys std::string sets); paths with one key name the same file as far as their text tells (a
 // linked folder or a short name is another matter: GetFileIdentity).
 std::string FilePathKey(const std::string& path);
+std::string FilePathKey(const std::wstring& path);  // of a path the system gives in wide characters
 bool SameFilePath(const std::string& a, const std::string& b);
 
 // Gives a file a new path; false when it cannot (the new path is another existing file, the file is
@@ -51,6 +52,10 @@ struct TFileIdentity {
     }
     // The system gave the file an index (zero: not known).
     bool Known() const { return IndexHigh != 0 || IndexLow != 0; }
+    // No other file has it. A volume without a serial number tells nothing: under Wine every file system
+    // without a device of its own (a tmpfs and the like) gives 0, and such file systems number their files
+    // alike (the first file made on each has one index), so two files on two of them may share all of it.
+    bool TellsFilesApart() const { return Known() && Volume != 0; }
 };
 // False when no handle can be opened on it (missing, out of reach, a path too long) or the system gives
 // no index for it.
@@ -71,6 +76,18 @@ struct TFileSnapshot {
 // The path the system gives for an open file or folder (a HANDLE): in wide characters, in the letter
 // case the file system keeps, through the links the system follows. Empty when it gives none.
 std::wstring FinalPathOf(void* handle);
+
+// What one look at a file or folder tells of which one it is: its identity, its size and last write, and,
+// where the identity does not tell files apart (TellsFilesApart), the path the system gives for it
+// (FinalPathOf), which is one file's alone at that moment. One open that asks no access, so nobody's
+// sharing mode can refuse it; the final path is not asked where the identity tells (it costs more).
+struct TFileLook {
+    TFileIdentity Identity;  // not Known: nothing could be opened there, or the system gave no index
+    int64_t Size = 0;
+    uint64_t Written = 0;    // last write, in 100 ns ticks
+    std::wstring FinalPath;  // empty where the identity tells or the system gives none
+};
+TFileLook LookAtFile(const std::string& path);
 
 // Not Existed for a missing file, a folder, or one that cannot be opened even without access.
 TFileSnapshot TakeFileSnapshot(const std::string& path);

@@ -976,7 +976,9 @@ TEST_F(ConversionBatch, AnOutputFolderMadeReadOnlyMidBatchIsSaidInTheSystemsWord
     const std::vector<TFailedFile>& kept = driver.Batch().Notes.OutputsKeptAside;
     ASSERT_EQ(1u, kept.size());
     EXPECT_EQ("a.mpg", kept[0].File);
-    EXPECT_EQ("a.avi: " + refusal + " The finished output was left as \"a.orvane-unfinished.avi\".", kept[0].Reason);
+    EXPECT_EQ("The finished output could not be given the name \"a.avi\" (" + refusal +
+                  "). It was left as \"a.orvane-unfinished.avi\".",
+              kept[0].Reason);
     EXPECT_TRUE(FileExists(shared + "a.orvane-unfinished.avi"));
     const std::vector<TFailedFile>& failed = driver.FailedFiles();
     ASSERT_EQ(2u, failed.size());

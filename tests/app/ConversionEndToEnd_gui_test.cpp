@@ -559,6 +559,8 @@ protected:
     ASSERT_FALSE(MediaFolder().empty()) << "Debian's ffmpeg could not make the sources";
     ASSERT_TRUE(ForceDirectories(in) && ForceDirectories(out) && ForceDirectories(dir / "profiles\\"));
     ASSERT_TRUE(CopyFileA((MediaFolder() + "long.avi").c_str(), source.c_str(), FALSE));
+    // As in the program, the media library reads what a run left (a partial output opens as media or not).
+    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
     ExeDir = dir.Path();
     Options = TOptions();
     Options.EncoderPath = std::string(ORV_PROGRAM_DIR) + "avcore.dll";

@@ -1,14 +1,20 @@
 // How a run's end is judged and said: a run counts as converted only on the encoder's own closing
 // report, only the writer the encoder started is waited for (another program's handle or lock is that
-// program's), a file listed twice is refused, what the system held back or moved is said as it is, and a
-// stop is judged by what the encoder said, not by the button. The real process runner and the test
-// encoder, driven without windows.
+// program's), a file listed twice is refused (and two files are one only where the system can tell, also
+// where their identities alone cannot), what the system held back or moved is said as it is, and a stop is
+// judged by what the encoder said, not by the button. The real process runner and the test encoder,
+// driven without windows.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 #include "ConversionFiles.h"
 #include "ConversionFixture.h"
 #include "Errors.h"
 #include "LockedWriter.h"
+#include "RefusedOpens.h"
+#include "TmpfsMount.h"
 #include "UnixShell.h"
 
 namespace {
@@ -215,6 +221,74 @@ TEST_F(ConversionEnds, ASourceTheSystemWillNotDeleteIsKeptWithTheSystemsReason)
               EndMessage());
 }
 
+// "Delete the source" on a source that the system refuses to open by the time its run is settled (a
+// security program blocks it; under Wine the one way the right to delete a file that may be read is
+// refused): converted, its output in place, its source kept, and the batch's end gives the system's
+// reason, never that another program has it open.
+TEST_F(ConversionEnds, ASourceTheSystemRefusesAtItsSettlingIsKeptWithTheSystemsReason)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg"), content = Read(a), ready = dir / "ready";
+    // The refusal begins once the encoder has written its whole output and said that it finished; it
+    // stays a while, and its run is settled after that.
+    SetTestEncoderSettings("outputsize=6000;linger=1500;ready=" + ready + ";log=" + log);
+    std::unique_ptr<TRefusedOpens> refusal;
+    host.OnUpdate = [&](const TProgressUpdate&) {
+        if (!refusal && FileExists(ready)) refusal.reset(new TRefusedOpens(a));
+    };
+    ConvertAll();
+    host.OnUpdate = nullptr;
+    ASSERT_TRUE(refusal) << "the encoder was never seen to finish";
+    if (!refusal->Refusing()) GTEST_SKIP() << refusal->Why();
+    // What the system says to an open with the right to delete, the run's hold let go.
+    const unsigned long code = OpenRefusedWith(a, GENERIC_READ | DELETE, FILE_SHARE_READ);
+    refusal->End();
+    EXPECT_NE(0ul, code);
+    EXPECT_NE(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), code);
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_EQ(6000u, Read(OutputOf(a)).size()) << "the whole output, under its name";
+    EXPECT_EQ(content, Read(a)) << "the source stays as it was";
+    EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+    EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their sources were not deleted:\r\na.mpg: "
+              "The system did not delete it: " + SystemReason(code),
+              EndMessage());
+}
+
+// The output's disk turns read-only once the encoder has written its whole output (remounted so): the
+// finished output cannot be moved at all. It counts as converted and keeps its working name, its source
+// stays, and the batch's end gives the system's reason.
+TEST_F(ConversionEnds, AFinishedOutputTheSystemWillNotMoveKeepsItsWorkingNameWithTheSystemsReason)
+{
+    Options.DeleteFileAfterProcessing = true;
+    TTmpfsMount disk(outDir, "size=1m");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a)), ready = dir / "ready";
+    // Another file of the folder, to learn what the system says to a move there once it is read-only.
+    const std::string other = outDir + "other.txt";
+    ASSERT_TRUE(WriteFileText(other, "another file"));
+    // The encoder has closed its whole output and said that it finished; it stays a while.
+    SetTestEncoderSettings("outputsize=6000;linger=1500;ready=" + ready + ";log=" + log);
+    std::string remounted = "not remounted";
+    host.OnUpdate = [&](const TProgressUpdate&) {
+        if (remounted == "not remounted" && FileExists(ready)) remounted = disk.Remount("remount,ro");
+    };
+    ConvertAll();
+    host.OnUpdate = nullptr;
+    ASSERT_EQ("", remounted);
+    const unsigned long code = MoveFileExA(other.c_str(), (outDir + "moved.txt").c_str(), 0) ? 0 : GetLastError();
+    EXPECT_NE(0ul, code) << "the read-only disk moved a file";
+    EXPECT_NE(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), code);
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_EQ(6000u, Read(working).size()) << "the whole output, under its working name";
+    EXPECT_FALSE(FileExists(OutputOf(a)));
+    EXPECT_TRUE(FileExists(a)) << "its source stays";
+    EXPECT_TRUE(host.Files.empty()) << "converted: its entry goes";
+    EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their outputs could not be given their own "
+              "names:\r\na.mpg: The finished output could not be given the name \"a.avi\" (" + SystemReason(code) +
+                  "). It was left as \"a.orvane-unfinished.avi\". Its source was not deleted.",
+              EndMessage());
+}
+
 // The output folder is moved away from outside Windows while the encoder writes (a shell's "mv"), with
 // nothing put in its place, and the encoder finishes: the run still holds the file it made, which went
 // with the folder, whole. A conversion kept under another name: the batch's end says where it went (by
@@ -390,6 +464,133 @@ TEST_F(ConversionEnds, StopNowNamesASourceThatWentDuringItsRun)
               "removed or replaced these sources while they were converted:\r\na.mpg: It is no longer there.",
               EndMessage());
     EXPECT_NE(std::string::npos, Read(OutputOf(a)).find("input=" + a)) << "the part converted, under its name";
+}
+
+// Two file systems without a device of their own (tmpfs), fresh for each test. Under Wine every file on
+// such a file system has the volume serial number 0, and each numbers its files from the same start: the
+// first file made in one has the identity of the first file made in the other, and their roots have one
+// identity too. The system cannot tell such files apart by their identities alone.
+class FileSystemsWithoutDevices : public ConversionEnds {
+protected:
+    void SetUp() override
+    {
+        ConversionEnds::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            roots[i] = dir / ("fs" + std::to_string(i + 1) + "\\");
+            ASSERT_TRUE(CreateDirectoryA(roots[i].c_str(), nullptr));
+            mounts[i].emplace(roots[i], "size=1m");
+            if (!mounts[i]->Mounted()) GTEST_SKIP() << mounts[i]->Why();
+        }
+    }
+    // The system gives the two paths one identity, and one that does not tell files apart: what the test
+    // shows the driver's answer to.
+    static void ExpectOneIdentity(const std::string& a, const std::string& b)
+    {
+        TFileIdentity first, second;
+        ASSERT_TRUE(GetFileIdentity(a, first)) << a;
+        ASSERT_TRUE(GetFileIdentity(b, second)) << b;
+        ASSERT_TRUE(first == second) << a << " and " << b << ": the system gives them identities of their own";
+        ASSERT_FALSE(first.TellsFilesApart()) << "volume " << first.Volume;
+    }
+
+    std::string roots[2];
+    std::optional<TTmpfsMount> mounts[2];
+};
+
+// The first file made on each: two files, converted as two (and each source deleted as asked).
+TEST_F(FileSystemsWithoutDevices, TwoFilesOfOneIdentityConvertAsTwo)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg", roots[0]), b = AddSource("b.mpg", roots[1]);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneIdentity(a, b));
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"] << Reasons()["b.mpg"];
+    for (const std::string& source : {a, b}) {
+        EXPECT_NE(std::string::npos, Read(OutputOf(source)).find("input=" + source)) << source;
+        EXPECT_FALSE(FileExists(source)) << "converted, and deleted as asked";
+    }
+}
+
+// The output folder is the root of one, the sources' folder the root of the other, where a listed source
+// is gone since it was added: its output is no file of the list, the other source converts, and the one
+// that is gone fails alone.
+TEST_F(FileSystemsWithoutDevices, AnOutputFolderWithTheSourceFoldersIdentityIsAnotherFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectOneIdentity(roots[0], roots[1]));
+    const std::string a = AddSource("a.mpg", roots[0]), gone = AddSource("gone.avi", roots[0]);
+    ASSERT_TRUE(DeleteFileA(gone.c_str()));
+    host.OutputFolder = roots[1];
+    ConvertAll();
+    EXPECT_NE(std::string::npos, Read(roots[1] + "a.avi").find("input=" + a));
+    EXPECT_EQ((std::map<std::string, std::string>{
+                  {"gone.avi", "The source is no longer there: it was moved, renamed or deleted after it was added."}}),
+              Reasons());
+    EXPECT_FALSE(FileExists(roots[1] + "gone.avi"));
+}
+
+// An earlier output that the user agreed to overwrite, with the identity of a source on the other: it is
+// no source, and the whole output replaces it; the source stays as it was.
+TEST_F(FileSystemsWithoutDevices, AnAgreedOutputWithASourcesIdentityIsReplaced)
+{
+    const std::string a = AddSource("a.mpg", roots[0]), earlier = roots[1] + "a.avi";
+    ASSERT_TRUE(WriteFileText(earlier, "an earlier result"));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneIdentity(a, earlier));
+    const std::string content = Read(a);
+    host.OutputFolder = roots[1];
+    host.QuestionAnswers = {mrYes};  // overwrite it
+    ConvertAll();
+    EXPECT_EQ(1u, host.Questions.size()) << "asked about the earlier output";
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_NE(std::string::npos, Read(earlier).find("input=" + a)) << "the output replaced the earlier one";
+    EXPECT_TRUE(KeptAside().empty()) << KeptAside()["a.mpg"];
+    EXPECT_EQ(content, Read(a));
+}
+
+// A file under a working name in the output folder that the batch did not make (what a killed run left),
+// with the identity of a source on the other: it is no file of the batch, and the batch's end names it.
+TEST_F(FileSystemsWithoutDevices, AFileLeftUnderAWorkingNameWithASourcesIdentityIsNamed)
+{
+    const std::string a = AddSource("a.mpg", roots[0]), left = roots[1] + "z.orvane-unfinished.avi";
+    ASSERT_TRUE(WriteFileText(left, "what a killed run left"));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneIdentity(a, left));
+    host.OutputFolder = roots[1];
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_EQ(std::vector<std::string>{left}, driver.Batch().Notes.WorkingNamesLeft);
+    EXPECT_EQ("what a killed run left", Read(left));
+}
+
+// Where the identity cannot tell, one file listed by two names is still told: a hard link of the same name
+// in another folder of the same file system (same identity, size, last write and name) and its short name
+// (one path as the system gives it). Convert refuses the pair, and nothing runs.
+TEST_F(FileSystemsWithoutDevices, OneFileListedTwiceIsStillOneFile)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string x = roots[0] + "x\\", y = roots[0] + "y\\";
+    ASSERT_TRUE(CreateDirectoryA(x.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(y.c_str(), nullptr));
+    const std::string a = AddSource("a long name.mpg", x), link = y + "a long name.mpg";
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), a.c_str(), nullptr));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneIdentity(a, link));
+    char shortPath[MAX_PATH] = "";
+    const DWORD shortLength = GetShortPathNameA(a.c_str(), shortPath, MAX_PATH);
+    const struct {
+        const char* name;
+        std::string other;
+    } cases[] = {{"a hard link of its name in another folder", link}, {"its short name", std::string(shortPath, shortLength)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.other.empty() || SameFilePath(c.other, a)) << "the system gives no other name of it: " << c.other;
+        host.Files.resize(1);
+        host.Files.push_back({c.other, host.Files[0].Size, false, std::string()});
+        host.Messages.clear();
+        EXPECT_FALSE(driver.Convert());
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("\"" + a + "\" and \"" + c.other + "\" are the same file.\r\n\r\nPlease remove one of them from the list.",
+                  Messages()[0].Text);
+        EXPECT_TRUE(LoggedCommandLines().empty()) << "nothing ran";
+        EXPECT_TRUE(FileExists(a) && FileExists(c.other));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ConversionFiles.h"
 #include "FileUtils.h"
 #include "LockedWriter.h"
+#include "RefusedOpens.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
 #include "UnixShell.h"
@@ -201,6 +202,41 @@ TEST_F(WorkingFiles, OnlyTheFileMadeIsRemoved)
         made.Remove();
         EXPECT_EQ("a user's file that took the name since", Read(made.Path()));
         DeleteFileA(made.Path().c_str());
+    }
+}
+
+// A file system without a device of its own mounted over the output folder while the run holds its
+// working file, which no encoder wrote (none started), and a file made under the working name there: under
+// Wine it has the identity of the run's file (the volume serial number 0 and the index of the first file
+// made on either). It is not the run's file: it is neither removed nor placed.
+TEST_F(WorkingFiles, AFileWithTheRunsIdentityOnAnotherFileSystemIsNotTheRuns)
+{
+    const std::string folder = dir / "out\\", output = folder + "clip.mp4";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const struct {
+        const char* name;
+        std::function<void(TWorkingFile& made)> settle;
+    } cases[] = {
+        {"removed", [](TWorkingFile& made) { EXPECT_EQ(0ul, made.Remove()); }},
+        {"placed", [&](TWorkingFile& made) { EXPECT_EQ("", made.Place(output, TFileSnapshot(), true, nullptr).Path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTmpfsMount runs(folder, "size=64k");
+        if (!runs.Mounted()) GTEST_SKIP() << runs.Why();
+        TWorkingFileFailure failure;
+        TWorkingFile made = TWorkingFile::Create(output, nullptr, failure);
+        ASSERT_TRUE(made.Made()) << failure.Error;
+        const TTmpfsMount over(folder, "size=64k");
+        ASSERT_TRUE(over.Mounted()) << over.Why();
+        ASSERT_TRUE(WriteFileText(made.Path(), "a file of the other file system"));
+        TFileIdentity there;
+        ASSERT_TRUE(GetFileIdentity(made.Path(), there));
+        ASSERT_TRUE(there == made.Identity()) << "the system gives the two files identities of their own";
+        ASSERT_FALSE(there.TellsFilesApart());
+        c.settle(made);
+        EXPECT_EQ("a file of the other file system", Read(made.Path()));
+        EXPECT_FALSE(FileExists(output));
     }
 }
 
@@ -512,6 +548,58 @@ TEST_F(OutputPlacing, AWorkingFileAnotherProgramHasOpenKeepsItsWorkingName)
     EXPECT_FALSE(FileExists(dir / "clip (2).avi"));
 }
 
+// The output's disk turns read-only once the encoder has written the file (remounted so): the system
+// refuses every move in the folder, and the whole output cannot be moved at all. It keeps its working
+// name, whatever is under the output's, and the system's code says why.
+TEST_F(OutputPlacing, AWorkingFileTheSystemWillNotMoveKeepsItsWorkingNameWithTheSystemsCode)
+{
+    const struct {
+        const char* name;
+        const char* there;  // the file under the output's name; null: none
+        bool agreed;        // the user agreed to overwrite it
+    } cases[] = {
+        {"nothing under the output's name", nullptr, false},
+        {"the file the user agreed to overwrite", "an earlier result", true},
+        {"a file nobody agreed to overwrite", "a user's file", false},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir / ("disk" + std::to_string(i));
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        TTmpfsMount disk(folder, "size=64k");
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+        const std::string output = folder + "\\clip.avi", other = folder + "\\other.avi";
+        if (c.there) {
+            ASSERT_TRUE(WriteFileText(output, c.there));
+        }
+        const TFileSnapshot agreed = c.agreed ? TakeFileSnapshot(output) : TFileSnapshot();
+        // Another file of the folder, to learn what the system says to a move there once it is read-only.
+        ASSERT_TRUE(WriteFileText(other, "another file"));
+        TWorkingFileFailure failure;
+        TWorkingFile made = TWorkingFile::Create(output, nullptr, failure);
+        ASSERT_TRUE(made.Made()) << failure.Error;
+        ASSERT_TRUE(WriteAsEncoder(made.Path(), "the new output"));
+        made.NoteEncoderEnded();
+        ASSERT_EQ("", disk.Remount("remount,ro"));
+        const unsigned long code = MoveFileExA(other.c_str(), (folder + "\\moved.avi").c_str(), 0) ? 0 : GetLastError();
+        ASSERT_NE(0ul, code) << "the read-only disk moved a file";
+        EXPECT_NE(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), code);
+        const TPlacement placed = made.Place(output, agreed, true, nullptr);
+        EXPECT_TRUE(placed.WorkingFileRefused);
+        EXPECT_FALSE(placed.WorkingFileHeld);
+        EXPECT_EQ(code, placed.Error);
+        EXPECT_EQ(made.Path(), placed.Path);
+        EXPECT_FALSE(made.Held()) << "the user's now, where it is";
+        EXPECT_EQ("the new output", Read(made.Path()));
+        EXPECT_EQ(c.there != nullptr, FileExists(output));
+        if (c.there) {
+            EXPECT_EQ(c.there, Read(output));
+        }
+        EXPECT_FALSE(FileExists(folder + "\\clip (2).avi"));
+    }
+}
+
 // No name is free beside the output, or the output's folder is gone: the whole output keeps its working
 // name, and nothing else is touched.
 TEST_F(OutputPlacing, AnOutputThatCanGoNowhereKeepsItsWorkingName)
@@ -631,9 +719,11 @@ TEST_F(SourceHold, WhatAProgramOutsideTheSharingDidIsToldAndNothingIsDeleted)
         {"replaced by a newer version", "printf 'the source as its encoder started' > " + newer + " && mv -f " + newer + " " + source,
          TSourceHold::Replaced},
         {"gone", "rm -f " + source, TSourceHold::Gone},
+        {"replaced by a folder", "rm -f " + source + " && mkdir " + source, TSourceHold::Replaced},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        RemoveDirectoryA(Source().c_str());  // what a case put under its name
         ASSERT_TRUE(WriteFileText(Source(), "the source as its encoder started"));
         TSourceHold hold;
         ASSERT_EQ(0ul, hold.Hold(Source()));
@@ -781,6 +871,29 @@ TEST_F(SourceHold, ASourceTheSystemWillNotLetBeDeletedStaysWithTheSystemsReason)
     EXPECT_EQ(TSourceHold::Refused, hold.Delete(&error));
     EXPECT_EQ(static_cast<unsigned long>(ERROR_ACCESS_DENIED), error);
     SetFileAttributesA(Source().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ("the source as its encoder started", Read(Source()));
+}
+
+// The system refuses every open of the held source by the time its run is settled (a security program
+// blocks it; under Wine the one way the right to delete a file that may be read is refused, as Wine weighs
+// no such right at an open): it stays, not deletable, with the system's code, never said to be another
+// program's.
+TEST_F(SourceHold, ASourceTheSystemRefusesAtItsSettlingIsNotDeletableWithTheSystemsCode)
+{
+    TSourceHold hold;
+    ASSERT_EQ(0ul, hold.Hold(Source()));
+    TRefusedOpens refusal(Source());
+    if (!refusal.Refusing()) GTEST_SKIP() << refusal.Why();
+    unsigned long error = 0;
+    EXPECT_EQ(TSourceHold::NotDeletable, hold.Settle(&error));
+    EXPECT_FALSE(hold.Held());
+    // What the system says to an open with the right to delete, the run's hold let go.
+    const unsigned long code = OpenRefusedWith(Source(), GENERIC_READ | DELETE, FILE_SHARE_READ);
+    EXPECT_NE(0ul, code);
+    EXPECT_NE(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), code);
+    EXPECT_EQ(code, error);
+    EXPECT_EQ(TSourceHold::NotHeld, hold.Delete());
+    refusal.End();
     EXPECT_EQ("the source as its encoder started", Read(Source()));
 }
 

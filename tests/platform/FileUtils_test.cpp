@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "StringList.h"
 #include "Strings.h"
 #include "TempDir.h"
+#include "TmpfsMount.h"
 #include "UnixShell.h"
 
 TEST(PathParts, SplitFolderNameAndExtension)
@@ -273,6 +275,58 @@ TEST(FileThroughHandle, StateIsTheSnapshotWithoutIdentityAndIdentityStaysTheFile
     ASSERT_NE(INVALID_HANDLE_VALUE, folder);
     EXPECT_FALSE(FileStateOf(folder).Existed) << "a folder is no file";
     CloseHandle(folder);
+}
+
+// Two file systems without a device of their own (tmpfs): under Wine their files have the volume serial
+// number 0 and are numbered alike, so the first file made on each has the other's identity, and their roots
+// share one too. Such an identity does not tell files apart, and a look gives what does: the final path,
+// which is the file's own whatever path led there (its short name), with its size and last write. Where
+// the identity tells, the final path is not asked.
+TEST(FileLook, WhereTheIdentityCannotTellTheFinalPathIsRead)
+{
+    TempDir dir;
+    std::string roots[2];
+    std::optional<TTmpfsMount> mounts[2];
+    for (int i = 0; i < 2; ++i) {
+        roots[i] = dir / ("fs" + std::to_string(i + 1) + "\\");
+        ASSERT_TRUE(CreateDirectoryA(roots[i].c_str(), nullptr));
+        mounts[i].emplace(roots[i], "size=64k");
+        if (!mounts[i]->Mounted()) GTEST_SKIP() << mounts[i]->Why();
+    }
+    const std::string a = roots[0] + "a long name.mpg", b = roots[1] + "b.mpg";
+    ASSERT_TRUE(WriteFileText(a, "the first file of one"));
+    ASSERT_TRUE(WriteFileText(b, "the first file of the other, longer"));
+    char shortPath[MAX_PATH] = "";
+    const DWORD shortLength = GetShortPathNameA(a.c_str(), shortPath, MAX_PATH);
+    ASSERT_TRUE(shortLength > 0 && shortLength < MAX_PATH);
+    ASSERT_FALSE(SameFilePath(shortPath, a)) << "no short name of its own";
+
+    const TFileLook lookA = LookAtFile(a), lookB = LookAtFile(b), viaShort = LookAtFile(shortPath);
+    ASSERT_TRUE(lookA.Identity.Known());
+    ASSERT_TRUE(lookA.Identity == lookB.Identity) << "the file systems number their files apart here";
+    EXPECT_FALSE(lookA.Identity.TellsFilesApart());
+    EXPECT_EQ(FilePathKey(L"\\\\?\\" + WideTextOf(a)), FilePathKey(lookA.FinalPath));
+    EXPECT_EQ(FilePathKey(L"\\\\?\\" + WideTextOf(b)), FilePathKey(lookB.FinalPath));
+    EXPECT_EQ(lookA.FinalPath, viaShort.FinalPath);
+    const TFileSnapshot snapshot = TakeFileSnapshot(a);
+    EXPECT_EQ(snapshot.Size, lookA.Size);
+    EXPECT_EQ(snapshot.Written, lookA.Written);
+    EXPECT_NE(lookA.Size, lookB.Size);
+
+    const TFileLook rootA = LookAtFile(roots[0]), rootB = LookAtFile(roots[1]);
+    ASSERT_TRUE(rootA.Identity == rootB.Identity) << "folders too";
+    EXPECT_FALSE(rootA.Identity.TellsFilesApart());
+    EXPECT_NE(FilePathKey(rootA.FinalPath), FilePathKey(rootB.FinalPath));
+
+    ASSERT_TRUE(WriteFileText(dir / "elsewhere.mpg", "a file beside them"));
+    for (const std::string& path : {dir / "elsewhere.mpg", dir.Path()}) {
+        const TFileLook look = LookAtFile(path);
+        EXPECT_TRUE(look.Identity.Known()) << path;
+        EXPECT_EQ(look.Identity.TellsFilesApart(), look.FinalPath.empty()) << path;
+    }
+    const TFileLook missing = LookAtFile(dir / "missing.mpg");
+    EXPECT_FALSE(missing.Identity.Known());
+    EXPECT_TRUE(missing.FinalPath.empty());
 }
 
 TEST(PathLength, FullPathLengthCountsTheWholePathInCharacters)

@@ -324,8 +324,8 @@ TEST(NiceChangeOfClass, EachClass) {
 
 // Runs the script of Plan as the bridge runs it, in a fresh folder (the shell variable d holds its
 // Linux path, and a step's word DIR stands for it): started through setsid, with the fifo's writing end held on descriptor 3 while the
-// shell commands Bridge run, then waits for the exit code and prints what the shell commands Result
-// print, before it lets go of the fifo.
+// shell commands Bridge run, then waits for the exit code (or the folder's end: the watchdog removes it a
+// second after the fifo's) and prints what the shell commands Result print, before it lets go of the fifo.
 std::string RunLikeTheBridge(TBridgePlan Plan, const std::string& Bridge, const std::string& Result) {
   const std::string Folder = MakeScratchFolder("orv-runscript-");
   std::string Dir = Folder.empty() ? std::string() : UnixPathOf(Folder + "run.sh");
@@ -346,7 +346,8 @@ std::string RunLikeTheBridge(TBridgePlan Plan, const std::string& Bridge, const 
       "d=" + ShellQuote(Dir) + "; setsid /bin/sh \"${d}run.sh\" </dev/null >/dev/null 2>&1 & "
       "i=0; until [ -p \"${d}alive\" ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; "
       "exec 3> \"${d}alive\"; " + Bridge + "; "
-      "i=0; until [ -e \"${d}exit\" ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; " + Result + "; exec 3>&-");
+      "i=0; until [ -e \"${d}exit\" ] || [ ! -d \"$d\" ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; " + Result +
+      "; exec 3>&-");
   RemoveScratchFolder(Folder);  // the watchdog removes it a moment later
   std::string Printed = Run.Output;
   while (!Printed.empty() && (Printed.back() == '\n' || Printed.back() == '\r')) Printed.pop_back();
@@ -374,6 +375,36 @@ TEST(BuildRunScript, StopLineEndsTheRunningStepAndStartsNoOther) {
                                "echo exit=$(cat \"${d}exit\") finished=$([ -e \"${d}finished\" ] && echo yes || echo no) "
                                "second=$([ -e \"${d}second\" ] && echo yes || echo no)"));
   }
+}
+
+// The bridge may end after it has passed a stop on (the program ends an encoder that shows no sign of
+// finishing): the run is stopped once, and the fifo's end sends the running step no second TERM, which
+// ffmpeg takes for a demand to end at once (it then leaves its output unfinished, an MP4 file without
+// its index). The step notes each TERM in a folder of the test's own, which outlives the run's folder.
+TEST(BuildRunScript, TheBridgesEndAfterAStopLineSendsNoSecondTerm) {
+  const std::string Record = MakeScratchFolder("orv-terms-");
+  ASSERT_FALSE(Record.empty());
+  ASSERT_TRUE(WriteWholeFile(Record + "started", ""));  // so that the folder's Linux path can be asked for
+  std::string Notes = UnixPathOf(Record + "started");
+  ASSERT_FALSE(Notes.empty());
+  Notes.erase(Notes.size() - 7);  // "started"
+  ASSERT_TRUE(DeleteFileA((Record + "started").c_str()));
+  TBridgePlan Plan;
+  // Once stopped, it lingers for the moment a finishing ffmpeg takes, and a TERM meanwhile ends that.
+  Plan.Steps = {{"sh", "-c",
+                 "trap 'echo TERM >> \"$1\"terms' TERM; : > \"$1\"started; "
+                 "until [ -e \"$1\"terms ]; do sleep 0.1; done; sleep 0.5",
+                 "sh", Notes}};
+  const std::string N = ShellQuote(Notes);
+  EXPECT_EQ("TERM once",
+            RunLikeTheBridge(Plan,
+                             ": > \"${d}go\"; i=0; until [ -e " + N + "started ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; "
+                             "echo stop >&3; i=0; until [ -e " + N + "terms ] || [ $i -ge 600 ]; do i=$((i+1)); sleep 0.1; done; "
+                             "exec 3>&-",
+                             // The watchdog's last TERM, if any, comes before it removes the run's folder.
+                             "i=0; while [ -e \"$d\" ] && [ $i -lt 600 ]; do i=$((i+1)); sleep 0.1; done; "
+                             "[ \"$(grep -c TERM " + N + "terms)\" = 1 ] && echo TERM once || { echo TERMs:; cat " + N + "terms; }"));
+  RemoveScratchFolder(Record);
 }
 
 // The write lock is an aid: each step runs under it with the run's output, the AMR route's first steps

@@ -907,8 +907,11 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   // and TERM ends the running one (ffmpeg finishes its output first). This shell outlives the TERM of
   // a stop, to write the exit code once the step has ended; when the bridge is gone, nobody reads the
   // code: the shell ends once the step has.
+  // A run is stopped once: the fifo's end after a stop line (the bridge ended while ffmpeg finishes)
+  // sends no second TERM, which ffmpeg takes for a demand to end at once: it then gives up writing what
+  // it has yet to write, an MP4 file's index among it.
   S += "trap '[ ! -e \"${d}gone\" ] || exit' TERM\n";
-  S += "( trap '' TERM; stop() { : > \"${d}stop\"; kill -TERM 0; }\n";
+  S += "( trap '' TERM; stop() { [ ! -e \"${d}stop\" ] || return 0; : > \"${d}stop\"; kill -TERM 0; }\n";
   S += "  while read -r line; do [ \"$line\" != stop ] || stop; done < \"${d}alive\"\n";
   S += "  : > \"${d}gone\"; stop; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
   S += "n=0\n";

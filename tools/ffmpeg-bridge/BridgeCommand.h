@@ -183,7 +183,8 @@ const int StoppedBeforeStepCode = 255;
 // SIGTERM (ffmpeg then finishes its output and ends), no further step starts (a step kept from
 // starting fails with StoppedBeforeStepCode), and the exit code is written once the running step has
 // ended. The fifo's end (the bridge is gone) stops the run as well, and a second later the watchdog
-// kills what is left.
+// kills what is left. A run is stopped once: after a stop line the fifo's end sends no second TERM
+// (ffmpeg would take it for a demand to end at once, and leave its output unfinished).
 // The steps run with the plan's NiceChange where the system allows it (a raise needs the right to),
 // else unchanged, and under the plan's WriteLock with its Output, where both are given and the lock
 // program can be run when the step starts (else without it). Where a Needed program cannot be run,
