@@ -777,6 +777,9 @@ TEST_F(MadeOutputs, EachOutputIsJudgedOnceTheNextEncoderRunsAndSettledAsItsOwn)
     }
     // The file the driver runs when each entry is settled, and how many encoders had begun their run by
     // then (each logs its command line as it begins, then keeps quiet for a while before its first output).
+    // Settled at the next encoder's first output: the host's short wait may run out before a loaded
+    // machine has let that encoder log anything.
+    host.HeldProgressWaitsEndless = true;
     std::map<std::string, std::string> runningWhenSettled;
     std::map<std::string, size_t> begunWhenSettled;
     host.OnRemove = host.OnFailed = [&](const FakeConversionHost::Entry& e) {

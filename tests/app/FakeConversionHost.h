@@ -61,6 +61,9 @@ public:
     int PaintPumps = 0;
     int ListUpdates = 0;  // BeginListUpdate calls not yet ended
     std::vector<UINT> HeldProgressWaits;  // ScheduleHeldProgress's waits, in order
+    // Its waits never run out, as on a machine where the next encoder's first output always comes first:
+    // what a test counts at that moment then does not depend on how soon a busy machine starts a process.
+    bool HeldProgressWaitsEndless = false;
 
     // Hooks that let a test act at a given moment of the batch.
     std::function<void(const TProgressUpdate&)> OnUpdate;
@@ -128,7 +131,7 @@ public:
     void ScheduleHeldProgress(UINT afterMs) override
     {
         HeldProgressWaits.push_back(afterMs);
-        SetTimer(window_, HeldProgressTimer, afterMs, nullptr);
+        if (!HeldProgressWaitsEndless) SetTimer(window_, HeldProgressTimer, afterMs, nullptr);
     }
     int ShowMessage(const std::string& text, const std::string& caption, UINT flags) override
     {
