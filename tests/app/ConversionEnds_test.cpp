@@ -42,6 +42,21 @@ protected:
         if (!Messages().empty()) return Messages().back().Text;
         return host.Balloons.empty() ? std::string() : host.Balloons.back().second;
     }
+    // `other`, another name of the first entry's file `a`, listed after it: Convert refuses the pair, names
+    // both, and nothing runs.
+    void ExpectListedTwiceRefused(const std::string& a, const std::string& other)
+    {
+        ASSERT_FALSE(other.empty() || SameFilePath(other, a)) << "the system gives no other name of it: " << other;
+        host.Files.resize(1);
+        host.Files.push_back({other, host.Files[0].Size, false, std::string()});
+        host.Messages.clear();
+        EXPECT_FALSE(driver.Convert());
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ("\"" + a + "\" and \"" + other + "\" are the same file.\r\n\r\nPlease remove one of them from the list.",
+                  Messages()[0].Text);
+        EXPECT_TRUE(LoggedCommandLines().empty()) << "nothing ran";
+        EXPECT_TRUE(FileExists(a) && FileExists(other));
+    }
 };
 
 // A program the encoder never started has the finished file open or locked as its encoder ends (a sync
@@ -140,19 +155,7 @@ TEST_F(ConversionEnds, OneFileListedTwiceIsRefusedAtConvert)
     } cases[] = {{"a hard link", link}, {"its short name", std::string(shortPath, shortLength)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.other.empty() || SameFilePath(c.other, a)) {
-            ADD_FAILURE() << "the system gives no other name of it: " << c.other;
-            continue;
-        }
-        host.Files.resize(1);
-        host.Files.push_back({c.other, host.Files[0].Size, false, std::string()});
-        host.Messages.clear();
-        EXPECT_FALSE(driver.Convert());
-        ASSERT_EQ(1u, Messages().size());
-        EXPECT_EQ("\"" + a + "\" and \"" + c.other + "\" are the same file.\r\n\r\nPlease remove one of them from the list.",
-                  Messages()[0].Text);
-        EXPECT_TRUE(LoggedCommandLines().empty()) << "nothing ran";
-        EXPECT_TRUE(FileExists(a) && FileExists(c.other));
+        ExpectListedTwiceRefused(a, c.other);
     }
     host.Files.resize(1);
     host.Files.push_back({inDir + "another.mpg", "1", false, std::string()});
@@ -320,11 +323,15 @@ TEST_F(ConversionEnds, StopNowWithTheOutputFolderMovedAwaySaysWhereTheFileWent)
 {
     const std::string a = AddSource("a.mpg"), moved = dir / "moved";
     SetTestEncoderSettings("steady=1;pace=100;frames=400;duration=400;outputsize=400000;log=" + log);
-    WhileFileRuns(1, [&] {
+    // Once the encoder has written a part (a stop that comes before its first frame leaves nothing).
+    const std::string working = WorkingNameOf(OutputOf(a));
+    host.OnUpdate = [&, done = false](const TProgressUpdate&) mutable {
+        if (done || Read(working).find("input=" + a) == std::string::npos) return;
+        done = true;
         MoveOutsideWindows(outDir, moved);
         host.QuestionAnswers.push_back(mrYes);  // "Stop now"
         host.RequestClose();
-    });
+    };
     ConvertAll();
     const std::string went = moved + "\\a.orvane-unfinished.avi", start = "Conversion stopped. ";
     const std::string said = EndMessage();
@@ -580,16 +587,7 @@ TEST_F(FileSystemsWithoutDevices, OneFileListedTwiceIsStillOneFile)
     } cases[] = {{"a hard link of its name in another folder", link}, {"its short name", std::string(shortPath, shortLength)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.other.empty() || SameFilePath(c.other, a)) << "the system gives no other name of it: " << c.other;
-        host.Files.resize(1);
-        host.Files.push_back({c.other, host.Files[0].Size, false, std::string()});
-        host.Messages.clear();
-        EXPECT_FALSE(driver.Convert());
-        ASSERT_EQ(1u, Messages().size());
-        EXPECT_EQ("\"" + a + "\" and \"" + c.other + "\" are the same file.\r\n\r\nPlease remove one of them from the list.",
-                  Messages()[0].Text);
-        EXPECT_TRUE(LoggedCommandLines().empty()) << "nothing ran";
-        EXPECT_TRUE(FileExists(a) && FileExists(c.other));
+        ExpectListedTwiceRefused(a, c.other);
     }
 }
 
