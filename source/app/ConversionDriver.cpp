@@ -40,9 +40,9 @@ TEndKind KindOfEnd(const TEncoderEnd& end)
     if (end.WriterOutlived || EndedFromOutside(end.ExitCode)) return TEndKind::EndedEarly;
     if (end.ExitCode != 0) return TEndKind::Failed;
     if (!end.SaidFinished) return TEndKind::EndedEarly;
-    // It reached its end, and said that its output failed there (a disk full as its last part was
-    // written): what it leaves does not play, whatever a look at it reads.
-    return finished ? TEndKind::Finished : TEndKind::Failed;
+    // It reached its end, but may have said that its output failed there (a disk full as its last part
+    // was written): what it leaves then does not play, whatever a look at it reads.
+    return end.OutputErrorLine.empty() ? TEndKind::Finished : TEndKind::Failed;
 }
 
 std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
@@ -793,8 +793,7 @@ std::string TConversionDriver::TakeResult(TFileRun& file, const TOutputVerdict& 
     // other), but not all of the source: that stays, whatever the options say.
     if (verdict.Short())
         batch_.Notes.OutputsShort.push_back(
-            {name, ShortOutputText(verdict, Texts) +
-                       (Options.DeleteFileAfterProcessing && stays ? " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside : "")});
+            {name, ShortOutputText(verdict, Texts) + SourceKeptNote(stays)});
     if (!placed.UnderOutputName(file.Output)) {
         // A whole output is a conversion wherever it was kept; its source stays beside it, as the user
         // looks for the output under its own name.
@@ -814,9 +813,12 @@ std::string TConversionDriver::TakeResult(TFileRun& file, const TOutputVerdict& 
 
 void TConversionDriver::NoteKeptAside(const TFileRun& file, const std::string& reason, bool sourceStays)
 {
-    batch_.Notes.OutputsKeptAside.push_back(
-        {ExtractFileName(file.Input),
-         reason + (Options.DeleteFileAfterProcessing && sourceStays ? " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside : "")});
+    batch_.Notes.OutputsKeptAside.push_back({ExtractFileName(file.Input), reason + SourceKeptNote(sourceStays)});
+}
+
+std::string TConversionDriver::SourceKeptNote(bool sourceStays) const
+{
+    return Options.DeleteFileAfterProcessing && sourceStays ? " " + Texts.IDS_MESSAGEBOX_SourceKeptBeside : "";
 }
 
 void TConversionDriver::NoteSourceWent(const TFileRun& file, TSourceHold::TState source)

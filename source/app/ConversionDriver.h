@@ -258,6 +258,9 @@ private:
     // A whole output kept under another name than its own is noted with where and why (and, with "delete
     // the source" on, that its source stays where `sourceStays`).
     void NoteKeptAside(const TFileRun& file, const std::string& reason, bool sourceStays);
+    // What a note adds where "delete the source" is on and the source stays (`sourceStays`): that it was
+    // not deleted. Empty otherwise.
+    std::string SourceKeptNote(bool sourceStays) const;
     // Its source deleted or its output removed, its entry taken from the list or marked, the counts.
     void SettleFile(TFileRun& file, bool failed, const std::string& reason);
     // The bytes of a settled file are done: the batch's progress.

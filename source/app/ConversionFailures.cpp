@@ -39,7 +39,8 @@ const char* const ConsequentialLineStarts[] = {"Conversion failed!", "Error mark
 // unknown" when nothing was written).
 bool IsDescriptionLine(const std::string& line, const std::string& trimmed)
 {
-    return line[0] == ' ' || line[0] == '\t' || IsProgressLine(trimmed) || StartsText("Input #", trimmed) || StartsText("Output #", trimmed) || IsClosingReportLine(line);
+    return line[0] == ' ' || line[0] == '\t' || IsProgressLine(trimmed) || StartsText("Input #", trimmed) ||
+           StartsText("Output #", trimmed) || IsClosingReportLine(line);
 }
 
 }  // namespace
