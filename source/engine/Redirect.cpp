@@ -24,14 +24,6 @@ void CloseAndZero(HANDLE& h)
     h = nullptr;
 }
 
-// The job's limits: with KillOnClose, closing its last handle ends every process in it.
-bool SetKillOnClose(HANDLE job, bool killOnClose)
-{
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    if (killOnClose) limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-}
-
 }  // namespace
 
 // --- reader thread ---------------------------------------------------------------------------------
@@ -220,25 +212,22 @@ void TRedirector::ClosePipes()
 // Closing the job ends whatever the child left running in it.
 void TRedirector::CloseProcess()
 {
-    CloseAndZero(job_);
+    job_.reset();
     CloseAndZero(processInfo_.hProcess);
     CloseAndZero(processInfo_.hThread);
     processInfo_ = {};
 }
 
-// Puts the child, created suspended, into a new job that ends it when our handle closes; also when this
-// process ends without closing it, since the system then closes it. The handle is not inheritable: a
-// child holding it would keep its own job alive.
+// Puts the child, created suspended, into a new job that ends it when the job goes (TProcessJob).
 void TRedirector::TieChild()
 {
-    job_ = CreateJobObjectA(nullptr, nullptr);
-    if (job_ && !(SetKillOnClose(job_, true) && AssignProcessToJobObject(job_, processInfo_.hProcess)))
-        CloseAndZero(job_);  // refused: the child runs untied
+    job_ = std::make_unique<TProcessJob>();
+    if (!job_->Tie(processInfo_.hProcess)) job_.reset();  // refused: the child runs untied
 }
 
 void TRedirector::UntieChild()
 {
-    if (job_) SetKillOnClose(job_, false);
+    if (job_) job_->LetGo();
 }
 
 // The previous reader has reported its end and is leaving. Join it, unless we run inside its last

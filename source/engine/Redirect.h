@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "ProcessJob.h"
 #include "Thread.h"
 
 class TRedirector;
@@ -133,7 +134,7 @@ private:
 
     std::atomic<DWORD> bytesAvailable_{0};
     PROCESS_INFORMATION processInfo_ = {};
-    HANDLE job_ = nullptr;  // the running child's job (null when the system refused it)
+    std::unique_ptr<TProcessJob> job_;  // the running child's job (null when the system refused it)
     std::string commandLine_;
     bool defaultErrorMode_ = false;
     uint8_t initialPriority_ = 0;

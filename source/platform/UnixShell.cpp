@@ -35,6 +35,8 @@ std::string Ansi(const WCHAR* Text) {
 
 }  // namespace
 
+bool UnderWine() { return WineFunction("wine_get_unix_file_name") != nullptr; }
+
 std::string UnixPathOf(const std::string& WindowsPath) {
   char Full[MAX_PATH * 2];
   DWORD Length = GetFullPathNameA(WindowsPath.c_str(), sizeof Full, Full, nullptr);

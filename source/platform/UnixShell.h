@@ -7,6 +7,9 @@
 
 #include <string>
 
+// Whether this program runs under Wine, which maps Linux paths and can start Linux programs.
+bool UnderWine();
+
 // The Linux path of a Windows path (made absolute first); empty when Wine knows no mapping.
 std::string UnixPathOf(const std::string& WindowsPath);
 // The Windows path (through a drive letter) of an absolute Linux path; empty when none.

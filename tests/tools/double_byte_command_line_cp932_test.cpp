@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CodePage932.h"
+#include "SystemSplit.h"
 
 using cp932::Hyo;
 using cp932::So;
@@ -22,4 +23,19 @@ TEST(SplitCommandLine, KeepsTheTwoBytesOfACharacterTogether) {
       {So + " " + Hyo, {So, Hyo}},
   };
   for (const Case& C : Cases) EXPECT_EQ(C.Expected, SplitCommandLine(C.Line)) << C.Line;
+}
+
+// A command line made for a Windows program keeps each argument whole under code page 932 too: a
+// character whose second byte is that of "\\" is no backslash before a quote or at an argument's end.
+TEST(WindowsCommandLine, KeepsTheTwoBytesOfACharacterWhole) {
+  ASSERT_NO_FATAL_FAILURE(cp932::ExpectCodePage932());
+  const TArgs Cases[] = {
+      {"C:\\" + So + "\\ffmpeg.exe", "-i", "C:\\" + So + " " + Hyo + "\\" + So, "D:\\" + So},
+      {So + "\"" + Hyo, "a " + So, So + "\\"},
+  };
+  for (const TArgs& Args : Cases) {
+    const std::string Line = WindowsCommandLine(Args);
+    EXPECT_EQ(Args, SplitCommandLine(Line)) << Line;
+    EXPECT_EQ(Args, SystemSplit(Line)) << Line;
+  }
 }

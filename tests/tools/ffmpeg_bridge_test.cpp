@@ -2,6 +2,7 @@
 // console lines, and its plan of programs to run.
 #include "BridgeCommand.h"
 #include "EncoderRun.h"
+#include "SystemSplit.h"
 #include "UnixShell.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,89 @@ TEST(SplitCommandLine, FollowsTheRuntimeRules) {
       {"  ", {}},
   };
   for (const Case& C : Cases) EXPECT_EQ(C.Expected, SplitCommandLine(C.Line)) << C.Line;
+}
+
+// Every argument reaches a Windows program whole, as the bridge's own reading and the system's split it:
+// blanks, quotes, backslashes before a quote and at an argument's end, empty arguments.
+TEST(WindowsCommandLine, EveryArgumentArrivesWhole) {
+  const TArgs Cases[] = {
+      {"C:\\enc\\ffmpeg.exe", "-i", "C:\\My Files\\in.avi", "-y", "D:\\out.avi"},
+      {"", "a b", "\t"},
+      {"say \"hi\"", "\"", "\\\"", "a\\\\\"b"},
+      {"C:\\dir with blank\\", "C:\\plain\\", "\\\\server\\share\\a b\\\\"},
+      {"-metadata", "title=It's \"50%\" done", "x"},
+  };
+  for (const TArgs& Args : Cases) {
+    const std::string Built = WindowsCommandLine(Args);
+    EXPECT_EQ(Args, SplitCommandLine(Built)) << Built;
+    EXPECT_EQ(Args, SystemSplit(Built)) << Built;
+  }
+  EXPECT_EQ("ffmpeg.exe -i C:\\in.avi", WindowsCommandLine({"ffmpeg.exe", "-i", "C:\\in.avi"}));
+}
+
+// The Linux route where it can run; the Windows encoder wherever it cannot (on Windows; under Wine
+// without Linux's ffmpeg, or without the Linux helpers); the Linux route's own messages where the
+// Windows encoder is missing too.
+TEST(ChooseRoute, EachWorld) {
+  struct TCase {
+    bool UnderWine, LinuxFFmpeg, LinuxHelpers, WindowsEncoder;
+    TRoute Route;
+  } Cases[] = {
+      {true, true, true, true, TRoute::Linux},      {true, true, true, false, TRoute::Linux},
+      {true, true, false, false, TRoute::Linux},    {true, true, false, true, TRoute::Windows},
+      {true, false, true, true, TRoute::Windows},   {true, false, true, false, TRoute::Windows},
+      {false, false, false, true, TRoute::Windows}, {false, true, true, true, TRoute::Windows},
+      {false, false, false, false, TRoute::Windows},
+  };
+  for (const TCase& C : Cases) {
+    TRouteFacts Facts;
+    Facts.UnderWine = C.UnderWine;
+    Facts.LinuxFFmpeg = C.LinuxFFmpeg;
+    Facts.LinuxHelpers = C.LinuxHelpers;
+    Facts.WindowsEncoder = C.WindowsEncoder;
+    EXPECT_EQ(C.Route, ChooseRoute(Facts)) << C.UnderWine << C.LinuxFFmpeg << C.LinuxHelpers << C.WindowsEncoder;
+  }
+}
+
+// The text in the code page, as UTF-8 (the way ffmpeg on Windows writes it).
+std::string Utf8Of(const std::string& Ansi) {
+  std::wstring Wide(Ansi.size() + 1, L'\0');
+  Wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, Ansi.c_str(), -1, &Wide[0], static_cast<int>(Wide.size())) - 1));
+  std::string Utf8(Wide.size() * 4 + 1, '\0');
+  Utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, Wide.c_str(), -1, &Utf8[0], static_cast<int>(Utf8.size()), nullptr, nullptr) - 1));
+  return Utf8;
+}
+
+// ffmpeg's UTF-8 lines reach the program in its code page: a name in the code page comes back as it was
+// given, a character the code page lacks becomes "?", and a line that is no UTF-8 stays as it is.
+TEST(AnsiOfUtf8, LinesComeInTheCodePage) {
+  std::string Accented;  // the first letters above ASCII that the code page has
+  for (int Byte = 0xC0; Byte < 0x100 && Accented.size() < 3; ++Byte) {
+    const std::string One(1, static_cast<char>(Byte));
+    if (AnsiOfUtf8(Utf8Of(One)) == One) Accented += One;
+  }
+  ASSERT_FALSE(Accented.empty()) << "code page " << GetACP();
+  const std::string Line = "Input #0, avi, from 'C:\\" + Accented + "\\clip.avi':";
+  ASSERT_NE(Line, Utf8Of(Line));
+  EXPECT_EQ(Line, AnsiOfUtf8(Utf8Of(Line)));
+  EXPECT_EQ("frame=  25 fps=0.0", AnsiOfUtf8("frame=  25 fps=0.0"));
+  const std::string Legacy = "    title           : caf\xE9 \xFF";  // Latin-1, as an old tag may hold it
+  EXPECT_EQ(Legacy, AnsiOfUtf8(Legacy));
+  EXPECT_EQ("x ? y", AnsiOfUtf8("x \xE0\xBC\x80 y"));  // Tibetan, which no code page of Windows has
+}
+
+// A translator of UTF-8 lines names the program's files as the program gave them.
+TEST(OutputTranslator, Utf8LinesNameThePathsAsGiven) {
+  std::string Name;
+  for (int Byte = 0xC0; Byte < 0x100 && Name.empty(); ++Byte)
+    if (AnsiOfUtf8(Utf8Of(std::string(1, static_cast<char>(Byte)))) == std::string(1, static_cast<char>(Byte)))
+      Name = std::string(1, static_cast<char>(Byte));
+  ASSERT_FALSE(Name.empty());
+  const std::string Output = "C:\\out\\" + Name + ".amr";
+  TOutputTranslator T({{"C:\\tmp\\audio.pcm", Output}}, true);
+  EXPECT_EQ("Output #0, s16le, to '" + Output + "':\nsize=1kB time=2.00\r",
+            T.Feed(Utf8Of("Output #0, s16le, to 'C:\\tmp\\audio.pcm':\nsize=1kB time=00:00:02.00\r")));
+  EXPECT_EQ("Input #0, avi, from '" + Output + "':\n", TOutputTranslator({}, true).Feed(Utf8Of("Input #0, avi, from '" + Output + "':\n")));
 }
 
 TEST(TranslateOptions, EachRuleOfTheTable) {
@@ -131,6 +215,23 @@ TEST(PlanRun, OrdinaryLineIsOneFfmpegRun) {
   ASSERT_EQ("", Plan.Error);
   ASSERT_EQ(1u, Plan.Steps.size());
   EXPECT_EQ("ffmpeg -nostdin -i /in.avi -y -f avi -b:v 1080k /out.avi", Line(Plan.Steps[0]));
+}
+
+// Where ffmpeg reads its stop key on its input (the Windows route), it gets no -nostdin; the rest of the
+// plan is the same.
+TEST(PlanRun, AnFfmpegThatReadsItsKeysKeepsItsInput) {
+  TPlanContext Keys = Context;
+  Keys.KeysOnInput = true;
+  for (const char* Request : {"-i /in.avi -y -f avi -b:v 1080k /out.avi", "-i /in.avi -y -f 3gp -vcodec h263 -acodec amr_nb -b:a 12k /out.3gp"}) {
+    const TBridgePlan Plain = PlanRun(Words(Request), Context), Keyed = PlanRun(Words(Request), Keys);
+    ASSERT_EQ(Plain.Steps.size(), Keyed.Steps.size()) << Request;
+    for (size_t I = 0; I < Plain.Steps.size(); ++I) {
+      TArgs Expected = Plain.Steps[I];
+      if (Expected[0] == "ffmpeg") Expected.erase(Expected.begin() + 1);
+      EXPECT_EQ(Line(Expected), Line(Keyed.Steps[I])) << Request;
+      EXPECT_EQ(Plain.Steps[I][0] == "ffmpeg", Plain.Steps[I].size() > 1 && Plain.Steps[I][1] == "-nostdin");
+    }
+  }
 }
 
 TEST(PlanRun, AmrFileIsDecodedThenEncodedNatively) {
@@ -974,6 +1075,12 @@ TEST(ProbeOutput, ReadsTheSourcesDuration) {
   EXPECT_EQ(22050, Both.SampleRate);
   EXPECT_EQ(320, Both.Width);
   EXPECT_NE(std::string::npos, ProbeCommand("ffprobe", "/x/in.avi").find("format=duration"));
+  // The Windows route runs the same look-up with the same words.
+  const TArgs Probe = ProbeArgs("ffprobe", "/x/it's.avi");
+  std::string Quoted;
+  for (const std::string& Word : Probe) Quoted += (Quoted.empty() ? "" : " ") + ShellQuote(Word);
+  EXPECT_EQ(Quoted, ProbeCommand("ffprobe", "/x/it's.avi"));
+  EXPECT_EQ("/x/it's.avi", Probe.back());
 }
 
 }  // namespace

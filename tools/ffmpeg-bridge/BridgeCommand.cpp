@@ -57,6 +57,44 @@ TArgs SplitCommandLine(const std::string& Line) {
   return Args;
 }
 
+std::string WindowsCommandLine(const TArgs& Args) {
+  std::string Line;
+  for (const std::string& Arg : Args) {
+    if (!Line.empty()) Line += ' ';
+    if (!Arg.empty() && Arg.find_first_of(" \t\"") == std::string::npos) {
+      Line += Arg;
+      continue;
+    }
+    Line += '"';
+    size_t Slashes = 0;  // backslashes just before the next character
+    for (size_t I = 0; I < Arg.size();) {
+      const size_t Next = NextCharacter(Arg, I);
+      if (Next == I + 1 && Arg[I] == '\\') {
+        ++Slashes;
+      } else {
+        if (Next == I + 1 && Arg[I] == '"') Line.append(Slashes + 1, '\\');  // doubled, and the quote's own
+        Slashes = 0;
+      }
+      Line.append(Arg, I, Next - I);
+      I = Next;
+    }
+    Line.append(Slashes, '\\');  // doubled before the closing quote
+    Line += '"';
+  }
+  return Line;
+}
+
+TRoute ChooseRoute(const TRouteFacts& Facts) {
+  const bool LinuxRuns = Facts.UnderWine && Facts.LinuxFFmpeg && (Facts.LinuxHelpers || !Facts.WindowsEncoder);
+  return LinuxRuns ? TRoute::Linux : TRoute::Windows;
+}
+
+std::string MissingFromProgramFolder(const std::string& What, const std::string& WindowsPath,
+                                     const std::string& WhatCannotBeMade) {
+  return What + " \"" + WindowsPath + "\" is missing from the program folder, so " + WhatCannotBeMade +
+         ". Copy the whole program folder again, with its \"" + WindowsEncoderFolder + "\" folder.";
+}
+
 // The encoder command lines of the program were written for an older FFmpeg.
 const TOptionRule OptionRules[] = {
     {"-p", nullptr, nullptr, nullptr, false},            // access code meant for the shipped encoder
@@ -610,10 +648,16 @@ void SetOutputForms(TArgs& Args, const TSourceInfo& Source) {
     SetOption(Args, "-rf64", "auto");
 }
 
+TArgs ProbeArgs(const std::string& FFprobe, const std::string& Input) {
+  return {FFprobe, "-v", "error", "-show_entries",
+          "format=duration:stream=codec_type,width,height,r_frame_rate,sample_rate,channels", "-of",
+          "default=noprint_wrappers=1", Input};
+}
+
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix) {
-  return ShellQuote(FFprobe) +
-         " -v error -show_entries format=duration:stream=codec_type,width,height,r_frame_rate,sample_rate,channels"
-         " -of default=noprint_wrappers=1 " + ShellQuote(InputUnix);
+  std::string Command;
+  for (const std::string& Arg : ProbeArgs(FFprobe, InputUnix)) Command += (Command.empty() ? "" : " ") + ShellQuote(Arg);
+  return Command;
 }
 
 TSourceInfo ParseProbeOutput(const std::string& Text) {
@@ -760,7 +804,7 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   Plan.Error = CannotConvert(Args, Source);
   if (!Plan.Error.empty()) return Plan;
   Plan.Output = Args[Output];
-  const TArgs FFmpeg = {Context.FFmpeg, "-nostdin"};
+  const TArgs FFmpeg = Context.KeysOnInput ? TArgs{Context.FFmpeg} : TArgs{Context.FFmpeg, "-nostdin"};
   std::string AudioCodec = ValueOf(Args, "-acodec");
   if (!IsAmr(AudioCodec)) {
     Plan.Steps.push_back(Join({FFmpeg, Args}));
@@ -843,6 +887,20 @@ std::string TranslateOutputLine(const std::string& Line,
   return Result;
 }
 
+std::string AnsiOfUtf8(const std::string& Line) {
+  if (std::all_of(Line.begin(), Line.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; })) return Line;
+  const int Size = static_cast<int>(Line.size());
+  const int Wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Line.data(), Size, nullptr, 0);
+  if (Wide <= 0) return Line;
+  std::wstring Text(static_cast<size_t>(Wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Line.data(), Size, &Text[0], Wide);
+  const int Ansi = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Text.data(), Wide, nullptr, 0, "?", nullptr);
+  if (Ansi <= 0) return Line;
+  std::string Result(static_cast<size_t>(Ansi), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Text.data(), Wide, &Result[0], Ansi, "?", nullptr);
+  return Result;
+}
+
 std::string TOutputTranslator::Relay(const std::string& Line, const std::string& End) {
   const size_t Mark = Line.find(StepMark);
   if (Mark != std::string::npos) {
@@ -853,7 +911,7 @@ std::string TOutputTranslator::Relay(const std::string& Line, const std::string&
     FLastStep = Of == std::string::npos || FStep.substr(0, Of) == FStep.substr(Of + 4);
     return Out;
   }
-  std::string Out = TranslateOutputLine(Line, FPaths);
+  std::string Out = TranslateOutputLine(FUtf8 ? AnsiOfUtf8(Line) : Line, FPaths);
   if (!FLastStep && Out.find("muxing overhead") != std::string::npos) Out = "avcore: step " + FStep + ": " + Out;
   return Out + End;
 }

@@ -13,6 +13,36 @@ typedef std::vector<std::string> TArgs;
 // backslashes escape only before a double quote, the two bytes of a character of a double-byte code
 // page stay together).
 TArgs SplitCommandLine(const std::string& Line);
+// The command line that gives a Windows program exactly Args, as the C runtime and CommandLineToArgvW
+// split it: an argument that is empty or holds a blank or a double quote goes in double quotes, a
+// double quote is escaped, and so are the backslashes before it (or before the closing quote). A
+// two-byte character of the code page stays whole: its second byte is no backslash.
+std::string WindowsCommandLine(const TArgs& Args);
+
+// ---- which encoder runs ----
+// The bridge runs Debian's ffmpeg where the program runs under Wine on Linux (the Linux route), and the
+// Windows encoder of the program folder's "encoder" subfolder otherwise (the Windows route): on Windows,
+// and under Wine wherever the Linux route cannot run.
+enum class TRoute { Linux, Windows };
+struct TRouteFacts {
+  bool UnderWine = false;       // Linux programs can be run beside this one
+  bool LinuxFFmpeg = false;     // the ffmpeg the Linux route would run is there
+  bool LinuxHelpers = false;    // the program folder holds the Linux route's helpers
+  bool WindowsEncoder = false;  // the program folder holds the Windows encoder
+};
+// The Linux route where it can run: under Wine, with its ffmpeg, and with its helpers or without a
+// Windows encoder to take over (it then says what the missing helper costs). Else the Windows route,
+// which says what is missing where it cannot run either.
+TRoute ChooseRoute(const TRouteFacts& Facts);
+// The program folder's subfolder that holds the Windows encoder's programs.
+constexpr char WindowsEncoderFolder[] = "encoder";
+constexpr char WindowsFFmpeg[] = "ffmpeg.exe";
+constexpr char WindowsFFprobe[] = "ffprobe.exe";
+constexpr char WindowsAmrEncoder[] = "orvane-amrenc.exe";
+// Why a run fails where a program of the Windows encoder (What: "the encoder", "the AMR encoder") is
+// missing from the program folder, with what cannot be made without it and what the user can do.
+std::string MissingFromProgramFolder(const std::string& What, const std::string& WindowsPath,
+                                     const std::string& WhatCannotBeMade);
 
 // One line of the translation table. Value null: any value; Value "" : the option takes no value.
 // NewOption null: the option (with its value) is dropped. NewValue null: the value is kept
@@ -59,7 +89,9 @@ struct TSourceInfo {
   int SampleRate = 0, Channels = 0;  // 0: unknown, or no sound
   double Duration = 0;               // seconds; 0: unknown
 };
-// The ffprobe command (default output format, no keys) that ParseProbeOutput reads.
+// The arguments of ffprobe (default output format, no keys) that ParseProbeOutput reads, FFprobe first.
+TArgs ProbeArgs(const std::string& FFprobe, const std::string& Input);
+// The same as a /bin/sh command.
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix);
 // The first video stream's size and rate, the first audio stream's rate and channels, and the
 // source's duration.
@@ -123,6 +155,9 @@ struct TPlanContext {
   std::string AmrEncoder;  // path of the native AMR encoder
   std::string WorkDir;     // a folder for intermediate files, with a trailing slash
   std::string AmrEncoderCannotRun;  // the reason a run that needs the AMR encoder fails where it cannot be run
+  // ffmpeg reads its stop key ("q") on its standard input, which the route passes on; else it gets
+  // -nostdin and the route stops it by a signal.
+  bool KeysOnInput = false;
 };
 
 // Why AMR sound cannot be made where the AMR encoder (WindowsPath; LinuxPath) is Missing from the
@@ -147,8 +182,14 @@ std::string TranslateOutputLine(const std::string& Line,
 // all). It begins with a control character, which no program's log text holds (nor any Windows path).
 constexpr char StepMark[] = "\x01" "step ";
 
+// A console line in UTF-8, as ffmpeg on Windows writes it to a pipe, in the system's code page (ANSI),
+// which the program reads: characters the code page lacks become "?". A line that is no UTF-8 (a tag
+// in a legacy encoding, copied as it is) stays as it is.
+std::string AnsiOfUtf8(const std::string& Line);
+
 // Splits a growing stream of console output into lines ended by CR or LF, translates each complete
-// line and keeps the unfinished rest for the next call; Flush hands out the rest.
+// line and keeps the unfinished rest for the next call; Flush hands out the rest. With Utf8 the lines
+// come in UTF-8 and go out in the code page (AnsiOfUtf8), before the paths are translated.
 //
 // The program takes a line of ffmpeg's closing report ("video:... muxing overhead ...") as the sign that
 // the run's output is complete. In a run of several steps only the last one writes the output, so every
@@ -157,7 +198,8 @@ constexpr char StepMark[] = "\x01" "step ";
 // relayed. Lines before the first mark pass as the last step's do.
 class TOutputTranslator {
 public:
-  explicit TOutputTranslator(std::vector<std::pair<std::string, std::string>> Paths) : FPaths(std::move(Paths)) {}
+  explicit TOutputTranslator(std::vector<std::pair<std::string, std::string>> Paths, bool Utf8 = false)
+      : FPaths(std::move(Paths)), FUtf8(Utf8) {}
   std::string Feed(const std::string& Chunk);
   std::string Flush();
 
@@ -166,6 +208,7 @@ private:
   std::string Relay(const std::string& Line, const std::string& End);
 
   std::vector<std::pair<std::string, std::string>> FPaths;
+  bool FUtf8 = false;
   std::string FPending;
   std::string FStep;  // "N of M" of the last mark; empty before the first
   bool FLastStep = true;

@@ -1,0 +1,24 @@
+// A job object that ends every process in it once its last handle closes. Only its owner holds that
+// handle (it is not inheritable: a child holding it would keep its own job alive), so what runs in it
+// ends with the owner however the owner ends: closed, killed or crashed, the system closes the handle.
+#pragma once
+#include <windows.h>
+
+class TProcessJob {
+public:
+    // Creates the job. Where the system refuses it, the job is not Valid and Tie refuses every process.
+    TProcessJob();
+    ~TProcessJob();
+    TProcessJob(const TProcessJob&) = delete;
+    TProcessJob& operator=(const TProcessJob&) = delete;
+
+    bool Valid() const { return job_ != nullptr; }
+    // Puts a process (best created suspended, so nothing of it runs untied) into the job. False where the
+    // system refuses: before Windows 8, a process inside a job that allows no other job.
+    bool Tie(HANDLE process) const;
+    // The processes in the job go on when its handle closes: the owner leaves them running.
+    void LetGo();
+
+private:
+    HANDLE job_ = nullptr;
+};

@@ -1,0 +1,211 @@
+// The Windows route: the bridge runs the Windows encoder of the program folder's "encoder" subfolder
+// (ffmpeg.exe, ffprobe.exe and the AMR encoder), each step of the plan in turn, with pipes for its
+// console and its keys. Every program runs in a job that ends it when this process ends, however it
+// ends, so no program of a conversion writes on after the bridge. "q" goes on to a running ffmpeg,
+// which then finishes its output and ends; a stop keeps any further step from starting.
+#include "BridgeRoutes.h"
+#include "FileUtils.h"
+#include "Errors.h"
+#include "ProcessJob.h"
+#include "UnixShell.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One program of a run: started suspended, tied to the run's job, at this process's priority class,
+// with its standard input on a pipe that this process writes and its output and errors on one pipe that
+// this process reads.
+class TStepProgram {
+public:
+  TStepProgram() = default;
+  TStepProgram(const TStepProgram&) = delete;
+  TStepProgram& operator=(const TStepProgram&) = delete;
+  ~TStepProgram() {
+    for (HANDLE Handle : {FInput, FOutput, FProcess.hProcess, FProcess.hThread})
+      if (Handle) CloseHandle(Handle);
+  }
+
+  // Starts the program of Step (its first element) with the rest as its arguments; 0, or the system's
+  // error code.
+  DWORD Start(const TArgs& Step, const TProcessJob& Job) {
+    SECURITY_ATTRIBUTES Inheritable = {sizeof Inheritable, nullptr, TRUE};
+    HANDLE InputRead = nullptr, OutputWrite = nullptr;
+    // A roomy output pipe: the program never waits on it between two looks of this process.
+    if (!CreatePipe(&InputRead, &FInput, &Inheritable, 0) || !CreatePipe(&FOutput, &OutputWrite, &Inheritable, 1 << 16)) {
+      const DWORD Error = GetLastError();
+      if (InputRead) CloseHandle(InputRead);
+      return Error;
+    }
+    // This process's ends stay out of the program, or it would hold its own input open.
+    SetHandleInformation(FInput, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(FOutput, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA Startup = {};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdInput = InputRead;
+    Startup.hStdOutput = OutputWrite;
+    Startup.hStdError = OutputWrite;
+    std::string Line = WindowsCommandLine(Step);
+    std::vector<char> CommandLine(Line.begin(), Line.end());
+    CommandLine.push_back('\0');
+    // The user's priority, which the program gave this process. Set again once it is made: some systems
+    // (Wine) ignore the class among the creation flags.
+    const DWORD Priority = GetPriorityClass(GetCurrentProcess());
+    const BOOL Made = CreateProcessA(Step[0].c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
+                                     CREATE_SUSPENDED | Priority, nullptr, nullptr, &Startup, &FProcess);
+    const DWORD Error = Made ? 0 : GetLastError();
+    CloseHandle(InputRead);
+    CloseHandle(OutputWrite);
+    if (!Made) {
+      FProcess = {};
+      return Error;
+    }
+    // Where the system refuses the job, the program's own job still ends it once the run is over.
+    Job.Tie(FProcess.hProcess);
+    if (Priority) SetPriorityClass(FProcess.hProcess, Priority);
+    ResumeThread(FProcess.hThread);
+    return 0;
+  }
+
+  // What the program has written since the last look, without waiting.
+  std::string TakeOutput() {
+    std::string Output;
+    DWORD Waiting = 0;
+    while (PeekNamedPipe(FOutput, nullptr, 0, nullptr, &Waiting, nullptr) && Waiting > 0) {
+      std::string Chunk(Waiting, '\0');
+      DWORD Read = 0;
+      if (!ReadFile(FOutput, &Chunk[0], Waiting, &Read, nullptr) || Read == 0) break;
+      Output.append(Chunk, 0, Read);
+    }
+    return Output;
+  }
+
+  // Waits up to Ms for the program's end; whether it has ended.
+  bool Ended(DWORD Ms) const { return WaitForSingleObject(FProcess.hProcess, Ms) == WAIT_OBJECT_0; }
+  DWORD ExitCode() const {
+    DWORD Code = 1;
+    GetExitCodeProcess(FProcess.hProcess, &Code);
+    return Code;
+  }
+  void WriteKeys(const std::string& Keys) {
+    DWORD Written = 0;
+    WriteFile(FInput, Keys.data(), static_cast<DWORD>(Keys.size()), &Written, nullptr);
+  }
+  void Terminate(DWORD Code) { TerminateProcess(FProcess.hProcess, Code); }
+
+private:
+  PROCESS_INFORMATION FProcess = {};
+  HANDLE FInput = nullptr;   // writing end of its standard input
+  HANDLE FOutput = nullptr;  // reading end of its standard output and error
+};
+
+// How often a running step is looked at: its output relayed, the stop key read.
+const DWORD LookIntervalMs = 20;
+// How long ffprobe may take to look at a source.
+const DWORD ProbeLimitMs = 60000;
+
+bool IsFFmpegStep(const TArgs& Step, const TPlanContext& Context) { return Step[0] == Context.FFmpeg; }
+
+// Runs one step to its end, relaying its console through Translator. A stop asked meanwhile goes on to
+// ffmpeg as its key (it finishes its output and ends); another program is ended at once. Stopping says
+// whether a stop was asked, before or during the step. The step's exit code.
+DWORD RunStep(const TArgs& Step, bool TakesKeys, const TProcessJob& Job, TOutputTranslator& Translator,
+              bool& Stopping) {
+  TStepProgram Program;
+  if (const DWORD Error = Program.Start(Step, Job)) {
+    WriteError("avcore: \"" + Step[0] + "\" cannot be started: " + SystemReason(Error) + "\n");
+    return 1;
+  }
+  for (;;) {
+    const bool Ended = Program.Ended(LookIntervalMs);
+    WriteError(Translator.Feed(Program.TakeOutput()));
+    if (Ended) break;
+    if (!Stopping && (Stopping = StopKey.Asked())) {
+      if (TakesKeys)
+        Program.WriteKeys("q");
+      else
+        Program.Terminate(StoppedBeforeStepCode);
+    }
+  }
+  return Program.ExitCode();
+}
+
+}  // namespace
+
+int RunOnWindows(TRequest Request) {
+  // The programs of a run get pipes of their own: none may hold the program's pipes to this process.
+  for (DWORD Std : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+    SetHandleInformation(GetStdHandle(Std), HANDLE_FLAG_INHERIT, 0);
+  // A program that crashes ends with its fault's code, which the program names; no dialog waits for a
+  // person meanwhile. The programs inherit the mode.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+
+  const std::string Encoder = ModuleFolder() + WindowsEncoderFolder + "\\";
+  TPlanContext Context;
+  Context.FFmpeg = Encoder + WindowsFFmpeg;
+  Context.AmrEncoder = Encoder + WindowsAmrEncoder;
+  Context.AmrEncoderCannotRun = MissingFromProgramFolder("the AMR encoder", Context.AmrEncoder, "AMR sound cannot be made");
+  Context.KeysOnInput = true;
+  for (const std::string& Program : {Context.FFmpeg, Encoder + WindowsFFprobe})
+    if (!FileExists(Program)) {
+      WriteError("avcore: " + MissingFromProgramFolder("the encoder", Program, "nothing can be converted") + "\n");
+      return 1;
+    }
+  const std::string Work = MakeScratchFolder("avcore-");
+  if (Work.empty()) {
+    WriteError("avcore: cannot create a work folder in the temporary folder.\n");
+    return 1;
+  }
+  Context.WorkDir = Work;
+  // Every program ends with this process, however it ends.
+  TProcessJob Job;
+  const TProbe Probe = [&](const std::string& Input, std::string& Output) {
+    TStepProgram Program;
+    if (Program.Start(ProbeArgs(Encoder + WindowsFFprobe, Input), Job) != 0) return false;
+    for (DWORD Waited = 0; !Program.Ended(LookIntervalMs); Waited += LookIntervalMs) {
+      Output += Program.TakeOutput();
+      if (Waited >= ProbeLimitMs) {
+        Program.Terminate(1);
+        return false;
+      }
+    }
+    Output += Program.TakeOutput();
+    return Program.ExitCode() == 0;
+  };
+  TBridgePlan Plan = FitAndPlan(Request, Probe, Context);
+  for (const TNeededProgram& Needed : Plan.Needed)
+    if (Plan.Error.empty() && !FileExists(Needed.Path)) Plan.Error = Needed.Reason;
+  if (!Plan.Error.empty()) {
+    WriteError("avcore: " + Plan.Error + "\n");
+    RemoveScratchFolder(Work);
+    return 1;
+  }
+
+  // ffmpeg names its files in UTF-8; the program knows them by the names it gave. The AMR route's
+  // intermediate files stand for the output.
+  std::vector<std::pair<std::string, std::string>> PathsBack;
+  if (!Plan.Output.empty())
+    for (const char* Intermediate : {"audio.pcm", "audio.amr"}) PathsBack.emplace_back(Work + Intermediate, Plan.Output);
+  TOutputTranslator Translator(PathsBack, true);
+  DWORD ExitCode = 0;
+  bool Stopping = false;
+  for (size_t I = 0; I < Plan.Steps.size() && ExitCode == 0; ++I) {
+    // A stop keeps every further step from starting.
+    if (Stopping || (Stopping = StopKey.Asked())) {
+      ExitCode = StoppedBeforeStepCode;
+      break;
+    }
+    // The step's mark, as the Linux route's script writes it: the translator relays the closing reports
+    // of the steps before the last as no report of the run's end.
+    WriteError(Translator.Feed(std::string(StepMark) + std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size()) + "\n"));
+    ExitCode = RunStep(Plan.Steps[I], Context.KeysOnInput && IsFFmpegStep(Plan.Steps[I], Context), Job, Translator,
+                       Stopping);
+  }
+  WriteError(Translator.Flush());
+  RemoveScratchFolder(Work);
+  return static_cast<int>(ExitCode);
+}
