@@ -208,7 +208,7 @@ TEST(TranslateOptions, TheProgramsDefaultAviLine) {
             Line(TranslateOptions(Args)));
 }
 
-const TPlanContext Context = {"ffmpeg", "/prog/orvane-amrenc", "/w/", "the AMR encoder cannot be run"};
+const TPlanContext Context = {"ffmpeg", "/prog/orvane-amrenc", "/w/", "the AMR encoder cannot be run", false, {}};
 
 TEST(PlanRun, OrdinaryLineIsOneFfmpegRun) {
   TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f avi -b:v 1080k /out.avi"), Context);
@@ -838,6 +838,36 @@ TEST(FitToEncoders, RealVideoFramesShrinkBelowTheEncodersBlockLimit) {
     EXPECT_EQ(Fitted, Line(Args));
     ASSERT_EQ(1u, Notes.size());
     EXPECT_NE(std::string::npos, Notes[0].find(C.Note)) << Notes[0];
+  }
+}
+
+// An encoder that the build lacks: the choice that asks for it is made by ffmpeg's own encoder of the
+// same standard, under the lacking encoder's code, and said; where nothing is lacking, or the line asks
+// for another codec, the line stays as it is.
+TEST(StandInForLackingEncoders, XvidBecomesMpeg4UnderXvidsCode) {
+  struct TCase {
+    const char* Line;
+    std::vector<std::string> Lacking;
+    const char* Expected;
+    size_t Notes;
+  } Cases[] = {
+      {"-i in.avi -y -f avi -vcodec libxvid -b:v 800k out.avi", {"libxvid"},
+       "-i in.avi -y -f avi -vcodec mpeg4 -b:v 800k -vtag XVID out.avi", 1},
+      {"-i in.avi -y -f avi -vcodec libxvid -q:v 1 -qmin 1 out.avi", {"libxvid"},
+       "-i in.avi -y -f avi -vcodec mpeg4 -q:v 1 -qmin 1 -vtag XVID out.avi", 1},
+      {"-i in.avi -y -f avi -vcodec libxvid -vtag DX50 out.avi", {"libxvid"}, "-i in.avi -y -f avi -vcodec mpeg4 -vtag DX50 out.avi", 1},
+      {"-i in.avi -y -f avi -vcodec libxvid out.avi", {}, "-i in.avi -y -f avi -vcodec libxvid out.avi", 0},
+      {"-i in.avi -y -f avi -vcodec msmpeg4 out.avi", {"libxvid"}, "-i in.avi -y -f avi -vcodec msmpeg4 out.avi", 0},
+      {"-i libxvid -y -f avi out.avi", {"libxvid"}, "-i libxvid -y -f avi out.avi", 0},
+  };
+  for (const TCase& C : Cases) {
+    TArgs Args = Words(C.Line);
+    const std::vector<std::string> Notes = StandInForLackingEncoders(Args, C.Lacking);
+    EXPECT_EQ(C.Expected, Line(Args)) << C.Line;
+    ASSERT_EQ(C.Notes, Notes.size()) << C.Line;
+    if (C.Notes) {
+      EXPECT_NE(std::string::npos, Notes[0].find("MPEG-4 Part 2")) << Notes[0];
+    }
   }
 }
 

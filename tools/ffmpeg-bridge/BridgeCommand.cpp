@@ -752,6 +752,40 @@ std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source) {
   return Notes;
 }
 
+namespace {
+
+// An external encoder that a build may lack, and ffmpeg's own encoder of the same standard.
+struct TStandIn {
+  const char* Codec;
+  const char* StandIn;
+  const char* Tag;  // the left-out encoder's code, under which the stand-in's stream is written
+  const char* Why;
+};
+const TStandIn StandIns[] = {
+    {"libxvid", "mpeg4", "XVID",
+     "this encoder has no Xvid encoder (its source was not to be had when it was built): the Xvid video is "
+     "made by ffmpeg's own encoder of the same standard, MPEG-4 Part 2, under Xvid's code (XVID)."},
+};
+
+}  // namespace
+
+std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vector<std::string>& Lacking) {
+  std::vector<std::string> Notes;
+  for (const TStandIn& S : StandIns) {
+    if (std::find(Lacking.begin(), Lacking.end(), S.Codec) == Lacking.end()) continue;
+    bool Asked = false;
+    for (size_t I = 0; I + 1 < Args.size() && I + 1 != OutputIndex(Args); ++I)
+      if (IsVideoCodecOption(Args[I]) && Args[I + 1] == S.Codec) {
+        Args[I + 1] = S.StandIn;
+        Asked = true;
+      }
+    if (!Asked) continue;
+    if (!Has(Args, "-vtag")) SetOption(Args, "-vtag", S.Tag);
+    Notes.push_back(S.Why);
+  }
+  return Notes;
+}
+
 void TranslateSameQuality(TArgs& Args) {
   const size_t Output = OutputIndex(Args);
   size_t First = Output;  // the first "-sameq" among the options
@@ -822,7 +856,7 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   TArgs Options(Args.begin(), Args.begin() + Output);
   Options = Without(Options, {"-i", "-acodec", "-ac", "-ar", "-b:a"});
   const TArgs ToPcm = {"-f", "s16le", "-acodec", "pcm_s16le", "-ac", "1", "-ar", Rate};
-  std::string Pcm = Context.WorkDir + "audio.pcm";
+  std::string Pcm = Context.WorkDir + IntermediateFiles[0];
 
   bool AudioOnly = Has(Options, "-vn") || Has(Options, "-f", "amr");
   // No sound to decode: the container gets the picture alone (asking ffmpeg for the sound as samples
@@ -837,7 +871,7 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
     Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, OutputPath});
     return Plan;
   }
-  std::string Amr = Context.WorkDir + "audio.amr";
+  std::string Amr = Context.WorkDir + IntermediateFiles[1];
   Plan.Steps.push_back(Join({FFmpeg, {"-y", "-i", Input, "-vn"}, ToPcm, {Pcm}}));
   Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, Amr});
   Plan.Steps.push_back(

@@ -112,6 +112,13 @@ std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source);
 // (-disposition:v 0), without a note.
 std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 
+// The Windows encoder is built from the sources that the machine's Debian mirror serves, and an external
+// encoder whose source it did not serve is left out (the build says which). A choice that asks for such
+// an encoder (in translated arguments) is made with ffmpeg's own encoder of the same standard, under
+// the left-out encoder's code, with a note: Xvid's MPEG-4 Part 2 video by ffmpeg's MPEG-4 encoder,
+// tagged XVID. Lacking: the encoders (ffmpeg's names) that the encoder lacks.
+std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vector<std::string>& Lacking);
+
 // Forms of output that the program's formats need and ffmpeg does not choose by itself, added to
 // translated arguments that do not ask for others: the video codec's 8-bit picture (-pix_fmt; 4:2:0
 // wherever the codec takes it, as the older encoder gave it), whatever the source's depth and chroma;
@@ -150,6 +157,10 @@ struct TBridgePlan {
 // and unknown classes keep it.
 int NiceChangeOfClass(unsigned long PriorityClass);
 
+// The files that a run of the AMR route writes to its work folder on the way to its output: the
+// decoded sound, and the encoded sound a container takes.
+constexpr const char* IntermediateFiles[] = {"audio.pcm", "audio.amr"};
+
 struct TPlanContext {
   std::string FFmpeg;      // program name or path of ffmpeg
   std::string AmrEncoder;  // path of the native AMR encoder
@@ -158,6 +169,8 @@ struct TPlanContext {
   // ffmpeg reads its stop key ("q") on its standard input, which the route passes on; else it gets
   // -nostdin and the route stops it by a signal.
   bool KeysOnInput = false;
+  // The external encoders that the route's ffmpeg lacks (StandInForLackingEncoders).
+  std::vector<std::string> LackingEncoders;
 };
 
 // Why AMR sound cannot be made where the AMR encoder (WindowsPath; LinuxPath) is Missing from the

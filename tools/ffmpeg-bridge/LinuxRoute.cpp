@@ -106,10 +106,8 @@ int RunOnLinux(TRequest Request) {
   }
   WorkUnix.erase(WorkUnix.size() - 6);  // "run.sh"
   // Intermediate files of the AMR route stand for the output in ffmpeg's lines.
-  if (!OutputWindows.empty()) {
-    PathsBack.emplace_back(WorkUnix + "audio.pcm", OutputWindows);
-    PathsBack.emplace_back(WorkUnix + "audio.amr", OutputWindows);
-  }
+  if (!OutputWindows.empty())
+    for (const char* Intermediate : IntermediateFiles) PathsBack.emplace_back(WorkUnix + Intermediate, OutputWindows);
 
   TPlanContext Context;
   Context.FFmpeg = EnvOr("ORV_FFMPEG", "ffmpeg");

@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,8 @@ public:
       FProcess = {};
       return Error;
     }
-    // Where the system refuses the job, the program's own job still ends it once the run is over.
+    // Already in the job where this process is (WindowsRoute's job); where the system refused that,
+    // it is tied now, and where it refuses this too, the program's own job ends it once the run is over.
     Job.Tie(FProcess.hProcess);
     if (Priority) SetPriorityClass(FProcess.hProcess, Priority);
     ResumeThread(FProcess.hThread);
@@ -109,6 +112,57 @@ const DWORD LookIntervalMs = 20;
 const DWORD ProbeLimitMs = 60000;
 
 bool IsFFmpegStep(const TArgs& Step, const TPlanContext& Context) { return Step[0] == Context.FFmpeg; }
+
+// The prefix of a run's work folder under the temporary folder, before the bridge's process id.
+const char WorkPrefix[] = "avcore-";
+
+// Whether Folder holds nothing but a run's intermediate files.
+bool HoldsOnlyIntermediates(const std::string& Folder) {
+  WIN32_FIND_DATAA Found;
+  const HANDLE Find = FindFirstFileA((Folder + "*").c_str(), &Found);
+  if (Find == INVALID_HANDLE_VALUE) return false;
+  bool Only = true;
+  do {
+    const std::string Name = Found.cFileName;
+    if (Name == "." || Name == "..") continue;
+    Only &= !(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            std::find(std::begin(IntermediateFiles), std::end(IntermediateFiles), Name) != std::end(IntermediateFiles);
+  } while (Only && FindNextFileA(Find, &Found));
+  FindClose(Find);
+  return Only;
+}
+
+// Whether the process Id has ended; false where the system does not say (another user's process).
+bool ProcessEnded(DWORD Id) {
+  if (HANDLE Process = OpenProcess(SYNCHRONIZE, FALSE, Id)) {
+    const bool Ended = WaitForSingleObject(Process, 0) == WAIT_OBJECT_0;
+    CloseHandle(Process);
+    return Ended;
+  }
+  return GetLastError() == ERROR_INVALID_PARAMETER;  // the system's answer for no such process
+}
+
+// A bridge that was ended from outside could not remove its work folder, whose sound may be large: the
+// work folders of bridges that have ended go, where they hold nothing but a run's intermediate files.
+void RemoveWorkLeftByEndedBridges() {
+  char Temp[MAX_PATH];
+  const DWORD Length = GetTempPathA(MAX_PATH, Temp);
+  if (Length == 0 || Length >= MAX_PATH) return;
+  const std::string Base = Temp;
+  WIN32_FIND_DATAA Found;
+  const HANDLE Find = FindFirstFileA((Base + WorkPrefix + "*").c_str(), &Found);
+  if (Find == INVALID_HANDLE_VALUE) return;
+  do {
+    const DWORD Owner = strtoul(Found.cFileName + sizeof WorkPrefix - 1, nullptr, 10);
+    const std::string Folder = Base + Found.cFileName + "\\";
+    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || Owner == 0 || Owner == GetCurrentProcessId() ||
+        !ProcessEnded(Owner) || !HoldsOnlyIntermediates(Folder))
+      continue;
+    for (const char* Name : IntermediateFiles) DeleteFileA((Folder + Name).c_str());
+    RemoveDirectoryA(Folder.c_str());
+  } while (FindNextFileA(Find, &Found));
+  FindClose(Find);
+}
 
 // Runs one step to its end, relaying its console through Translator. A stop asked meanwhile goes on to
 // ffmpeg as its key (it finishes its output and ends); another program is ended at once. Stopping says
@@ -155,14 +209,19 @@ int RunOnWindows(TRequest Request) {
       WriteError("avcore: " + MissingFromProgramFolder("the encoder", Program, "nothing can be converted") + "\n");
       return 1;
     }
-  const std::string Work = MakeScratchFolder("avcore-");
+  RemoveWorkLeftByEndedBridges();
+  const std::string Work = MakeScratchFolder(WorkPrefix);
   if (Work.empty()) {
     WriteError("avcore: cannot create a work folder in the temporary folder.\n");
     return 1;
   }
   Context.WorkDir = Work;
-  // Every program ends with this process, however it ends.
-  TProcessJob Job;
+  // Every program ends with this process, however it ends: this process joins a job that ends all in
+  // it when its last handle closes, and whatever it starts is in that job from its first moment. The
+  // handle is held until this process ends, when the system closes it (closing it before would end this
+  // process too).
+  const TProcessJob& Job = *new TProcessJob;
+  Job.Tie(GetCurrentProcess());
   const TProbe Probe = [&](const std::string& Input, std::string& Output) {
     TStepProgram Program;
     if (Program.Start(ProbeArgs(Encoder + WindowsFFprobe, Input), Job) != 0) return false;
@@ -189,7 +248,7 @@ int RunOnWindows(TRequest Request) {
   // intermediate files stand for the output.
   std::vector<std::pair<std::string, std::string>> PathsBack;
   if (!Plan.Output.empty())
-    for (const char* Intermediate : {"audio.pcm", "audio.amr"}) PathsBack.emplace_back(Work + Intermediate, Plan.Output);
+    for (const char* Intermediate : IntermediateFiles) PathsBack.emplace_back(Work + Intermediate, Plan.Output);
   TOutputTranslator Translator(PathsBack, true);
   DWORD ExitCode = 0;
   bool Stopping = false;

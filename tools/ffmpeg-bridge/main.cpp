@@ -41,6 +41,7 @@ TBridgePlan FitAndPlan(TRequest& Request, const TProbe& Probe, const TPlanContex
   std::string Probed;
   if (Request.InputIndex && NeedsSourceInfo(Args) && Probe(Args[Request.InputIndex], Probed))
     Source = ParseProbeOutput(Probed);
+  for (const std::string& Note : StandInForLackingEncoders(Args, Context.LackingEncoders)) WriteError("avcore: " + Note + "\n");
   for (const std::string& Note : FitToEncoders(Args, Source)) WriteError("avcore: " + Note + "\n");
   SetOutputForms(Args, Source);
   return PlanRun(Args, Context, Source);
