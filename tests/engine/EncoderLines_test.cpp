@@ -121,6 +121,7 @@ const EndCase Ends[] = {
     {"7.x, sound alone, fast: the report right after the header, then the last progress", {Header, "    encoder         : Lavc61", Report71, LastSound}, true, ""},
     {"7.x cut short before the report", {Header, FirstProgress, Progress}, false, ""},
     {"the old form followed by progress is no end", {Header, Report51, Progress}, false, ""},
+    {"the old form followed by a line of sound alone is no end", {Header, Report51, LastSound}, false, ""},
     {"the newer form followed by two progress lines is no end", {Header, Report71, LastSound, LastSound}, false, ""},
     {"the newer form followed by a picture's progress not marked last is no end", {Header, Report71, Progress}, false, ""},
     {"a tag like the report, unindented, then progress, then the real one", {Header, Report51, Progress, LastVideo, Report51}, true, ""},
