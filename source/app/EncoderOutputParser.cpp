@@ -1,10 +1,7 @@
 #include "EncoderOutputParser.h"
 
-#include <climits>
 #include <cstring>
-#include <vector>
 
-#include "AppUtils.h"
 #include "ConversionCore.h"
 #include "FileUtils.h"
 #include "Strings.h"
