@@ -32,17 +32,6 @@ TStringList SplitString(const std::string& text, char delimiter)
     return pieces;
 }
 
-std::string ExtractBetween(const std::string& text, const std::string& startMark, const std::string& endMark)
-{
-    const size_t mark = startMark.empty() ? std::string::npos : text.find(startMark);
-    if (mark == std::string::npos || endMark.empty()) return std::string();
-    const size_t from = mark + startMark.size();
-    // The end mark is looked for one character on, so something always lies between the two marks.
-    const size_t end = text.find(endMark, from + 1);
-    if (end == std::string::npos) return std::string();
-    return Trim(text.substr(from, end - from));
-}
-
 std::string BuildFilterString(const TStringList& list)
 {
     std::string filter;

@@ -16,9 +16,6 @@ int64_t DurationToMilliseconds(const std::string& text);
 // --- texts and file names ---
 // The pieces between the delimiters; a trailing delimiter gives an empty last piece.
 TStringList SplitString(const std::string& text, char delimiter);
-// The trimmed text between the first StartMark and the next EndMark after it; empty when either is
-// missing.
-std::string ExtractBetween(const std::string& text, const std::string& startMark, const std::string& endMark);
 // "name|pattern|" per name=pattern line, then the All Files entry: "...|All Files|*.*".
 std::string BuildFilterString(const TStringList& list);
 bool ContainsAnyChar(const std::string& text, const std::string& chars);

@@ -174,58 +174,6 @@ int64_t FileSizeOf(const std::string& path)
 
 bool OutputFileMissingOrEmpty(const std::string& path) { return FileSizeOf(path) <= 0; }
 
-namespace {
-
-bool AllDigits(const std::string& s)
-{
-    if (s.empty() || s.size() > 9) return false;  // 9 digits cannot overflow the sums below
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// Digits with at most one ".", at least one digit.
-bool ReadPlainSeconds(const std::string& s, double& seconds)
-{
-    size_t digits = 0, dots = 0;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.') ++dots;
-        else return false;
-    }
-    if (digits == 0 || dots > 1 || s.size() > 20) return false;
-    return TryStrToFloat(s, seconds);
-}
-
-}  // namespace
-
-bool ReadEncoderTime(const std::string& text, int32_t& milliseconds)
-{
-    std::string t = Trim(text);
-    const bool negative = !t.empty() && t[0] == '-';
-    if (negative) t.erase(0, 1);
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t colon = t.find(':', start);
-        parts.push_back(t.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    if (parts.size() > 3) return false;
-    double seconds = 0;
-    if (!ReadPlainSeconds(parts.back(), seconds)) return false;
-    int64_t total = RoundHalfEven(seconds * 1000);
-    int64_t unit = 60000;  // minutes, then hours
-    for (size_t i = parts.size() - 1; i-- > 0; unit *= 60) {
-        if (!AllDigits(parts[i])) return false;
-        total += int64_t(std::stoll(parts[i])) * unit;
-    }
-    if (negative) total = -total;
-    if (total < INT32_MIN || total > INT32_MAX) return false;
-    milliseconds = int32_t(total);
-    return true;
-}
-
 TTimeRange ReadTimeRange(const std::string& options)
 {
     // Framed by blanks, so that an option at either end is found as on the command line.
@@ -373,12 +321,14 @@ TOutputVerdict JudgeOutput(const std::string& output, const TAskedOutput& asked,
     TOutputVerdict verdict;
     verdict.Failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
     if (!verdict.Failure.empty()) return verdict;
-    // Nothing to see or hear is no result, however little was asked for.
-    if (OutputFileMissingOrEmpty(output)) {
+    // Nothing to see or hear is no result, however little was asked for. An output that went where the
+    // system does not tell is judged by what the encoder said of it alone.
+    const bool seen = !output.empty();
+    if (seen && OutputFileMissingOrEmpty(output)) {
         verdict.Failure = texts.IDS_MESSAGEBOX_NoOutputFile;
         return verdict;
     }
-    const TOutputLook look = LookAtOutput(output);
+    const TOutputLook look = seen ? LookAtOutput(output) : TOutputLook();
     if (look.HoldsNoStream || encoderWroteNothing) {
         verdict.Failure = texts.IDS_MESSAGEBOX_NoStreamInOutput;
         return verdict;

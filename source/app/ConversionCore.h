@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConversionTexts.h"
+#include "EncoderLines.h"  // ReadEncoderTime, which reads the options' times as the encoder does
 #include "globals.h"
 
 // The option that lets the encoder run for this program, with its fixed value.
@@ -61,10 +62,6 @@ uint8_t ToInitialPriority(uint8_t priority);
 
 // True when a conversion left nothing usable: the output file is missing or empty.
 bool OutputFileMissingOrEmpty(const std::string& path);
-
-// Reads an encoder time: plain seconds ("4.00", "-0.04") or h:m:s with decimal seconds ("00:01:30.50").
-// False when the text is neither or the value does not fit 32 bits of milliseconds.
-bool ReadEncoderTime(const std::string& text, int32_t& milliseconds);
 
 // The stretch of the source that a profile's time control asks for. The option builders write
 // " -t LENGTH -ss START " when it is on; both are read as the encoder reads them.
@@ -140,7 +137,8 @@ struct TOutputVerdict {
 // edit list, is no shorter for that). The output's length is the library's, but a Flash file of sound
 // alone is timed by its sound blocks (SoundOnlySwfMs); where the library cannot time the output (raw AAC,
 // wide-band AMR), the encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where
-// a length is unknown.
+// a length is unknown. Without a path (an output that went where the system does not tell), by the
+// encoder's word and position alone.
 TOutputVerdict JudgeOutput(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
                            int64_t encoderMs = -1, bool encoderWroteNothing = false);
 // What the batch's end says of a short result: both lengths.

@@ -100,7 +100,9 @@ bool TConversionDriver::Convert()
     }
     if (!CheckProfile() || !CheckTimeRange()) return false;
     const std::string ext = GetOutputExt();
-    if (!CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() || !CheckOutputDirWritable())
+    // Without a folder the outputs are no place a message could name: that is asked for first.
+    if (!CheckOutputFolderGiven() || !CheckInputOutputDiffer(ext) || !ConfirmOverwrite(ext) || !CheckOutputDir() ||
+        !CheckOutputDirWritable())
         return false;
     Options.LastOutputOpenDir = Trim(host_.OutputFolderText());
     StartConversion(ext);
@@ -283,13 +285,17 @@ bool TConversionDriver::ConfirmOverwrite(const std::string& ext)
     return true;
 }
 
+bool TConversionDriver::CheckOutputFolderGiven()
+{
+    if (!Trim(host_.OutputFolderText()).empty()) return true;
+    host_.ShowMessage(Texts.IDS_MESSAGEBOX_EmptyDir, Texts.IDS_MESSAGEBOX_Empty, MB_OK | MB_ICONQUESTION);
+    return false;
+}
+
 bool TConversionDriver::CheckOutputDir()
 {
+    if (!CheckOutputFolderGiven()) return false;
     const std::string folder = Trim(host_.OutputFolderText());
-    if (folder.empty()) {
-        host_.ShowMessage(Texts.IDS_MESSAGEBOX_EmptyDir, Texts.IDS_MESSAGEBOX_Empty, MB_OK | MB_ICONQUESTION);
-        return false;
-    }
     if (DirectoryExists(folder)) return true;
     if (host_.ShowMessage(Texts.IDS_MESSAGEBOX_SureToCreateDir, Texts.IDS_MESSAGEBOX_CreatDir,
                           MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
@@ -597,6 +603,7 @@ TConversionDriver::TLostWorkingFile TConversionDriver::WorkingFileLost(TFileRun&
     lost.Size = file.Working.Size();
     const std::string now = file.Working.WhereItIsNow();
     const bool nowKnown = !now.empty() && !SameFilePath(now, file.Working.Path()) && StillThere(now, file.Working.Identity());
+    if (nowKnown) lost.Where = now;
     file.Working.Release();
     TFileIdentity folder;
     const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
@@ -707,13 +714,17 @@ std::string TConversionDriver::FinishEndedRun(TFileRun& file)
     // anybody's.
     const TLostWorkingFile lost = WorkingFileLost(file);
     if (!lost.Reason.empty()) {
-        if (!lost.WentWithFolder || lost.Size <= 0 || file.Source.WrittenSinceHeld()) return lost.Reason;
-        // The encoder finished its output, and it went with the folder: the user finds it there. A
-        // conversion, kept under another name; its source stays.
-        NoteKeptAside(file, lost.Reason, true);
+        if (!lost.WentWithFolder || lost.Size <= 0) return lost.Reason;
+        // The encoder finished its output, and it went with the folder: the user finds it there. Judged as
+        // any other, where the system tells where it is, else by what the encoder said of it; a result is
+        // a conversion kept under another name, and its source stays.
+        const TOutputVerdict verdict = JudgeEndedRun(file, lost.Where);
+        if (!verdict.Failure.empty()) return verdict.Failure + " " + lost.Reason;
+        NoteShort(file, verdict, true);
+        NoteKeptAside(file, lost.Reason, !verdict.Short());
         return std::string();
     }
-    const TOutputVerdict verdict = JudgeEndedRun(file);
+    const TOutputVerdict verdict = JudgeEndedRun(file, file.Working.Path());
     return verdict.Failure.empty() ? TakeResult(file, verdict) : verdict.Failure;
 }
 
@@ -768,12 +779,18 @@ std::string TConversionDriver::UnfinishedRunReason(TFileRun& file, const std::st
     return why + " " + FormatText(Texts.IDS_MESSAGEBOX_UnfinishedLeftAs, {ExtractFileName(file.Working.Path())});
 }
 
-TOutputVerdict TConversionDriver::JudgeEndedRun(TFileRun& file)
+TOutputVerdict TConversionDriver::JudgeEndedRun(TFileRun& file, const std::string& output)
 {
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
     if (file.Source.WrittenSinceHeld()) return {Texts.IDS_MESSAGEBOX_SourceChanged};
-    return JudgeMadeOutput(file.Working.Path(), file.Asked, file.Run, Texts);
+    return JudgeMadeOutput(output, file.Asked, file.Run, Texts);
+}
+
+void TConversionDriver::NoteShort(const TFileRun& file, const TOutputVerdict& verdict, bool sourceStays)
+{
+    if (verdict.Short())
+        batch_.Notes.OutputsShort.push_back({ExtractFileName(file.Input), ShortOutputText(verdict, Texts) + SourceKeptNote(sourceStays)});
 }
 
 std::string TConversionDriver::TakeResult(TFileRun& file, const TOutputVerdict& verdict)
@@ -791,9 +808,7 @@ std::string TConversionDriver::TakeResult(TFileRun& file, const TOutputVerdict& 
                        source == TSourceHold::NotDeletable;
     // A short output is what the encoder could make of its source, and the user's (it is placed as any
     // other), but not all of the source: that stays, whatever the options say.
-    if (verdict.Short())
-        batch_.Notes.OutputsShort.push_back(
-            {name, ShortOutputText(verdict, Texts) + SourceKeptNote(stays)});
+    NoteShort(file, verdict, stays);
     if (!placed.UnderOutputName(file.Output)) {
         // A whole output is a conversion wherever it was kept; its source stays beside it, as the user
         // looks for the output under its own name.
@@ -1014,7 +1029,7 @@ void TConversionDriver::StopRunningFile()
     // What it said by then may still wait in its pipes: that is heard first.
     const uint64_t said = outputBytes_ + runner_.OutputWaiting();
     WaitUntil([&] { return outputBytes_ >= said || !runner_.Active(); }, StopHearingMs);
-    const bool stopAsked = !(runner_.Exited() || parser_.SaidFinished);
+    const bool stopAsked = !(runner_.Exited() || parser_.End.SaidFinished());
     // Asked also where it had finished: one that stays after its report (waiting for something of its
     // own) must not outlive the batch, and is ended when it does not go.
     if (runner_.Active() && !runner_.Exited()) AskEncoderToStop(file);

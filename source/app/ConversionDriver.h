@@ -155,6 +155,9 @@ public:
     // at its turn); what the user agreed to overwrite is remembered as it is now, so that the batch
     // overwrites that file and no other.
     bool ConfirmOverwrite(const std::string& ext);
+    // The folder box names a folder; else a message asks for one.
+    bool CheckOutputFolderGiven();
+    // CheckOutputFolderGiven, and the folder exists or the user agrees that it is made (and it could be).
     bool CheckOutputDir();
     // A file can be made in the output folder (which exists by now); else a message names the folder
     // and the system's reason.
@@ -236,6 +239,7 @@ private:
         std::string Reason;
         bool WentWithFolder = false;  // it went with its folder, which was moved: it is there, named
         int64_t Size = -1;            // its size as it went (-1: not known)
+        std::string Where;            // where it is now, where the system tells (empty: it does not)
     };
     TLostWorkingFile WorkingFileLost(TFileRun& file) const;
     // Deletes a converted source as asked; one that stays is named at the batch's end.
@@ -245,12 +249,16 @@ private:
     void FailAtStart(const std::string& reason);
     // The current file has ended: it is settled, and the batch goes on or ends.
     void FileEnded(bool failed, const std::string& reason = std::string());
-    // A file whose encoder finished: its working file is still the one made for it (or went whole with its
-    // moved folder: kept there), judged (JudgeEndedRun), then its result taken (TakeResult). Why it
-    // failed, or empty.
+    // A file whose encoder finished: its working file is still the one made for it, judged (JudgeEndedRun),
+    // then its result taken (TakeResult); or it went with its moved folder: judged alike where it is now (by
+    // what the encoder said where the system does not tell), and a result is kept there. Why it failed,
+    // or empty.
     std::string FinishEndedRun(TFileRun& file);
-    // Its source unchanged, its output a result (and whether it is short).
-    TOutputVerdict JudgeEndedRun(TFileRun& file);
+    // Its source unchanged, its output (at `output`; empty: by what the encoder said alone) a result, and
+    // whether it is short.
+    TOutputVerdict JudgeEndedRun(TFileRun& file, const std::string& output);
+    // A short result is noted with both lengths (and, where `sourceStays`, that its source was kept).
+    void NoteShort(const TFileRun& file, const TOutputVerdict& verdict, bool sourceStays);
     // Its source settled: its output put under its final name (or, the name taken, kept beside it), then
     // its source deleted as asked, unless the output is short; a source another program removed or
     // replaced meanwhile is said.

@@ -7,87 +7,10 @@
 #include "FileUtils.h"
 #include "Strings.h"
 
-namespace {
-
-// Words (in lower case) with which encoders (ffmpeg, the bridge, the runner) say why something failed.
-// Chosen so that the warnings of a good run ("has not been used", "deprecated") do not match.
-const char* const ErrorWords[] = {"error",     "fail",       "cannot",     "can't",       "could not",
-                                  "couldn't",  "unable",     "invalid",    "no such",     "no space",
-                                  "denied",    "does not",   "not found",  "unsupported", "not supported",
-                                  "unknown",   "disk full",  "did not",    "not enough",  "no sound",
-                                  "no picture"};
-
-// The system's words for a file that cannot be opened or written, which ffmpeg gives after the file's
-// name ("out.avi: Read-only file system") or after what it was doing: the reason of a failed output
-// whatever else the line says.
-const char* const FileSystemErrors[] = {"permission denied",      "operation not permitted", "read-only file system",
-                                        "no space left on device", "disk quota exceeded",     "input/output error",
-                                        "file too large",          "is a directory",          "not a directory",
-                                        "no such file or directory", "file name too long",    "too many open files",
-                                        "device or resource busy", "text file busy",          "stale file handle",
-                                        "too many levels of symbolic links", "no such device"};
-
-// How ffmpeg's lines begin that only follow from a failure it has named before: that the run failed,
-// and that the filters or the output could not go on once a stream gave nothing (a damaged source
-// gives "Error while decoding stream ...", then these).
-const char* const ConsequentialLineStarts[] = {"Conversion failed!", "Error marking filters as finished",
-                                               "Error while filtering", "Cannot determine format of input stream"};
-
-// Lines that describe the run and never say why it failed, though a file name or a title in them
-// may hold any word: progress, the input and output headers, the indented stream descriptions and
-// metadata below them, and the statistics at the end ("video:0kB audio:0kB ... muxing overhead:
-// unknown" when nothing was written).
-bool IsDescriptionLine(const std::string& line, const std::string& trimmed)
+void TEncoderErrorWatch::See(const TEncoderLine& line)
 {
-    return line[0] == ' ' || line[0] == '\t' || IsProgressLine(trimmed) || StartsText("Input #", trimmed) ||
-           StartsText("Output #", trimmed) || IsClosingReportLine(line);
-}
-
-}  // namespace
-
-bool IsClosingReportLine(const std::string& line)
-{
-    // Newer encoders name the output the line is about first: "[out#0/mp4 @ 0x5581] video:...".
-    size_t start = 0;
-    if (line.compare(0, 5, "[out#") == 0) {
-        const size_t end = line.find("] ");
-        if (end == std::string::npos) return false;
-        start = end + 2;
-    }
-    return line.compare(start, 6, "video:") == 0 && line.find("muxing overhead", start) != std::string::npos;
-}
-
-bool IsProgressLine(const std::string& line)
-{
-    const std::string trimmed = TrimLeft(line);
-    return StartsText("frame=", trimmed) || StartsText("size=", trimmed);
-}
-
-bool IsEncoderErrorLine(const std::string& line)
-{
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || IsDescriptionLine(line, trimmed)) return false;
-    const std::string lower = LowerCase(trimmed);
-    for (const char* word : ErrorWords)
-        if (lower.find(word) != std::string::npos) return true;
-    for (const char* error : FileSystemErrors)
-        if (lower.find(error) != std::string::npos) return true;
-    return false;
-}
-
-bool IsGenericFailureLine(const std::string& line)
-{
-    const std::string trimmed = Trim(line);
-    for (const char* start : ConsequentialLineStarts)
-        if (StartsText(start, trimmed)) return true;
-    return false;
-}
-
-void TEncoderErrorWatch::See(const std::string& line)
-{
-    if (!IsEncoderErrorLine(line)) return;
-    if (IsGenericFailureLine(line) && !line_.empty()) return;
-    line_ = Trim(line);
+    if (!line.SaysWhy() || (line.Consequential && !line_.empty())) return;
+    line_ = line.Text;
 }
 
 std::string ExitCodeText(DWORD exitCode)

@@ -8,37 +8,16 @@
 #include <vector>
 
 #include "ConversionTexts.h"
+#include "EncoderLines.h"
 
 // --- the reason -----------------------------------------------------------------------------------------
-
-// Whether an encoder's console line tells why it failed ("av_interleaved_write_frame(): No space left
-// on device", "Output file #0 does not contain any stream"). Progress lines, the input and output
-// headers and the indented lines below them never do.
-bool IsEncoderErrorLine(const std::string& line);
-// A line that only says that the run failed ("Conversion failed!") or what followed from a failure
-// named before ("Error marking filters as finished"): it never hides a line that said why.
-bool IsGenericFailureLine(const std::string& line);
-
-// Whether a console line is an encoder's closing report: the statistics that an encoder with FFmpeg's
-// command line prints at every end of its run that it reaches by itself, after the last progress line
-// ("video:1250kB audio:94kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.51%",
-// older "... global headers:0kB muxing overhead 1.23%", newer with the output's tag before it:
-// "[out#0/mp4 @ 0x5581] video:..."). Only as the encoder prints it: at the line's start, or after that
-// tag alone; an indented line is a tag of the source's that the encoder lists under its output (any
-// text may be a tag's name). It says that the encoder reached its end, not that its output is whole:
-// ffmpeg 5.1 reports after a failed write of its output's last part too, and says so in a line after.
-// A process ended from outside prints none.
-bool IsClosingReportLine(const std::string& line);
-
-// Whether a console line is one of an encoder's progress lines ("frame=  250 fps=... time=...", an audio
-// run's "size=    120kB time=..."), which it prints until its closing report.
-bool IsProgressLine(const std::string& line);
 
 // Keeps the last line of one encoder run that said why it failed.
 class TEncoderErrorWatch {
 public:
     void Clear() { line_.clear(); }
-    void See(const std::string& line);
+    void See(const TEncoderLine& line);
+    void See(const std::string& line) { See(ReadEncoderLine(line)); }
     const std::string& LastErrorLine() const { return line_; }
 
 private:

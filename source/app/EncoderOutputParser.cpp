@@ -1,10 +1,7 @@
 #include "EncoderOutputParser.h"
 
-#include <climits>
 #include <cstring>
-#include <vector>
 
-#include "AppUtils.h"
 #include "ConversionCore.h"
 #include "FileUtils.h"
 #include "Strings.h"
@@ -12,16 +9,6 @@
 namespace {
 
 const char* const LineBreak = "\r\n";
-// What an old encoder prints as the time before the first frame: no position yet.
-const char* const NoTimeYet = "10000000000.0";
-const char* const NotAvailable = "N/A";
-const char* const DurationPrefix = "  Duration: ";
-const char* const DurationEstimate = "Estimating duration from bitrate";
-const char* const BrokenOutput = "output file will be broken";
-const char* const NothingEncoded = "Output file is empty, nothing was encoded";
-const char* const TrailerNotWritten = "Error writing trailer";
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // Every CR LF, LF CR, lone CR and lone LF becomes CR LF, so that each progress line (ended by a carriage
 // return alone) is a line of its own.
@@ -40,16 +27,6 @@ std::string NormaliseLineBreaks(const std::string& text)
         result += LineBreak;
     }
     return result;
-}
-
-// A plain decimal number (kbit/s, kB) rounded to a 32-bit integer.
-bool ReadRoundedNumber(const std::string& text, int32_t& value)
-{
-    double number = 0;
-    if (text.empty() || text == NotAvailable || !TryStrToFloat(text, number)) return false;
-    if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX))) return false;
-    value = int32_t(RoundHalfEven(number));
-    return true;
 }
 
 // numerator / denominator × 100, rounded half to even in exact integer arithmetic, kept within 0..100.
@@ -108,8 +85,7 @@ void TEncoderOutputParser::StartRun()
     DurationEstimated = false;
     BrokenOutputLine.clear();
     WroteNothing = false;
-    SaidFinished = false;
-    OutputErrorLine.clear();
+    End.Clear();
 }
 
 void TEncoderOutputParser::Flush()
@@ -124,59 +100,46 @@ void TEncoderOutputParser::HandleLine(const std::string& line)
     if (ReadKnownLine(line)) ReportProgress();
 }
 
-bool TEncoderOutputParser::ReadKnownLine(const std::string& line)
+bool TEncoderOutputParser::ReadKnownLine(const std::string& text)
 {
     // A stopped encoder's last lines are read too: they tell whether it finished its output.
-    if (Trim(line).empty() || (batch_.Phase != TBatchPhase::Encoding && batch_.Phase != TBatchPhase::Stopping))
-        return false;
+    if (batch_.Phase != TBatchPhase::Encoding && batch_.Phase != TBatchPhase::Stopping) return false;
+    const TEncoderLine line = ReadEncoderLine(text);
+    if (line.Kind == TEncoderLineKind::Blank) return false;
     Errors.See(line);
+    End.See(line);
     ReadLine(line);
     return true;
 }
 
-void TEncoderOutputParser::ReadLine(const std::string& line)
+void TEncoderOutputParser::ReadLine(const TEncoderLine& line)
 {
     TBatchProgress& s = batch_.Progress;
-    if (Contains(line, "Input #0, ")) {
-        const std::string name = ExtractBetween(line, "from '", "':");
-        if (!name.empty() && name != NotAvailable) {
-            // The DirectShow script stands for the real source.
-            s.SourceName = ExtractFileExt(name) == ".avs" ? batch_.Current.Input : name;
-        }
-    }
-    if (Contains(line, "Output #0, ")) {
-        const std::string name = ExtractBetween(line, "to '", "':");
-        if (!name.empty() && name != NotAvailable) s.TargetName = name == batch_.Current.Working.Path() ? batch_.Current.Output : name;
+    switch (line.Kind) {
+    case TEncoderLineKind::InputHeader:
+        // The DirectShow script stands for the real source.
+        if (!line.Name.empty()) s.SourceName = ExtractFileExt(line.Name) == ".avs" ? batch_.Current.Input : line.Name;
+        break;
+    case TEncoderLineKind::OutputHeader:
+        if (!line.Name.empty()) s.TargetName = line.Name == batch_.Current.Working.Path() ? batch_.Current.Output : line.Name;
         WroteNothing = false;  // what follows is said of this output
-        SaidFinished = false;
-    }
-    if (SaidFinished && OutputErrorLine.empty() && IsEncoderErrorLine(line)) OutputErrorLine = Trim(line);
-    if (Contains(line, TrailerNotWritten) && OutputErrorLine.empty()) OutputErrorLine = Trim(line);
-    if (IsProgressLine(line)) SaidFinished = false;
-    if (IsClosingReportLine(line)) SaidFinished = true;
-    if (Contains(line, NothingEncoded)) WroteNothing = true;
-    if (Contains(line, DurationEstimate)) DurationEstimated = true;
-    if (Contains(line, BrokenOutput)) BrokenOutputLine = Trim(line);
-    if (line.compare(0, std::strlen(DurationPrefix), DurationPrefix) == 0) {
-        const size_t comma = line.find(',');
-        const size_t from = std::strlen(DurationPrefix) - 1;
-        int32_t ms = 0;
-        if (comma != std::string::npos && ReadEncoderTime(line.substr(from, comma - from), ms)) s.DurationMs = ms;
+        break;
+    case TEncoderLineKind::Duration:
+        if (line.TimeMs) s.DurationMs = *line.TimeMs;
+        break;
+    case TEncoderLineKind::Progress:
+        if (line.TimeMs) s.TimeMs = *line.TimeMs;
+        if (line.BitrateKbps) s.BitrateKbps = *line.BitrateKbps;
+        if (line.SizeKB) s.SizeKB = *line.SizeKB;
+        break;
+    case TEncoderLineKind::NothingEncoded: WroteNothing = true; break;
+    case TEncoderLineKind::DurationEstimated: DurationEstimated = true; break;
+    case TEncoderLineKind::BrokenOutput: BrokenOutputLine = line.Text; break;
+    default: break;
     }
     // A time-limited conversion ends after its duration: the input's own duration no longer counts.
     const TTimeRange range = ReadTimeRange(EncoderOptions);
     if (range.LengthMs >= 0 && range.LengthMs + range.StartMs < s.DurationMs) s.DurationMs = int32_t(range.LengthMs);
-    if (Contains(line, " time=")) {
-        const std::string time = ExtractBetween(line, " time=", " ");
-        int32_t ms = 0;
-        if (time == NoTimeYet) s.TimeMs = 0;
-        else if (time != NotAvailable && ReadEncoderTime(time, ms)) s.TimeMs = ms;
-    }
-    if (Contains(line, " bitrate=")) ReadRoundedNumber(ExtractBetween(line, " bitrate=", "kbits/s"), s.BitrateKbps);
-    if (Contains(line, "size=")) {
-        if (!ReadRoundedNumber(ExtractBetween(line, "size=", "kB "), s.SizeKB))
-            ReadRoundedNumber(ExtractBetween(line, "size=", "KiB"), s.SizeKB);
-    }
 }
 
 void TEncoderOutputParser::ReportProgress()

@@ -41,21 +41,15 @@ public:
     // nothing was encoded"), which may still hold a header that the media library takes for a stream.
     // Said of the output it named last: the encoder bridge's intermediate steps name theirs.
     bool WroteNothing = false;
-    // The encoder has said that it finished: its closing report (IsClosingReportLine) came, and neither
-    // an output header (a step of the encoder that began another output) nor a progress line after it
-    // (whatever read like a report before the encoder's last progress line was no report of its end).
-    bool SaidFinished = false;
-    // The line in which the encoder said that writing or closing its output failed as it finished:
-    // ffmpeg 5.1 then still prints its closing report and ends with 0 ("Error writing trailer of
-    // out.mp4: No space left on device" before the report, "Error closing file out.mp4: ..." after it).
-    // Any failure it names after its report is one of these: by then its output is all that is left.
-    std::string OutputErrorLine;
+    // What its lines said of its end: whether it finished (its closing report), and where it said that
+    // writing or closing its output failed as it finished (ffmpeg 5.1 then still reports and ends with 0).
+    TEncoderEndReading End;
     // A new run begins (the driver starts a file): what the last run said is forgotten.
     void StartRun();
     // What this run has said that its output's judgement needs.
     TRunReport Report() const
     {
-        return {BrokenOutputLine, DurationEstimated, PositionMs(), WroteNothing, SaidFinished, OutputErrorLine};
+        return {BrokenOutputLine, DurationEstimated, PositionMs(), WroteNothing, End.SaidFinished(), End.OutputErrorLine()};
     }
 
     std::function<void(const TProgressUpdate&)> OnProgress;
@@ -75,7 +69,7 @@ public:
 private:
     // Reads a line that is not blank while the batch's encoder runs; true when it did.
     bool ReadKnownLine(const std::string& line);
-    void ReadLine(const std::string& line);
+    void ReadLine(const TEncoderLine& line);
     void ReportProgress();
 
     TBatch& batch_;

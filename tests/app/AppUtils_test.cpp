@@ -114,24 +114,6 @@ TEST(SplitString, KeepsEmptyPieces)
     }
 }
 
-TEST(ExtractBetween, TakesTheTrimmedTextBetweenTheMarks)
-{
-    struct Case { const char* text; const char* start; const char* end; const char* result; };
-    const Case cases[] = {
-        {"Input #0, avi, from 'x.avi':", "from '", "':", "x.avi"},
-        {"Input #0, avi, from 'C:\\v\\a b.avi':", "from '", "':", "C:\\v\\a b.avi"},
-        {"Output #0, mp4, to 'out.mp4':", "to '", "':", "out.mp4"},
-        {"from ' padded ':", "from '", "':", "padded"},
-        {"Input #0, avi, from 'x.avi'", "from '", "':", ""},     // end mark missing
-        {"Input #0, avi, x.avi':", "from '", "':", ""},          // start mark missing
-        {"':from '':", "from '", "':", ""},                      // nothing between, nothing after
-        {"[]x]", "[", "]", "]x"},                                // an end mark right after the start is passed
-        {"abc", "", "c", ""},
-        {"abc", "a", "", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ExtractBetween(c.text, c.start, c.end), c.result) << c.text;
-}
-
 TEST(BuildFilterString, JoinsNamesAndPatternsAndEndsWithAllFiles)
 {
     ResetLanguageTexts();

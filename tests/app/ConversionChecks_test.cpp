@@ -484,14 +484,25 @@ TEST_F(ConversionChecks, AnOutputFolderThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_EQ(std::vector<std::string>{"a.avi"}, FindFiles(dir / "new\\*"));
 }
 
+// Without a folder no output has a place a user could find: the box is asked for before anything names
+// an output (two files of one name would otherwise be said to be written to "\a.avi").
 TEST_F(ConversionChecks, EmptyFolderBoxIsReportedByTheFolderCheck)
 {
     AddSource("a.mpg");
-    host.OutputFolder = "";
-    EXPECT_FALSE(driver.Convert());
-    ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ("You must choose an output folder first!", Messages()[0].Text);
-    ExpectNothingRan();
+    ASSERT_TRUE(CreateDirectoryA((inDir + "other").c_str(), nullptr));
+    for (const char* box : {"", "   "}) {
+        for (bool sameName : {false, true}) {
+            SCOPED_TRACE(std::string("box \"") + box + (sameName ? "\", two files of one name" : "\""));
+            if (sameName) AddSource("a.mpg", inDir + "other\\");
+            host.OutputFolder = box;
+            host.Messages.clear();
+            EXPECT_FALSE(driver.Convert());
+            ASSERT_EQ(1u, Messages().size());
+            EXPECT_EQ("You must choose an output folder first!", Messages()[0].Text);
+            ExpectNothingRan();
+            if (sameName) host.Files.pop_back();
+        }
+    }
 }
 
 TEST_F(ConversionChecks, StopQuestionOutsideABatchClosesAtOnce)

@@ -6,6 +6,7 @@
 // driven without windows.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -317,6 +318,27 @@ TEST_F(ConversionEnds, AnOutputFolderMovedAwayNamesTheOutputThatWentWithIt)
     EXPECT_TRUE(FileExists(a));
 }
 
+// An output that went with its moved folder is judged as any other: one the encoder said it encoded
+// nothing into (as a time range past the source's end gives) is no conversion, wherever it went; its
+// source stays, and the reason says where the file is.
+TEST_F(ConversionEnds, AnOutputThatWentWithItsFolderIsJudgedAsAnyOther)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg"), moved = dir / "moved";
+    SetTestEncoderSettings("steady=1;pace=100;afterreport=Output file is empty, nothing was encoded (check -ss / -t / "
+                           "-frames parameters if used);log=" + log);
+    WhileFileRuns(1, [&] { MoveOutsideWindows(outDir, moved); });
+    ConvertAll();
+    const std::string went = moved + "\\a.orvane-unfinished.avi", start = "The output file holds no video or audio stream. ";
+    const std::string said = Reasons()["a.mpg"];
+    ASSERT_EQ(start, said.substr(0, start.size())) << said;
+    EXPECT_TRUE(SaysItWentWithTheFolder(said.substr(start.size()), outDir, "a.orvane-unfinished.avi", went)) << said;
+    EXPECT_TRUE(KeptAside().empty()) << "no conversion kept aside";
+    EXPECT_EQ((std::vector<std::string>{a}), host.Captions()) << "a failed file stays in the list";
+    EXPECT_TRUE(FileExists(a));
+    EXPECT_TRUE(FileExists(went)) << "the file that went is the user's: it stays where it is";
+}
+
 // The same at "Stop now": the stop's end says where what the encoder wrote went, as it says where a
 // partial output is, and nothing is placed or removed.
 TEST_F(ConversionEnds, StopNowWithTheOutputFolderMovedAwaySaysWhereTheFileWent)
@@ -452,6 +474,43 @@ TEST_F(ConversionEnds, AFailureOfTheOutputAfterTheReportIsNoConversion)
     EXPECT_FALSE(FileExists(OutputOf(a)));
     EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(a))));
     EXPECT_EQ((std::vector<std::string>{a}), host.Captions());
+}
+
+// ffmpeg 7.1 as it spoke (its transcripts in the test data): whole runs, whose closing report comes
+// before their last progress line, convert and their sources go as asked; a disk that fills as an MP4's
+// index is written (the report comes, then "Conversion failed!" and the exit code 228) is no conversion:
+// its source stays, and the failure is named in ffmpeg's words.
+TEST_F(ConversionEnds, Ffmpeg71ConvertsAsItSpeaks)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const struct {
+        const char* source;
+        const char* transcript;
+        std::string failure;
+    } runs[] = {
+        {"video.mpg", "mp4-video.txt", ""},
+        {"sound.mpg", "mp3-audio.txt", ""},
+        {"wave.mpg", "wav-audio.txt", ""},
+        {"full.mpg", "diskfull-at-index.txt", "Error closing file: No space left on device"},
+    };
+    std::string settings = "log=" + log;
+    std::map<std::string, std::string> sources;
+    for (const auto& run : runs) {
+        sources[run.source] = AddSource(run.source);
+        settings += std::string(";") + run.source + ":transcript=" + ORV_TEST_DATA_DIR + "ffmpeg-7.1\\" + run.transcript;
+    }
+    SetTestEncoderSettings(settings);
+    ConvertAll();
+    ASSERT_EQ(4u, LoggedCommandLines().size());
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.transcript);
+        const std::string& source = sources[run.source];
+        EXPECT_EQ(run.failure, Reasons()[run.source]);
+        EXPECT_EQ(run.failure.empty(), FileExists(OutputOf(source))) << "a whole output takes its name";
+        EXPECT_EQ(!run.failure.empty(), FileExists(source)) << "a converted source goes as asked, a failed one stays";
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(source))));
+    }
+    EXPECT_TRUE(KeptAside().empty());
 }
 
 // A source removed from outside Windows during its run, then "Stop now": the partial output is named, and

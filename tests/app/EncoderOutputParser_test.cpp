@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileUtils.h"
 #include "TempDir.h"
 
 #include <string>
@@ -291,7 +292,7 @@ TEST_F(ParserTest, TheEncoderSaidItFinishedOnlyWithItsClosingReportLast)
         EXPECT_FALSE(parser.Report().SaidFinished);
         Feed(run.lines);
         parser.Flush();
-        EXPECT_EQ(run.finished, parser.SaidFinished);
+        EXPECT_EQ(run.finished, parser.End.SaidFinished());
         EXPECT_EQ(run.finished, parser.Report().SaidFinished);
     }
 }
@@ -318,6 +319,11 @@ TEST_F(ParserTest, AFailureOfTheOutputAsTheEncoderFinishesIsKept)
         {"the file could not be closed", output + progress + report + closing + "\n" + stats, closing},
         {"the trailer, then the report, then the close", output + progress + trailer + "\n" + report + closing + "\n", trailer},
         {"the close as the last words, without a line break", output + progress + report + stats + closing, closing},
+        {"a source's title and language tag that hold the trailer's words",
+         "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'D:\\in\\err.mp4':\n  Metadata:\n    title           : " + trailer +
+             "\n  Stream #0:0(Error writing trailer of x.mp4: No space left on device): Video: h264\n" + output +
+             "  Metadata:\n    title           : " + trailer + "\n" + progress + report + stats,
+         ""},
         {"a damaged source's errors before the report",
          output + "[h264 @ 0x55] error while decoding MB 3 4\nError while decoding stream #0:0: Invalid data found when "
                   "processing input\n" + progress + report + stats,
@@ -328,12 +334,50 @@ TEST_F(ParserTest, AFailureOfTheOutputAsTheEncoderFinishesIsKept)
         parser.StartRun();
         Feed(run.lines);
         parser.Flush();
-        EXPECT_TRUE(parser.SaidFinished);
-        EXPECT_EQ(run.failure, parser.OutputErrorLine);
+        EXPECT_TRUE(parser.End.SaidFinished());
+        EXPECT_EQ(run.failure, parser.End.OutputErrorLine());
         EXPECT_EQ(run.failure, parser.Report().OutputErrorLine);
     }
     parser.StartRun();
-    EXPECT_EQ("", parser.OutputErrorLine) << "a new run forgets it";
+    EXPECT_EQ("", parser.End.OutputErrorLine()) << "a new run forgets it";
+}
+
+// ffmpeg 7.1 as it spoke (its transcripts in the test data, each ending with its exit code): its closing
+// report, behind its output's tag and in KiB, comes before its last progress line; a failed trailer is
+// said before the report; a stop by "q" ends as a whole run does. However its text is cut into chunks.
+TEST_F(ParserTest, Ffmpeg71IsReadAsItSpoke)
+{
+    const struct {
+        const char* transcript;
+        int32_t durationMs, timeMs, sizeKB;
+        std::string outputError, errorLine;
+    } runs[] = {
+        {"mp4-video.txt", 6000, 6000, 781, "", ""},
+        {"mp3-audio.txt", 6000, 6010, 95, "", ""},
+        {"wav-audio.txt", 6000, 6010, 518, "", ""},
+        {"stopped-q.txt", 6000, 1360, 250, "", ""},
+        {"diskfull-at-index.txt", 6000, 6000, 776, "Error writing trailer: No space left on device",
+         "Error closing file: No space left on device"},
+    };
+    for (const auto& run : runs) {
+        std::string text;
+        ASSERT_TRUE(ReadFileText(std::string(ORV_TEST_DATA_DIR) + "ffmpeg-7.1\\" + run.transcript, text)) << run.transcript;
+        text.resize(text.rfind("\nexit ") + 1);
+        for (size_t chunk : {text.size(), size_t(1), size_t(7), size_t(64)}) {
+            SCOPED_TRACE(std::string(run.transcript) + ", chunks of " + std::to_string(chunk));
+            parser.StartRun();
+            state.DurationMs = state.TimeMs = state.SizeKB = 0;
+            for (size_t at = 0; at < text.size(); at += chunk) Feed(text.substr(at, chunk));
+            parser.Flush();
+            EXPECT_TRUE(parser.Report().SaidFinished);
+            EXPECT_EQ(run.outputError, parser.Report().OutputErrorLine);
+            EXPECT_EQ(run.errorLine, parser.Errors.LastErrorLine());
+            EXPECT_EQ(run.durationMs, state.DurationMs);
+            EXPECT_EQ(run.timeMs, parser.Report().PositionMs);
+            EXPECT_EQ(run.sizeKB, state.SizeKB);
+            EXPECT_FALSE(parser.Report().WroteNothing);
+        }
+    }
 }
 
 TEST_F(ParserTest, HeaderValuesThatCannotBeReadKeepThePreviousOnes)

@@ -112,17 +112,6 @@ inline std::vector<std::string> ConsoleLines(const std::string& Text) {
   return Lines;
 }
 
-// The program's rule for the encoder's closing report, which it prints only at an end it reaches itself:
-// after an optional "[...] " prefix the line begins with "video:" and holds "muxing overhead".
-inline bool IsClosingReport(const std::string& Line) {
-  size_t Begin = 0;
-  if (!Line.empty() && Line[0] == '[') {
-    const size_t End = Line.find("] ");
-    if (End != std::string::npos) Begin = End + 2;
-  }
-  return Line.compare(Begin, 6, "video:") == 0 && Line.find("muxing overhead") != std::string::npos;
-}
-
 // The test data folder's file Name, as a Windows path.
 inline std::string TestDataFile(const std::string& Name) {
   std::string Dir = ORV_TEST_DATA_DIR;

@@ -38,9 +38,9 @@ public:
     TEncoderOutputParser Parser(Batch, Texts, [] { return 0.0; });
     Parser.Feed(Log.data(), Log.size(), true);
     if (!Parser.DurationEstimated) Note(Class, Output, Asked, Parser.PositionMs());
-    // Finished only on the encoder's own word: its closing report, last (the callers check its exit code).
-    const TEncoderEnd End{0, Parser.SaidFinished, false, std::string(), Parser.Errors.LastErrorLine(),
-                          Parser.OutputErrorLine};
+    // Finished only on the encoder's own word: its closing report, in its version's order (the callers check its exit code).
+    const TEncoderEnd End{0, Parser.End.SaidFinished(), false, std::string(), Parser.Errors.LastErrorLine(),
+                          Parser.End.OutputErrorLine()};
     if (KindOfEnd(End) != TEndKind::Finished) return EndReason(End, Texts);
     const TOutputVerdict Verdict = JudgeMadeOutput(Output, Asked, Parser.Report(), Texts);
     return Verdict.Short() ? ShortOutputText(Verdict, Texts) : Verdict.Failure;

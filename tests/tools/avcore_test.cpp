@@ -2,6 +2,7 @@
 // it converts with Debian's ffmpeg, relays ffmpeg's console output in the shape the program parses,
 // exits with ffmpeg's exit code, stops ffmpeg when it is terminated, and ends with the program.
 #include "BridgeCommand.h"
+#include "EncoderLines.h"
 #include "EncoderRun.h"
 #include "TestProgram.h"
 
@@ -462,9 +463,9 @@ TEST_F(Avcore, OnlyTheLastStepsClosingReportReadsAsTheRuns) {
     for (const std::string& Line : ConsoleLines(Log)) {
       if (Line.find("muxing overhead") == std::string::npos) continue;
       LastWithOverhead = Line;
-      if (IsClosingReport(Line)) Reports.push_back(Line);
+      if (IsClosingReportLine(Line)) Reports.push_back(Line);
       const std::string Step = "avcore: step " + std::to_string(Earlier.size() + 1) + " of " + std::to_string(C.Steps) + ": ";
-      if (Line.compare(0, Step.size(), Step) == 0 && IsClosingReport(Line.substr(Step.size()))) Earlier.push_back(Line);
+      if (Line.compare(0, Step.size(), Step) == 0 && IsClosingReportLine(Line.substr(Step.size()))) Earlier.push_back(Line);
     }
     ASSERT_EQ(1u, Reports.size()) << Log;
     EXPECT_EQ(LastWithOverhead, Reports[0]) << Log;
@@ -565,7 +566,7 @@ TEST_F(Avcore, AmrConversionWithoutItsEncoderSaysWhy) {
       EXPECT_NE(std::string::npos, Naming[0].find(Says)) << Naming[0];
       EXPECT_EQ(std::string::npos, Log.find("ermission denied")) << Log;
       EXPECT_EQ(std::string::npos, Log.find("run.sh")) << Log;
-      for (const std::string& Line : ConsoleLines(Log)) EXPECT_FALSE(IsClosingReport(Line)) << Line;
+      for (const std::string& Line : ConsoleLines(Log)) EXPECT_FALSE(IsClosingReportLine(Line)) << Line;
       WIN32_FILE_ATTRIBUTE_DATA Data;
       ASSERT_TRUE(GetFileAttributesExA(Output.c_str(), GetFileExInfoStandard, &Data));
       EXPECT_EQ(0u, Data.nFileSizeLow);

@@ -1,6 +1,7 @@
 // The encoder bridge's translation of the program's (older FFmpeg) command lines and of ffmpeg's
 // console lines, and its plan of programs to run.
 #include "BridgeCommand.h"
+#include "EncoderLines.h"
 #include "EncoderRun.h"
 #include "SystemSplit.h"
 #include "UnixShell.h"
@@ -351,9 +352,9 @@ TEST(OutputTranslator, CompleteLinesOnlyAndTheRestOnFlush) {
 
 std::string Mark(const std::string& Step) { return StepMark + Step + "\n"; }
 
-// Step marks are taken in, never relayed; every line holding "muxing overhead" of a step before the
-// last is relayed so that it no longer reads as the closing report, in each form ffmpeg writes it; the
-// last step's lines, and lines before any mark, pass as they are.
+// Step marks are taken in, never relayed; every closing report of a step before the last is relayed so
+// that it no longer reads as one, in each form and order ffmpeg writes it; the last step's lines, and
+// lines before any mark, pass as they are, and the program reads the run's end from them.
 TEST(OutputTranslator, StepMarksAndTheReportsOfEarlierSteps) {
   const std::string Report = "video:0kB audio:86kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.000000%";
   const std::string Older = "video:12kB audio:3kB global headers:0kB muxing overhead 1.234567%";
@@ -382,6 +383,16 @@ TEST(OutputTranslator, StepMarksAndTheReportsOfEarlierSteps) {
       {"a step that ended in the middle of a line",
        {Mark("1 of 2") + "size=1kB time=00:00:02.00", Mark("2 of 2") + Report + "\n"}, "size=1kB time=2.00\n" + Report + "\n", true},
       {"an earlier step's unfinished report at the end", {Mark("1 of 2") + Older}, "avcore: step 1 of 2: " + Older, false},
+      // ffmpeg 6.1 and later: each step's last progress line after its report.
+      {"three steps of ffmpeg 7.1 and the AMR encoder",
+       {Mark("1 of 3") + "Output #0, s16le, to '/w/audio.pcm':\n" + Newest + "\nsize=      86KiB time=00:00:01.00 bitrate= 705.6kbits/s\n",
+        Mark("2 of 3") + Older + "\n",
+        Mark("3 of 3") + "Output #0, 3gp, to '/w/x.3gp':\n" + Newest + "\nframe=   25 fps=0.0 q=-1.0 Lsize=      30KiB time=00:00:01.00\n"},
+       "Output #0, s16le, to 'C:\\out\\x.amr':\navcore: step 1 of 3: " + Newest + "\nsize=      86KiB time=1.00 bitrate= 705.6kbits/s\n" +
+           "avcore: step 2 of 3: " + Older + "\nOutput #0, 3gp, to '/w/x.3gp':\n" + Newest + "\nframe=   25 fps=0.0 q=-1.0 Lsize=      30KiB time=1.00\n",
+       true},
+      {"an earlier step of ffmpeg 7.1 that ended after its report",
+       {Mark("1 of 2") + Newest + "\nsize=      86KiB time=00:00:01.00\n"}, "avcore: step 1 of 2: " + Newest + "\nsize=      86KiB time=1.00\n", false},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -394,8 +405,14 @@ TEST(OutputTranslator, StepMarksAndTheReportsOfEarlierSteps) {
     // The program's own look finds a closing report in the relayed text only where the last step (or no
     // step) wrote one, and then only that one.
     int Reports = 0;
-    for (const std::string& Line : ConsoleLines(Relayed)) Reports += IsClosingReport(Line);
+    TEncoderEndReading End;
+    for (const std::string& Line : ConsoleLines(Relayed)) {
+      Reports += IsClosingReportLine(Line);
+      End.See(ReadEncoderLine(Line));
+    }
     EXPECT_EQ(C.Closed ? 1 : 0, Reports);
+    // And the program reads the run's end from it, in either version's order.
+    EXPECT_EQ(C.Closed, End.SaidFinished());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "BridgeCommand.h"
 
+#include "EncoderLines.h"
 #include "Strings.h"
 #include "UnixShell.h"
 
@@ -946,7 +947,7 @@ std::string TOutputTranslator::Relay(const std::string& Line, const std::string&
     return Out;
   }
   std::string Out = TranslateOutputLine(FUtf8 ? AnsiOfUtf8(Line) : Line, FPaths);
-  if (!FLastStep && Out.find("muxing overhead") != std::string::npos) Out = "avcore: step " + FStep + ": " + Out;
+  if (!FLastStep && IsClosingReportLine(Out)) Out = "avcore: step " + FStep + ": " + Out;
   return Out + End;
 }
 

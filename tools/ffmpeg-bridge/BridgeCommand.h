@@ -204,11 +204,13 @@ std::string AnsiOfUtf8(const std::string& Line);
 // line and keeps the unfinished rest for the next call; Flush hands out the rest. With Utf8 the lines
 // come in UTF-8 and go out in the code page (AnsiOfUtf8), before the paths are translated.
 //
-// The program takes a line of ffmpeg's closing report ("video:... muxing overhead ...") as the sign that
-// the run's output is complete. In a run of several steps only the last one writes the output, so every
-// line of an earlier step that holds "muxing overhead" is relayed behind "avcore: step N of M: ", which
-// no longer reads as one. The step marks say which step the lines after them come from; they are not
-// relayed. Lines before the first mark pass as the last step's do.
+// The program takes ffmpeg's closing report (EncoderLines.h, in any version's form and order) as the sign
+// that the run's output is complete. In a run of several steps only the last one writes the output, so
+// an earlier step's report is relayed behind "avcore: step N of M: ", which no longer reads as one; the
+// lines around it pass as they are (ffmpeg 6.1 and later print a step's last progress line after its
+// report: the next step's output header comes before anything of the last step's end). The step marks
+// say which step the lines after them come from; they are not relayed. Lines before the first mark pass
+// as the last step's do.
 class TOutputTranslator {
 public:
   explicit TOutputTranslator(std::vector<std::pair<std::string, std::string>> Paths, bool Utf8 = false)

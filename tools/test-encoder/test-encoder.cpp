@@ -52,6 +52,10 @@
 //                     open (openearly, steady, or a "hang" run's written part), else prints a progress line
 //   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
 //                     (as an encoder may leave a program it started); its process id goes to PATH
+//   transcript=PATH   speak as a real encoder spoke: its output written as the settings say, print the
+//                     console text of PATH (a whole run of a real encoder, tests/app/data/ffmpeg-7.1/) in
+//                     place of its own and exit with the code its last line gives ("exit N"; exitcode wins
+//                     where set)
 //   NAME:KEY=VALUE    KEY=VALUE for the run whose input's file name is NAME only (files of one batch
 //                     that behave differently), over the plain setting
 #include <windows.h>
@@ -298,6 +302,33 @@ std::string FullOutput(const std::string& input, const std::string& format, doub
     return content;
 }
 
+// What the output gets (`written`: full, empty): a copy of "outputfrom", or the full output of the run.
+// False, said on the console, when "outputfrom" cannot be read.
+bool OutputContent(const std::string& written, const std::string& input, const std::string& format, double length,
+                   const std::vector<std::string>& args, std::string& content)
+{
+    content.clear();
+    if (written != "full") return true;
+    if (Setting("outputfrom", "").empty()) {
+        content = FullOutput(input, format, length, args);
+        return true;
+    }
+    if (ReadWholeFile(Setting("outputfrom", ""), content)) return true;
+    Write(err, Setting("outputfrom", "") + ": could not read the file to write\n");
+    return false;
+}
+
+// A transcript's console text and the exit code of its last line ("exit N"); false when it cannot be read.
+bool ReadTranscript(const std::string& path, std::string& text, int& exitCode)
+{
+    if (!ReadWholeFile(path, text)) return false;
+    const size_t last = text.rfind("\nexit ");
+    if (last == std::string::npos) return false;
+    exitCode = std::atoi(text.c_str() + last + 6);
+    text.resize(last + 1);
+    return true;
+}
+
 // The statistics FFmpeg prints at every end of a run that it reaches by itself, "q" included.
 void WriteClosingReport(HANDLE to, double length)
 {
@@ -378,6 +409,23 @@ int Run(int argc, char** argv)
             if (FILE* f = std::fopen(output.c_str(), "wb")) std::fclose(f);
         }
         return exitCode;
+    }
+
+    if (!Setting("transcript", "").empty()) {
+        std::string text, content;
+        int spokenCode = 0;
+        if (!ReadTranscript(Setting("transcript", ""), text, spokenCode)) {
+            Write(err, Setting("transcript", "") + ": could not read the transcript\n");
+            return 1;
+        }
+        if (Setting("output", "full") != "none" && !output.empty()) {
+            if (!OutputContent(Setting("output", "full"), input, format, std::atof(Setting("duration", "5.00").c_str()),
+                               args, content))
+                return 1;
+            WriteOutput(output, content, SettingInt("room", -1));  // the transcript says how it went
+        }
+        Write(progress, text);
+        return int(SettingInt("exitcode", spokenCode));
     }
 
     Write(info,
@@ -487,14 +535,7 @@ int Run(int argc, char** argv)
         if (earlyOutput != INVALID_HANDLE_VALUE) CloseHandle(earlyOutput);  // written as it went
     } else if (written != "none" && !output.empty()) {
         std::string content;
-        if (written == "full" && !Setting("outputfrom", "").empty()) {
-            if (!ReadWholeFile(Setting("outputfrom", ""), content)) {
-                Write(err, Setting("outputfrom", "") + ": could not read the file to write\n");
-                return 1;
-            }
-        } else if (written == "full") {
-            content = FullOutput(input, format, length, args);
-        }
+        if (!OutputContent(written, input, format, length, args, content)) return 1;
         switch (WriteOutput(output, content, SettingInt("room", -1))) {
         case WriteResult::Written: break;
         case WriteResult::CannotOpen:
