@@ -83,6 +83,9 @@ host=i686-w64-mingw32
 export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip
 prefix="$work/prefix"
 mkdir -p "$prefix/lib" "$prefix/include"
+# MinGW's zlib and winpthread (which the posix compilers link to every program) only as static
+# libraries, found before their import libraries: nothing of MinGW's runtime goes beside the encoder.
+cp /usr/$host/lib/libz.a /usr/$host/lib/libpthread.a "$prefix/lib/"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
 
 unpack() { # unpack PACKAGE: its source folder under $work
@@ -154,7 +157,8 @@ list() { local IFS=,; echo "$*"; }
     --pkg-config=pkg-config --pkg-config-flags=--static \
     --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib -static-libgcc" \
     --enable-gpl --enable-shared --disable-static --disable-debug --disable-doc --disable-ffplay \
-    --disable-network --disable-devices --disable-autodetect --enable-w32threads --enable-zlib \
+    --disable-network --disable-devices --disable-avdevice --disable-postproc \
+    --disable-autodetect --enable-w32threads --enable-zlib \
     --disable-everything --enable-decoders --enable-demuxers --enable-parsers --enable-bsfs \
     --enable-protocol=file,pipe \
     --enable-encoder="$(list "${encoders[@]}")" --enable-muxer="$(list "${muxers[@]}")" \
