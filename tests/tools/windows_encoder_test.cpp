@@ -355,6 +355,10 @@ TEST_F(WindowsEncoder, ConvertsAlongTheBridgesPlans) {
 
 // The decoded frames and samples of every stream, one checksum each ("framemd5"), with the streams'
 // sizes, rates and channel layouts in its head: the same list from both builds means the same decoding.
+// The inverse transforms of the older video codecs run in the processor's own fast form unless the C
+// one is asked for ("-idct simple", whose 64-bit form gives the same bits): the fast 32-bit form
+// rounds otherwise, within the standard's bounds.
+const char* const InputOptions = "-nostdin -v error -idct simple";
 const char* const DecodeOptions = "-map 0 -c:v rawvideo -c:a pcm_s32le -f framemd5";
 
 struct TOddSource {
@@ -372,11 +376,10 @@ TEST_F(WindowsEncoder, DecodesOddSourcesAsDebiansFfmpegDoes) {
   for (const TOddSource& S : OddSources) {
     SCOPED_TRACE(std::string(S.Name) + ": " + S.Class);
     const std::string Windows = File("windows.framemd5"), Linux = File("linux.framemd5");
-    TArgs Args = {"-nostdin", "-v", "error", "-i", File(S.Name)};
-    for (const std::string& A : SplitCommandLine(DecodeOptions)) Args.push_back(A);
-    Args.push_back(Windows);
-    const TRun Win = RunWindows("ffmpeg.exe", Args);
-    const TRun Deb = RunLinux("ffmpeg -nostdin -v error -i " + Unix(File(S.Name)) + " " + DecodeOptions + " " + Unix(Linux));
+    const TRun Win = RunWindows("ffmpeg.exe", SplitCommandLine(std::string(InputOptions) + " -i \"" + File(S.Name) + "\" " +
+                                                               DecodeOptions + " \"" + Windows + "\""));
+    const TRun Deb = RunLinux(std::string("ffmpeg ") + InputOptions + " -i " + Unix(File(S.Name)) + " " + DecodeOptions + " " +
+                              Unix(Linux));
     EXPECT_EQ(Deb.Code, Win.Code) << Win.Output;
     const std::string Expected = ReadWholeFile(Linux);
     ASSERT_NE(std::string::npos, Expected.find("#stream#")) << Deb.Output;
@@ -416,12 +419,13 @@ const TAmrCase AmrCases[] = {
 };
 
 TEST_F(WindowsEncoder, AmrEncoderWritesAndSaysWhatTheLinuxOneDoes) {
-  // Sound with every byte value: text-mode reading would stop at a Ctrl-Z or fold CR LF.
-  const TRun Made8 = RunLinux("ffmpeg -nostdin -v error -y -i " + Unix(File("odd.mkv")) + " -f s16le -ac 1 -ar 8000 " +
-                              Unix(File("in8.pcm")) + " && ffmpeg -nostdin -v error -y -i " + Unix(File("clip.avi")) +
-                              " -f s16le -ac 1 -ar 16000 " + Unix(File("in16.pcm")) + " && head -c 20001 " +
-                              Unix(File("in16.pcm")) + " > " + Unix(File("inodd.pcm")));
-  ASSERT_EQ(0, Made8.Code) << Made8.Output;
+  // Noise, whose samples hold every byte value: reading in text mode would stop at the first Ctrl-Z.
+  const TRun Noise = RunLinux("for r in 8000 16000; do ffmpeg -nostdin -v error -y -f lavfi -i anoisesrc=r=$r:d=1 -f s16le "
+                              "-ac 1 " + Unix(File("in")) + "$r.pcm || exit 1; done; head -c 20001 " + Unix(File("in16000.pcm")) +
+                              " > " + Unix(File("inodd.pcm")));
+  ASSERT_EQ(0, Noise.Code) << Noise.Output;
+  const std::string Samples = ReadWholeFile(File("in8000.pcm"));
+  ASSERT_NE(std::string::npos, Samples.find('\x1a'));
   const std::string Linux = std::string(ORV_PROGRAM_DIR) + "orvane-amrenc";
   for (const TAmrCase& C : AmrCases) {
     SCOPED_TRACE(std::string(C.Args) + ": " + C.What);
@@ -429,7 +433,7 @@ TEST_F(WindowsEncoder, AmrEncoderWritesAndSaysWhatTheLinuxOneDoes) {
     TArgs WinArgs, LinArgs;
     for (const std::string& A : SplitCommandLine(C.Args)) {
       const std::map<std::string, std::string> Files = {
-          {"IN8", File("in8.pcm")}, {"IN16", File("in16.pcm")}, {"INODD", File("inodd.pcm")}, {"MISSING", File("none.pcm")}};
+          {"IN8", File("in8000.pcm")}, {"IN16", File("in16000.pcm")}, {"INODD", File("inodd.pcm")}, {"MISSING", File("none.pcm")}};
       const bool IsOut = A == "OUT";
       const std::string Windows = IsOut ? WinOut : Files.count(A) ? Files.at(A) : A;
       WinArgs.push_back(Windows);
