@@ -24,20 +24,27 @@ mkdir -p "$cache"
 
 tool=build-encoder
 work=$(mktemp -d /tmp/orvane-encoder.XXXXXX)
-[ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+# A build that fails stops the one beside it (the AMR libraries', below) as well.
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${ORV_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 source "$(dirname "$0")/debian-sources.sh"
 
 # What the bridge's command lines name (tools/ffmpeg-bridge/BridgeCommand.cpp's tables and the
-# profile editors' option strings, which tests/tools/encoder_test.cpp holds against this build), and
-# what ffmpeg inserts by itself (scaling, resampling, format conversion, trimming, rotation, -vol).
+# profile editors' option strings, which tests/tools/windows_encoder_test.cpp holds against this build),
+# and what ffmpeg inserts by itself (scaling, resampling, format conversion, trimming, rotation, -vol).
+# These are configure's names, which are not always the names on the command line: msmpeg4v3 is
+# "msmpeg4"; the muxers tgp and tg2 are "3gp" and "3g2", mpeg1system "mpeg", mpeg1vcd "vcd",
+# mpeg2svcd "svcd", mpeg2dvd "dvd", mpeg2vob "vob", pcm_s16le "s16le".
 encoders=(
-  mpeg4 msmpeg4 msmpeg4v2 libx264 libxvid h263 h263p flv mpeg1video mpeg2video wmv1 wmv2 rv10 rv20 svq1
+  mpeg4 msmpeg4v3 msmpeg4v2 libx264 libxvid h263 h263p flv mpeg1video mpeg2video wmv1 wmv2 rv10 rv20 svq1
   mjpeg png ffvhuff huffyuv rawvideo
   aac ac3 mp2 libmp3lame adpcm_swf wmav1 wmav2
   pcm_u8 pcm_s8 pcm_alaw pcm_mulaw pcm_s16le pcm_s16be pcm_s24le pcm_s32le pcm_f32le pcm_s64le pcm_f64le
 )
 # framemd5: the checksums of decoded frames, by which the tests hold its decoding against Debian's.
-muxers=(avi mp4 mov 3gp 3g2 psp ipod mpeg vob vcd svcd dvd asf rm swf adts ac3 mp2 mp3 amr wav s16le framemd5)
+muxers=(
+  avi mp4 mov tgp tg2 psp ipod mpeg1system mpeg2vob mpeg1vcd mpeg2svcd mpeg2dvd asf rm swf adts ac3 mp2 mp3
+  amr wav pcm_s16le framemd5
+)
 filters=(
   buffer buffersink abuffer abuffersink null anull scale format aformat aresample trim atrim
   transpose hflip vflip rotate volume apad
@@ -130,7 +137,13 @@ build_lame() { autotools_build lame . --disable-frontend --disable-decoder --dis
 build_opencore-amr() { autotools_build opencore-amr amrnb --disable-amrnb-decoder --disable-examples; }
 build_vo-amrwbenc() { autotools_build vo-amrwbenc .; }
 
+build_library() { # build_library PACKAGE LIBRARY
+  echo "$tool: $1 ${src_ver[$1]}"
+  "build_$1"
+  [ -f "$prefix/lib/$2" ] || fail "$1 gave no $2"
+}
 ffmpeg_libs=()
+amr_libs=()
 for l in "${libraries[@]}"; do
   read -r p lib gives <<<"$l"
   if [[ " $left_out " == *" $p "* ]]; then
@@ -138,17 +151,37 @@ for l in "${libraries[@]}"; do
     for e in "${encoders[@]}"; do [ "$e" = "$gives" ] || kept+=("$e"); done
     encoders=("${kept[@]}")
     echo "$gives: the mirror does not serve the source of $p ${src_ver_wanted[$p]}" >>"$work/left-out.txt"
-    continue
+  elif [ "$gives" = - ]; then
+    amr_libs+=("$p $lib")
+  else
+    ffmpeg_libs+=("$p $lib $gives")
   fi
-  echo "$tool: $p ${src_ver[$p]}"
-  "build_$p"
-  [ -f "$prefix/lib/$lib" ] || fail "$p gave no $lib"
-  [ "$gives" = - ] || ffmpeg_libs+=("--enable-$gives")
+done
+# The AMR encoder's libraries build beside ffmpeg's, which do not need them: their configure scripts
+# and ffmpeg's run one process at a time.
+( for l in "${amr_libs[@]}"; do build_library $l; done ) &
+amr_job=$!
+ffmpeg_options=()
+for l in "${ffmpeg_libs[@]}"; do
+  read -r p lib gives <<<"$l"
+  build_library "$p" "$lib"
+  ffmpeg_options+=("--enable-$gives")
 done
 
 echo "$tool: ffmpeg ${src_ver[ffmpeg]}"
 dir=$(unpack ffmpeg)
 list() { local IFS=,; echo "$*"; }
+# Every encoder, muxer and filter asked for is configured: configure passes over a name it does not
+# know, and leaves out one whose needs are missing.
+check_configured() {
+  local kind name
+  for kind in encoder muxer filter; do
+    local -n names="${kind}s"
+    for name in "${names[@]}"; do
+      grep -q "^#define CONFIG_${name^^}_${kind^^} 1" config_components.h || fail "ffmpeg's configuration has no $kind $name"
+    done
+  done
+}
 # Shared libraries: the two programs share one copy of the codecs. Nothing is taken from the build
 # machine by itself (--disable-autodetect); Windows' threads and zlib (PNG and other decoders) are
 # named. libgcc is linked into each DLL.
@@ -162,9 +195,12 @@ list() { local IFS=,; echo "$*"; }
     --disable-everything --enable-decoders --enable-demuxers --enable-parsers --enable-bsfs \
     --enable-protocol=file,pipe \
     --enable-encoder="$(list "${encoders[@]}")" --enable-muxer="$(list "${muxers[@]}")" \
-    --enable-filter="$(list "${filters[@]}")" "${ffmpeg_libs[@]}" \
+    --enable-filter="$(list "${filters[@]}")" "${ffmpeg_options[@]}" \
+  && check_configured \
   && run_logged "$work/ffmpeg-build.log" make -j "$jobs" \
   && run_logged "$work/ffmpeg-install.log" make install )
+
+wait "$amr_job" || fail "the AMR encoder's libraries were not built"
 
 stage="$work/encoder"
 mkdir -p "$stage/bin" "$stage/lib" "$stage/include"
