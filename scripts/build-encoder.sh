@@ -45,10 +45,8 @@ muxers=(
   avi mp4 mov tgp tg2 psp ipod mpeg1system mpeg2vob mpeg1vcd mpeg2svcd mpeg2dvd asf rm swf adts ac3 mp2 mp3
   amr wav pcm_s16le framemd5
 )
-filters=(
-  buffer buffersink abuffer abuffersink null anull scale format aformat aresample trim atrim
-  transpose hflip vflip rotate volume apad
-)
+# (The sources and sinks that ffmpeg's filter graphs begin and end with are always built.)
+filters=(null anull scale format aformat aresample trim atrim transpose hflip vflip rotate volume apad)
 # External libraries: source package, the static library ffmpeg or the AMR encoder links, and the
 # ffmpeg encoder it gives ("-" for the AMR encoder's).
 libraries=(
