@@ -37,30 +37,35 @@ std::string WithoutCarriageReturns(std::string Text) {
   return Text;
 }
 
-// The command lines of the processes running now whose command line holds Text, read from /proc
-// through Wine's drive Z: (a Windows program under Wine shows its Windows command line there).
-std::vector<std::string> ProcessesNaming(const std::string& Text) {
-  std::vector<std::string> Found;
+// The ids of the processes running now, from /proc through Wine's drive Z:.
+std::set<std::string> ProcessIds() {
+  std::set<std::string> Ids;
   WIN32_FIND_DATAA Entry;
   HANDLE Find = FindFirstFileA("Z:\\proc\\*", &Entry);
-  if (Find == INVALID_HANDLE_VALUE) return {"(cannot list Z:\\proc)"};
+  if (Find == INVALID_HANDLE_VALUE) return Ids;
   do {
-    if (Entry.cFileName[0] < '0' || Entry.cFileName[0] > '9') continue;
-    std::string Line = ReadWholeFile(std::string("Z:\\proc\\") + Entry.cFileName + "\\cmdline");
-    std::replace(Line.begin(), Line.end(), '\0', ' ');
-    if (Line.find(Text) != std::string::npos) Found.push_back(Line);
+    if (Entry.cFileName[0] >= '0' && Entry.cFileName[0] <= '9') Ids.insert(Entry.cFileName);
   } while (FindNextFileA(Find, &Entry));
   FindClose(Find);
-  return Found;
+  return Ids;
 }
 
-// Watches, while it lives, for Linux processes that name Folder (by its Linux path).
+// Watches, while it lives, for processes started since it began whose command line names Folder by its
+// Linux path: Linux programs (a Windows program under Wine shows its Windows command line in /proc).
+// Only the new processes are read, each look at a command line being a call to Wine's server.
 class TLinuxProcessWatch {
 public:
-  explicit TLinuxProcessWatch(const std::string& Folder) : FFolder(UnixPathOf(Folder)) {
+  explicit TLinuxProcessWatch(const std::string& Folder) : FFolder(UnixPathOf(Folder)), FEarlier(ProcessIds()) {
     FThread = std::thread([this] {
+      if (FEarlier.empty()) FSeen.insert("(cannot list Z:\\proc)");
       while (!FStop) {
-        for (const std::string& Line : ProcessesNaming(FFolder)) FSeen.insert(Line);
+        for (const std::string& Id : ProcessIds()) {
+          if (FEarlier.count(Id)) continue;
+          // Read again while it runs: a forked process shows its parent's command line until it execs.
+          std::string Line = ReadWholeFile("Z:\\proc\\" + Id + "\\cmdline");
+          std::replace(Line.begin(), Line.end(), '\0', ' ');
+          if (Line.find(FFolder) != std::string::npos) FSeen.insert(Line);
+        }
         Sleep(20);
       }
     });
@@ -79,6 +84,7 @@ public:
 
 private:
   const std::string FFolder;
+  const std::set<std::string> FEarlier;
   std::atomic<bool> FStop{false};
   std::set<std::string> FSeen;
   std::thread FThread;
