@@ -24,8 +24,7 @@ mkdir -p "$cache"
 
 tool=build-encoder
 work=$(mktemp -d /tmp/orvane-encoder.XXXXXX)
-# A build that fails stops the one beside it (the AMR libraries', below) as well.
-trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${ORV_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+[ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/debian-sources.sh"
 
 # What the bridge's command lines name (tools/ffmpeg-bridge/BridgeCommand.cpp's tables and the
@@ -135,13 +134,7 @@ build_lame() { autotools_build lame . --disable-frontend --disable-decoder --dis
 build_opencore-amr() { autotools_build opencore-amr amrnb --disable-amrnb-decoder --disable-examples; }
 build_vo-amrwbenc() { autotools_build vo-amrwbenc .; }
 
-build_library() { # build_library PACKAGE LIBRARY
-  echo "$tool: $1 ${src_ver[$1]}"
-  "build_$1"
-  [ -f "$prefix/lib/$2" ] || fail "$1 gave no $2"
-}
-ffmpeg_libs=()
-amr_libs=()
+ffmpeg_options=()
 for l in "${libraries[@]}"; do
   read -r p lib gives <<<"$l"
   if [[ " $left_out " == *" $p "* ]]; then
@@ -149,21 +142,12 @@ for l in "${libraries[@]}"; do
     for e in "${encoders[@]}"; do [ "$e" = "$gives" ] || kept+=("$e"); done
     encoders=("${kept[@]}")
     echo "$gives: the mirror does not serve the source of $p ${src_ver_wanted[$p]}" >>"$work/left-out.txt"
-  elif [ "$gives" = - ]; then
-    amr_libs+=("$p $lib")
-  else
-    ffmpeg_libs+=("$p $lib $gives")
+    continue
   fi
-done
-# The AMR encoder's libraries build beside ffmpeg's, which do not need them: their configure scripts
-# and ffmpeg's run one process at a time.
-( for l in "${amr_libs[@]}"; do build_library $l; done ) &
-amr_job=$!
-ffmpeg_options=()
-for l in "${ffmpeg_libs[@]}"; do
-  read -r p lib gives <<<"$l"
-  build_library "$p" "$lib"
-  ffmpeg_options+=("--enable-$gives")
+  echo "$tool: $p ${src_ver[$p]}"
+  "build_$p"
+  [ -f "$prefix/lib/$lib" ] || fail "$p gave no $lib"
+  [ "$gives" = - ] || ffmpeg_options+=("--enable-$gives")
 done
 
 echo "$tool: ffmpeg ${src_ver[ffmpeg]}"
@@ -197,8 +181,6 @@ check_configured() {
   && check_configured \
   && run_logged "$work/ffmpeg-build.log" make -j "$jobs" \
   && run_logged "$work/ffmpeg-install.log" make install )
-
-wait "$amr_job" || fail "the AMR encoder's libraries were not built"
 
 stage="$work/encoder"
 mkdir -p "$stage/bin" "$stage/lib" "$stage/include"
