@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs everything Orvane needs to build, run and test on a Debian 12 machine (as root), then builds
-# the media library (not with --no-library).
+# the media library and the Windows encoder (not with --no-library).
 # Safe to run again: each step checks first and is quick when already done.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +17,9 @@ packages=(
   build-essential dpkg-dev pkg-config procps
   # scripts/build-mediainfo.sh applies the media library's patches with it.
   patch
+  # scripts/build-encoder.sh: the assembler of ffmpeg's and x264's optimised code, and the unpackers
+  # of the upstream tarballs.
+  nasm xz-utils bzip2
   # The fonts the windows are drawn with beside Wine's own, so screenshots do not depend on what else
   # a machine happens to have.
   fonts-dejavu-core
@@ -71,7 +74,10 @@ fi
 # 32-bit compatibility mode; there the i386 side runs under qemu's user-mode emulator instead.
 "$here/scripts/enable-i386.sh"
 
-# Debian's source packages that the build compiles for Windows (scripts/test.sh builds them as a stage
-# of its own).
-[ "${1:-}" = --no-library ] || "$here/scripts/build-mediainfo.sh"
+# Debian's source packages that the build compiles for Windows (scripts/test.sh builds them as stages
+# of their own).
+if [ "${1:-}" != --no-library ]; then
+  "$here/scripts/build-mediainfo.sh"
+  "$here/scripts/build-encoder.sh"
+fi
 exit 0

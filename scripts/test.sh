@@ -28,6 +28,7 @@ trap report EXIT
 
 stage setup scripts/setup.sh --no-library
 stage library scripts/build-mediainfo.sh
+stage encoder scripts/build-encoder.sh
 stage build scripts/build.sh "$build"
 stage session scripts/wine-session.sh start "$build"
 session_started=1

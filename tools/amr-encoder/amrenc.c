@@ -1,6 +1,6 @@
-/* orvane-amrenc: a native Linux helper of the encoder bridge. Debian's ffmpeg has no AMR encoder;
- * this program encodes 16-bit little-endian mono PCM into the AMR storage format with Debian's
- * encoder libraries.
+/* orvane-amrenc: the encoder bridge's AMR encoder, built as a native Linux program beside the bridge
+ * and as a Windows program in the encoder folder. ffmpeg has no AMR encoder of its own; this program
+ * encodes 16-bit little-endian mono PCM into the AMR storage format with Debian's encoder libraries.
  *
  *   orvane-amrenc nb|wb KBITS INPUT.pcm OUTPUT.amr
  *
@@ -9,13 +9,19 @@
  *
  * When it has written the whole file it ends, as ffmpeg does, with a closing report in ffmpeg's form:
  * where it is the last program of a conversion, the program reads that line as the sign that the
- * output is complete. A failed run prints none. */
+ * output is complete. A failed run prints none. Both builds write the same bytes: the files and the
+ * console output are binary on Windows too (no line end becomes CR LF). */
 #include <opencore-amrnb/interf_enc.h>
 #include <vo-amrwbenc/enc_if.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 static const double NarrowRates[] = {4.75, 5.15, 5.9, 6.7, 7.4, 7.95, 10.2, 12.2};
 static const double WideRates[] = {6.6, 8.85, 12.65, 14.25, 15.85, 18.25, 19.85, 23.05, 23.85};
@@ -38,6 +44,9 @@ static size_t ReadFrame(FILE* In, short* Samples, size_t Count) {
 }
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   if (argc != 5 || (strcmp(argv[1], "nb") != 0 && strcmp(argv[1], "wb") != 0)) {
     fprintf(stderr, "usage: orvane-amrenc nb|wb KBITS INPUT.pcm OUTPUT.amr\n");
     return 2;

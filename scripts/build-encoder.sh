@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Builds the encoder that the program folder carries for Windows: ffmpeg.exe and ffprobe.exe with
+# ffmpeg's libraries as DLLs beside them, cross-compiled with MinGW from Debian 12's source packages of
+# ffmpeg (the version the Linux route runs), x264, xvidcore and lame (linked into the codec library),
+# and the static libraries and headers of opencore-amr and vo-amrwbenc, for the AMR encoder that the
+# build compiles itself (tools/amr-encoder). Every decoder, demuxer, parser and bitstream filter is
+# built, so any source opens; of the rest only what the encoder bridge's command lines use.
+#
+#   build-encoder.sh [DEST_DIR]
+#
+# The result is one folder: bin/ (what goes beside the program: the programs and their DLLs, which
+# import system DLLs only), include/ and lib/ (the AMR libraries), and left-out.txt (what the build
+# could not include, one line each: a library the mirror did not serve and the encoder it would have
+# given). It is kept in /var/cache/orvane/<versions>/encoder, copied to /var/cache/orvane/encoder and,
+# when given, into DEST_DIR. A second run with the same source versions and recipe only copies.
+# ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp.
+set -euo pipefail
+
+# Raise when the way the encoder is built changes, so cached builds are not reused.
+recipe=1
+cache="${ORV_CACHE:-/var/cache/orvane}"
+dest="${1:-}"
+mkdir -p "$cache"
+
+tool=build-encoder
+work=$(mktemp -d /tmp/orvane-encoder.XXXXXX)
+[ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/debian-sources.sh"
+
+# What the bridge's command lines name (tools/ffmpeg-bridge/BridgeCommand.cpp's tables and the
+# profile editors' option strings, which tests/tools/windows_encoder_test.cpp holds against this build),
+# and what ffmpeg inserts by itself (scaling, resampling, format conversion, trimming, rotation, -vol).
+# These are configure's names, which are not always the names on the command line: msmpeg4v3 is
+# "msmpeg4"; the muxers tgp and tg2 are "3gp" and "3g2", mpeg1system "mpeg", mpeg1vcd "vcd",
+# mpeg2svcd "svcd", mpeg2dvd "dvd", mpeg2vob "vob", pcm_s16le "s16le".
+encoders=(
+  mpeg4 msmpeg4v3 msmpeg4v2 libx264 libxvid h263 h263p flv mpeg1video mpeg2video wmv1 wmv2 rv10 rv20 svq1
+  mjpeg png ffvhuff huffyuv rawvideo
+  aac ac3 mp2 libmp3lame adpcm_swf wmav1 wmav2
+  pcm_u8 pcm_s8 pcm_alaw pcm_mulaw pcm_s16le pcm_s16be pcm_s24le pcm_s32le pcm_f32le pcm_s64le pcm_f64le
+)
+# framemd5: the checksums of decoded frames, by which the tests hold its decoding against Debian's.
+muxers=(
+  avi mp4 mov tgp tg2 psp ipod mpeg1system mpeg2vob mpeg1vcd mpeg2svcd mpeg2dvd asf rm swf adts ac3 mp2 mp3
+  amr wav pcm_s16le framemd5
+)
+# (The sources and sinks that ffmpeg's filter graphs begin and end with are always built.)
+filters=(null anull scale format aformat aresample trim atrim transpose hflip vflip rotate volume apad)
+# External libraries: source package, the static library ffmpeg or the AMR encoder links, and the
+# ffmpeg encoder it gives ("-" for the AMR encoder's).
+libraries=(
+  "x264 libx264.a libx264"
+  "xvidcore libxvidcore.a libxvid"
+  "lame libmp3lame.a libmp3lame"
+  "opencore-amr libopencore-amrnb.a -"
+  "vo-amrwbenc libvo-amrwbenc.a -"
+)
+# Sources the program can do without when the mirror does not serve them: the profiles' Xvid choice
+# needs libxvid, every other format converts.
+optional_sources=" xvidcore "
+
+packages=(ffmpeg)
+for l in "${libraries[@]}"; do packages+=("${l%% *}"); done
+source_versions "${packages[@]}"
+left_out=
+declare -A src_ver_wanted=()
+for p in "${packages[@]}"; do
+  # A file the mirror does not serve is a quick "404": one try is enough.
+  if [[ "$optional_sources" == *" $p "* ]] && ! fetch_tries=1 fetch_upstream "$p" 2>"$work/$p-fetch.log"; then
+    echo "$tool: the mirror does not serve the source of $p ${src_ver[$p]}: building without it" >&2
+    src_ver_wanted[$p]=${src_ver[$p]}
+    unset "src_ver[$p]"
+    left_out+=" $p"
+  fi
+done
+out="$cache/$(cache_key encoder "$recipe" "${left_out:+without${left_out// /-}}")/encoder"
+if [ -f "$out/bin/ffmpeg.exe" ]; then
+  publish "$out"
+  exit 0
+fi
+
+echo "$tool: building the encoder from ffmpeg ${src_ver[ffmpeg]} (logs in $work)"
+fetch_upstream "${!src_ver[@]}" || fail "could not fetch the upstream sources"
+
+jobs=$(nproc)
+host=i686-w64-mingw32
+export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip
+prefix="$work/prefix"
+mkdir -p "$prefix/lib" "$prefix/include"
+# MinGW's zlib and winpthread (which the posix compilers link to every program) only as static
+# libraries, found before their import libraries: nothing of MinGW's runtime goes beside the encoder.
+cp /usr/$host/lib/libz.a /usr/$host/lib/libpthread.a "$prefix/lib/"
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
+
+unpack() { # unpack PACKAGE: its source folder under $work
+  local dir="$work/src-$1"
+  mkdir -p "$dir"
+  tar -xf "${src_tarball[$1]}" -C "$dir" --strip-components=1
+  echo "$dir"
+}
+autotools_build() { # autotools_build PACKAGE PART [CONFIGURE OPTIONS...]: a static library into $prefix,
+  # from the source's folder PART ("." for all of it)
+  local p=$1 part=$2 dir
+  shift 2
+  dir=$(unpack "$p")
+  ( cd "$dir" && run_logged "$work/$p-configure.log" ./configure --host=$host --prefix="$prefix" \
+      --enable-static --disable-shared "$@" \
+    && run_logged "$work/$p-build.log" make -C "$part" -j "$jobs" \
+    && run_logged "$work/$p-install.log" make -C "$part" install )
+}
+
+build_x264() {
+  local dir
+  dir=$(unpack x264)
+  # 8-bit only: the bridge gives every video codec an 8-bit picture. Windows' own threads.
+  ( cd "$dir" && run_logged "$work/x264-configure.log" ./configure --host=$host --cross-prefix=$host- \
+      --prefix="$prefix" --enable-static --disable-cli --disable-opencl --bit-depth=8 --enable-strip \
+      --disable-lavf --disable-swscale --disable-ffms --disable-gpac --disable-lsmash \
+    && run_logged "$work/x264-build.log" make -j "$jobs" \
+    && run_logged "$work/x264-install.log" make install-lib-static )
+}
+build_xvidcore() {
+  local dir
+  dir=$(unpack xvidcore)
+  ( cd "$dir/build/generic" && run_logged "$work/xvidcore-configure.log" ./configure --host=$host --prefix="$prefix" \
+    && run_logged "$work/xvidcore-build.log" make -j "$jobs" libxvidcore.a )
+  # Its makefile names the static library as MinGW's own libraries are named; ffmpeg asks for
+  # -lxvidcore.
+  cp "$dir/build/generic/=build/xvidcore.a" "$prefix/lib/libxvidcore.a"
+  cp "$dir/src/xvid.h" "$prefix/include/"
+}
+build_lame() { autotools_build lame . --disable-frontend --disable-decoder --disable-gtktest --disable-analyzer-hooks; }
+# Of opencore-amr only the narrow-band part, which holds its encoder (its wide-band part decodes only).
+build_opencore-amr() { autotools_build opencore-amr amrnb --disable-amrnb-decoder --disable-examples; }
+build_vo-amrwbenc() { autotools_build vo-amrwbenc .; }
+
+ffmpeg_options=()
+for l in "${libraries[@]}"; do
+  read -r p lib gives <<<"$l"
+  if [[ " $left_out " == *" $p "* ]]; then
+    kept=()
+    for e in "${encoders[@]}"; do [ "$e" = "$gives" ] || kept+=("$e"); done
+    encoders=("${kept[@]}")
+    echo "$gives: the mirror does not serve the source of $p ${src_ver_wanted[$p]}" >>"$work/left-out.txt"
+    continue
+  fi
+  echo "$tool: $p ${src_ver[$p]}"
+  "build_$p"
+  [ -f "$prefix/lib/$lib" ] || fail "$p gave no $lib"
+  [ "$gives" = - ] || ffmpeg_options+=("--enable-$gives")
+done
+
+echo "$tool: ffmpeg ${src_ver[ffmpeg]}"
+dir=$(unpack ffmpeg)
+list() { local IFS=,; echo "$*"; }
+# Every encoder, muxer and filter asked for is configured: configure passes over a name it does not
+# know, and leaves out one whose needs are missing.
+check_configured() {
+  local kind name
+  for kind in encoder muxer filter; do
+    local -n names="${kind}s"
+    for name in "${names[@]}"; do
+      grep -q "^#define CONFIG_${name^^}_${kind^^} 1" config_components.h || fail "ffmpeg's configuration has no $kind $name"
+    done
+  done
+}
+# Shared libraries: the two programs share one copy of the codecs. Nothing is taken from the build
+# machine by itself (--disable-autodetect); Windows' threads and zlib (PNG and other decoders) are
+# named. libgcc is linked into each DLL.
+( cd "$dir" && run_logged "$work/ffmpeg-configure.log" ./configure --prefix="$prefix/ffmpeg" \
+    --arch=x86 --target-os=mingw32 --cross-prefix=$host- --cc="$CC" --cxx="$CXX" \
+    --pkg-config=pkg-config --pkg-config-flags=--static \
+    --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib -static-libgcc" \
+    --enable-gpl --enable-shared --disable-static --disable-debug --disable-doc --disable-ffplay \
+    --disable-network --disable-devices --disable-avdevice --disable-postproc \
+    --disable-autodetect --enable-w32threads --enable-zlib \
+    --disable-everything --enable-decoders --enable-demuxers --enable-parsers --enable-bsfs \
+    --enable-protocol=file,pipe \
+    --enable-encoder="$(list "${encoders[@]}")" --enable-muxer="$(list "${muxers[@]}")" \
+    --enable-filter="$(list "${filters[@]}")" "${ffmpeg_options[@]}" \
+  && check_configured \
+  && run_logged "$work/ffmpeg-build.log" make -j "$jobs" \
+  && run_logged "$work/ffmpeg-install.log" make install )
+
+stage="$work/encoder"
+mkdir -p "$stage/bin" "$stage/lib" "$stage/include"
+cp "$prefix"/ffmpeg/bin/*.exe "$prefix"/ffmpeg/bin/*.dll "$stage/bin/"
+$STRIP "$stage"/bin/*
+own_dlls=$(cd "$stage/bin" && ls *.dll | tr '[:upper:]' '[:lower:]' | tr '\n' ' ')
+for f in "$stage"/bin/*; do check_imports "$f" $own_dlls; done
+for f in ffmpeg.exe ffprobe.exe; do [ -f "$stage/bin/$f" ] || fail "no $f was produced"; done
+cp "$prefix"/lib/libopencore-amrnb.a "$prefix"/lib/libvo-amrwbenc.a "$stage/lib/"
+cp -r "$prefix"/include/opencore-amrnb "$prefix"/include/vo-amrwbenc "$stage/include/"
+touch "$work/left-out.txt"
+cp "$work/left-out.txt" "$stage/"
+
+mkdir -p "$(dirname "$out")"
+rm -rf "$out.tmp"
+cp -a "$stage" "$out.tmp" && mv "$out.tmp" "$out"
+publish "$out"
+echo "$tool: $out ($(du -sh "$out/bin" | cut -f1) for the program folder)"
