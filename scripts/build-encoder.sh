@@ -122,12 +122,11 @@ build_x264() {
 build_xvidcore() {
   local dir
   dir=$(unpack xvidcore)
-  ( cd "$dir/build/generic" && run_logged "$work/xvidcore-configure.log" ./configure --host=$host --prefix="$prefix" \
-    && run_logged "$work/xvidcore-build.log" make -j "$jobs" libxvidcore.a )
   # Its makefile names the static library as MinGW's own libraries are named; ffmpeg asks for
   # -lxvidcore.
-  cp "$dir/build/generic/=build/xvidcore.a" "$prefix/lib/libxvidcore.a"
-  cp "$dir/src/xvid.h" "$prefix/include/"
+  ( cd "$dir/build/generic" && run_logged "$work/xvidcore-configure.log" ./configure --host=$host --prefix="$prefix" \
+    && run_logged "$work/xvidcore-build.log" make -j "$jobs" libxvidcore.a \
+    && cp "$dir/build/generic/=build/xvidcore.a" "$prefix/lib/libxvidcore.a" && cp "$dir/src/xvid.h" "$prefix/include/" )
 }
 build_lame() { autotools_build lame . --disable-frontend --disable-decoder --disable-gtktest --disable-analyzer-hooks; }
 # Of opencore-amr only the narrow-band part, which holds its encoder (its wide-band part decodes only).
@@ -145,7 +144,18 @@ for l in "${libraries[@]}"; do
     continue
   fi
   echo "$tool: $p ${src_ver[$p]}"
-  "build_$p"
+  # The program does without an optional library whose build fails too (the bridge stands in for it):
+  # the setup goes on and says so.
+  if [[ "$optional_sources" != *" $p "* ]]; then
+    "build_$p"
+  elif ! "build_$p"; then
+    echo "$tool: $p did not build: building without it" >&2
+    kept=()
+    for e in "${encoders[@]}"; do [ "$e" = "$gives" ] || kept+=("$e"); done
+    encoders=("${kept[@]}")
+    echo "$gives: the source of $p ${src_ver[$p]} did not build (its logs: $work/$p-*.log)" >>"$work/left-out.txt"
+    continue
+  fi
   [ -f "$prefix/lib/$lib" ] || fail "$p gave no $lib"
   [ "$gives" = - ] || ffmpeg_options+=("--enable-$gives")
 done

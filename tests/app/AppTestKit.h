@@ -50,6 +50,25 @@ inline bool StartProgramFolderInEnglish(const TempDir& dir) {
   return ReadLanguageFile();
 }
 
+// Places the encoder of the program folder for Windows in `dir`, the program folder: its bridge
+// "avcore.dll" and the Windows encoder's folder beside it. With no Linux program beside it, the bridge
+// runs the Windows encoder, under Wine too. False when a file could not be copied.
+inline bool PlaceWindowsEncoder(const TempDir& dir) {
+  const std::string from = ORV_WINDOWS_PROGRAM_DIR, encoder = "encoder\\";
+  if (!CopyFileA((from + "avcore.dll").c_str(), (dir / "avcore.dll").c_str(), FALSE)) return false;
+  CreateDirectoryA((dir / encoder).c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA((from + encoder + "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool copied = true;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      copied &= CopyFileA((from + encoder + found.cFileName).c_str(), (dir / (encoder + found.cFileName)).c_str(), FALSE) != 0;
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return copied && Exists(dir / "encoder\\ffmpeg.exe");
+}
+
 namespace detail {
 inline std::function<void()>& PendingStep() {
   static std::function<void()> step;

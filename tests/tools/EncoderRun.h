@@ -14,7 +14,9 @@
 
 class TEncoderRun {
 public:
-  TEncoderRun() {
+  // Priority: the runner's initial priority, as the program gives it from its options (0: the default).
+  explicit TEncoderRun(uint8_t Priority = 0) {
+    FRunner.SetInitialPriority(Priority);
     FRunner.SetDefaultErrorMode(true);
     FRunner.KillOnDestroy = true;
     FRunner.OnData = FRunner.OnErrorData = [this](TRedirector*, const char* Buffer, DWORD Size) {
@@ -48,6 +50,8 @@ public:
   // The encoder program's process id while it runs.
   DWORD ProcessId() const { return FRunner.ProcessInfo().dwProcessId; }
   const std::string& Output() const { return FOutput; }
+  // The encoder program has ended and all its output is in Output().
+  bool Ended() const { return FEnded; }
 
 private:
   // Far above any run of the test clips, well below the test's own time limit.

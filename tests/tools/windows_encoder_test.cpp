@@ -7,6 +7,7 @@
 // 32-bit Windows image, and no Linux process names a run's files while it goes on.
 #include "BridgeCommand.h"
 #include "EditorChoices.h"
+#include "EncoderLines.h"
 #include "EncoderRun.h"
 #include "Strings.h"
 
@@ -345,7 +346,8 @@ TEST_F(WindowsEncoder, ConvertsAlongTheBridgesPlans) {
     }
     // The last step's closing report: the program's sign of a finished output.
     const std::vector<std::string> Lines = ConsoleLines(Last.Output);
-    EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), IsClosingReport)) << Last.Output;
+    EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const std::string& L) { return IsClosingReportLine(L); }))
+        << Last.Output;
     const TRun Probe = RunLinux("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Unix(Output));
     EXPECT_EQ(0, Probe.Code);
     EXPECT_EQ(C.Streams, Probe.Output);

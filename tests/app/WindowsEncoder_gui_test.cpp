@@ -1,0 +1,244 @@
+// The program with the encoder of its folder for Windows: the bridge and the Windows encoder built from
+// Debian's sources, no Linux program beside them, and no Linux ffmpeg within reach (the Linux route's
+// programs are tripwires here, which note any run). Real media are converted through the main window,
+// as a user converts them, and Debian's mediainfo and ffmpeg check every frame of what came out.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTestKit.h"
+#include "ChildProcesses.h"
+#include "EndToEndKit.h"
+#include "ConversionDriver.h"
+#include "FileUtils.h"
+#include "LoopAction.h"
+#include "MainWnd.h"
+#include "ProgressWnd.h"
+#include "Strings.h"
+#include "UnixShell.h"
+
+namespace {
+
+// clip.avi: 320x240 test picture with a stereo tone (MPEG-4 video, MP3 sound), two seconds; long.avi: a
+// small picture with a tone for twenty minutes, whose conversion lasts long enough to act while it runs.
+const std::string& MediaFolder() {
+  const std::string gen = "ffmpeg -nostdin -v error -y ";
+  static const TMediaFolder media(
+      "orv-windows-e2e-",
+      gen + "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 2 " +
+          "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen +
+          "-f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine=frequency=440:sample_rate=22050 -t 1200 " +
+          "-c:v mpeg4 -b:v 50k -c:a mp2 -b:a 64k long.avi");
+  return media.Folder();
+}
+
+// What Debian's ffmpeg says while it decodes every frame of each file: "" for a file it decodes whole
+// without a complaint.
+std::vector<std::string> DecodeComplaints(const std::vector<std::string>& files) {
+  std::string command;
+  for (const std::string& file : files)
+    command += "ffmpeg -nostdin -v error -i " + ShellQuote(UnixPathOf(file)) + " -f null - 2>&1 | tr -d '\\r\\n' " +
+               "| head -c 300; echo; ";
+  const TUnixCommandResult run = RunUnixCommand(command);
+  std::vector<std::string> said;
+  size_t begin = 0;
+  for (size_t end; (end = run.Output.find('\n', begin)) != std::string::npos; begin = end + 1)
+    said.push_back(run.Output.substr(begin, end - begin));
+  said.resize(files.size(), "(no answer: " + run.Output + ")");
+  return said;
+}
+
+// Each file's length in milliseconds: mediainfo's, or ffprobe's where mediainfo tells none (a raw AAC
+// stream); 0 where neither does.
+std::vector<int> LengthsMs(const std::vector<std::string>& files) {
+  std::string command;
+  for (const std::string& file : files) {
+    const std::string f = ShellQuote(UnixPathOf(file));
+    command += "d=$(mediainfo --Inform='General;%Duration%' " + f + " | tr -d '\\r\\n'); [ -n \"$d\" ] || " +
+               "d=$(ffprobe -v error -show_entries format=duration -of csv=p=0 " + f + " | awk '{ print $1 * 1000 }'); " +
+               "echo \"${d:-0}\"; ";
+  }
+  const TUnixCommandResult run = RunUnixCommand(command);
+  std::vector<int> lengths;
+  size_t begin = 0;
+  for (size_t end; (end = run.Output.find('\n', begin)) != std::string::npos; begin = end + 1)
+    lengths.push_back(Milliseconds(run.Output.substr(begin, end - begin)));
+  lengths.resize(files.size(), 0);
+  return lengths;
+}
+
+class WindowsEncoder : public ConversionEndToEnd {
+protected:
+  std::string tripped;
+
+  void SetUp() override {
+    ConversionEndToEnd::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(DeleteFileA((dir / "avcore.dll").c_str()));
+    ASSERT_TRUE(apptest::PlaceWindowsEncoder(dir));
+    // Any run of a Linux ffmpeg or ffprobe through the bridge would run this script, which leaves a file.
+    const std::string tripwire = dir / "tripwire.sh";
+    tripped = dir / "linux-encoder-ran";
+    WriteWholeFile(tripwire, "#!/bin/sh\necho \"$0 $*\" >> " + ShellQuote(UnixPathOf(tripped)) + "\nexit 1\n");
+    RunUnixCommand("chmod +x " + ShellQuote(UnixPathOf(tripwire)));
+    for (const char* name : {"ORV_FFMPEG", "ORV_FFPROBE"}) SetEnvironmentVariableA(name, UnixPathOf(tripwire).c_str());
+  }
+  void TearDown() override {
+    EXPECT_EQ("", ReadWholeFile(tripped)) << "a Linux encoder ran";
+    for (const char* name : {"ORV_FFMPEG", "ORV_FFPROBE"}) SetEnvironmentVariableA(name, nullptr);
+    ConversionEndToEnd::TearDown();
+  }
+};
+
+// The format's default profile, and two named profiles of the kinds a user makes: "same quality" (the
+// older encoder's -sameq: for H.264 its rate factor 1) and Xvid.
+struct TFormatCase {
+  TEndToEndCase Case;
+  const char* Expected;  // what mediainfo says of the output for Question
+  const char* Question;
+};
+const TFormatCase FormatCases[] = {
+    {{"clip.avi", ofAVI, ".avi", "Plain", {}, "AVI", "1|1", "", 0}, "AVI|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofMP4, ".mp4", "Plain", {}, "", "", "", 0}, "MPEG-4|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofTGP, ".3gp", "Plain", {}, "", "", "", 0}, "MPEG-4|AMR", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofMPEG, ".mpg", "Plain", {}, "", "", "", 0}, "MPEG-PS|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofMov, ".mov", "Plain", {}, "", "", "", 0}, "MPEG-4|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofWmv, ".wmv", "Plain", {}, "", "", "", 0}, "Windows Media|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofRm, ".rm", "Plain", {}, "", "", "", 0}, "RealMedia|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofSwf, ".swf", "Plain", {}, "", "", "", 0}, "ShockWave|1", "General;%Format%|%AudioCount%"},
+    {{"clip.avi", ofVob, ".vob", "Plain", {}, "", "", "", 0}, "MPEG-PS|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofAsf, ".asf", "Plain", {}, "", "", "", 0}, "Windows Media|1|1", "General;%Format%|%VideoCount%|%AudioCount%"},
+    {{"clip.avi", ofAac, ".aac", "Plain", {}, "", "", "", 0}, "ADTS|AAC", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofAc3, ".ac3", "Plain", {}, "", "", "", 0}, "AC-3|AC-3", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofMp2, ".mp2", "Plain", {}, "", "", "", 0}, "MPEG Audio|MPEG Audio", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofMp3, ".mp3", "Plain", {}, "", "", "", 0}, "MPEG Audio|MPEG Audio", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofAmr, ".amr", "Plain", {}, "", "", "", 0}, "AMR|AMR", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofWav, ".wav", "Plain", {}, "", "", "", 0}, "Wave|PCM", "General;%Format%|%Audio_Format_List%"},
+    {{"clip.avi", ofMP4, ".mp4", "Same quality", {{"VideoSameQuality", "1"}}, "", "", "", 0}, "crf=1.0",
+     "Video;%Encoded_Library_Settings%"},
+    // Xvid's MPEG-4 Part 2 under Xvid's code, made by ffmpeg's own encoder where the Windows encoder has no Xvid
+    // encoder (its source was not to be had).
+    {{"clip.avi", ofAVI, ".avi", "Xvid", {{"VideoCodec", "1"}}, "", "", "", 0}, "MPEG-4 Visual|XVID",
+     "Video;%Format%|%CodecID%"},
+};
+
+// Each format converts the clip through the main window with "delete the source" on: nothing is said,
+// the output is what the format promises, every frame of it decodes, it lasts as long as the clip, and
+// the source goes as asked.
+TEST_F(WindowsEncoder, EachFormatAndNamedProfileConvertsWholeAndPlayable) {
+  ASSERT_TRUE(CreateProfileDirs());
+  for (const TFormatCase& f : FormatCases) SaveProfile(f.Case);  // listed when the window is made
+  const std::string outDir = dir / "out\\";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  form = new TfrmMain(Application);
+  form->Show();
+  form->txtOutputDir->SetText(outDir);
+  Options.DeleteFileAfterProcessing = true;
+  std::vector<std::string> outputs;
+  std::vector<std::pair<std::string, std::string>> questions;
+  for (const TFormatCase& f : FormatCases) {
+    const TEndToEndCase& c = f.Case;
+    SCOPED_TRACE(std::string(c.Profile) + " " + c.Ext);
+    const std::string source = dir / (std::string(c.Profile) + " clip.avi");
+    ASSERT_TRUE(CopyFileA((MediaFolder() + c.Source).c_str(), source.c_str(), FALSE));
+    form->AddFiles({source});
+    ASSERT_EQ(Captions(), std::vector<std::string>{source});
+    prompter.Prompts.clear();
+    ASSERT_TRUE(ConvertListWith(c));
+    EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+    EXPECT_TRUE(Captions().empty()) << "converted: its entry goes";
+    EXPECT_FALSE(Exists(source)) << "converted: its source goes as asked";
+    const std::string output = outDir + c.Profile + " clip" + c.Ext;
+    ASSERT_TRUE(Exists(output));
+    outputs.push_back(output);
+    questions.push_back({output, f.Question});
+  }
+  const std::vector<std::string> said = MediainfoSays(questions), complaints = DecodeComplaints(outputs);
+  const std::vector<int> lengths = LengthsMs(outputs);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    SCOPED_TRACE(outputs[i]);
+    EXPECT_NE(std::string::npos, said[i].find(FormatCases[i].Expected)) << said[i];
+    EXPECT_NEAR(2000, lengths[i], 300);
+    EXPECT_EQ("", complaints[i]);
+  }
+}
+
+// "Stop now" in the middle of a long file: the Windows encoder takes the stop key and finishes its file
+// (an MP4 file's index comes last), which is put under the output's name and named where the user hears
+// of the stop; it plays to its end, and the source stays.
+TEST_F(WindowsEncoder, StopNowLeavesAPlayablePartialThatIsNamed) {
+  const TEndToEndCase mp4 = {"long.avi", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
+  ASSERT_TRUE(CreateProfileDirs());
+  const std::string outDir = dir / "out\\", source = dir / "film.avi", output = outDir + "film.mp4";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  SaveProfile(mp4);
+  ASSERT_TRUE(CopyFileA((MediaFolder() + mp4.Source).c_str(), source.c_str(), FALSE));
+  ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
+  TLoopAction stop([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 3000; },
+                   [] { frmProgress->btnCancel->Click(); },  // the question's first answer: "Stop now"
+                   [] {
+                     if (frmProgress) frmProgress->btnCancel->Click();
+                   },
+                   300000);
+  ASSERT_TRUE(ConvertListWith(mp4));
+  ASSERT_TRUE(stop.Acted()) << "the conversion ended before the stop";
+  ASSERT_TRUE(Exists(output));
+  EXPECT_FALSE(Exists(WorkingNameOf(output)));
+  EXPECT_TRUE(Exists(source)) << "a stopped file's source stays";
+  const std::string named = "\"film.mp4\" holds only the part converted so far";
+  const std::string balloon = form->TrayIcon->NotifyData().szInfo;
+  EXPECT_TRUE(balloon.find(named) != std::string::npos ||
+              (!prompter.Prompts.empty() && prompter.Prompts.back().Text.find(named) != std::string::npos))
+      << balloon;
+  const int length = Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]);
+  EXPECT_GT(length, 2000);
+  EXPECT_LT(length, 1200000);
+  EXPECT_EQ("", DecodeComplaints({output})[0]);
+}
+
+// The bridge ended from outside half way (a task manager): the Windows encoder ends with it, no conversion
+// is taken (the message names the file and the code the bridge was ended with), nothing is under the
+// output's name, and the source stays though "delete the source" is on.
+TEST_F(WindowsEncoder, ABridgeEndedHalfWayLeavesNoEncoderAndKeepsTheSource) {
+  const TEndToEndCase avi = {"long.avi", ofAVI, ".avi", "Plain", {}, "", "", "", 0};
+  ASSERT_TRUE(CreateProfileDirs());
+  const std::string outDir = dir / "out\\", source = dir / "film.avi", output = outDir + "film.avi";
+  CreateDirectoryA(outDir.c_str(), nullptr);
+  SaveProfile(avi);
+  ASSERT_TRUE(CopyFileA((MediaFolder() + avi.Source).c_str(), source.c_str(), FALSE));
+  ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
+  HANDLE encoder = nullptr;
+  TLoopAction end([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 3000; },
+                  [&] {
+                    // The encoder the bridge started, found as the program's runner's child's child.
+                    const DWORD bridge = form->Redirector()->ProcessInfo().dwProcessId;
+                    const std::vector<HANDLE> found = OpenChildProcesses(bridge, "ffmpeg.exe");
+                    if (!found.empty()) encoder = found[0];
+                    TerminateProcess(form->Redirector()->GetProcessHandle(), 1);
+                  },
+                  [] {
+                    if (frmProgress) frmProgress->btnCancel->Click();
+                  },
+                  300000);
+  ASSERT_TRUE(ConvertListWith(avi));
+  ASSERT_TRUE(end.Acted()) << "the conversion ended before the bridge was ended";
+  ASSERT_TRUE(encoder) << "no encoder was found running under the bridge";
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(encoder, 5000)) << "the encoder runs on after the bridge";
+  TerminateProcess(encoder, 1);
+  CloseHandle(encoder);
+  EXPECT_TRUE(Exists(source));
+  EXPECT_FALSE(Exists(output));
+  ASSERT_EQ(1u, prompter.Prompts.size());
+  EXPECT_NE(std::string::npos, prompter.Prompts[0].Text.find("\r\nfilm.avi: The encoder ")) << prompter.Prompts[0].Text;
+  EXPECT_NE(std::string::npos, prompter.Prompts[0].Text.find("exit code 1")) << prompter.Prompts[0].Text;
+  // What it wrote goes with the failed run, or, where it stays, is named.
+  if (Exists(WorkingNameOf(output))) {
+    EXPECT_NE(std::string::npos, prompter.Prompts[0].Text.find("\"film.orvane-unfinished.avi\"")) << prompter.Prompts[0].Text;
+  }
+  ASSERT_EQ(Captions(), std::vector<std::string>{source});
+  EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+}
+
+}  // namespace
