@@ -787,6 +787,13 @@ std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vecto
   return Notes;
 }
 
+std::vector<std::string> EncodersThatMayBeLacking(const TArgs& Args) {
+  std::vector<std::string> Asked;
+  for (const TStandIn& S : StandIns)
+    if (VideoCodecOf(Args) == S.Codec) Asked.push_back(S.Codec);
+  return Asked;
+}
+
 void TranslateSameQuality(TArgs& Args) {
   const size_t Output = OutputIndex(Args);
   size_t First = Output;  // the first "-sameq" among the options

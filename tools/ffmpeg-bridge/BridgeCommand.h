@@ -118,6 +118,9 @@ std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 // the left-out encoder's code, with a note: Xvid's MPEG-4 Part 2 video by ffmpeg's MPEG-4 encoder,
 // tagged XVID. Lacking: the encoders (ffmpeg's names) that the encoder lacks.
 std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vector<std::string>& Lacking);
+// The external encoders that translated arguments ask for and that a build may lack (those with a
+// stand-in): what a route asks its encoder about before it runs.
+std::vector<std::string> EncodersThatMayBeLacking(const TArgs& Args);
 
 // Forms of output that the program's formats need and ffmpeg does not choose by itself, added to
 // translated arguments that do not ask for others: the video codec's 8-bit picture (-pix_fmt; 4:2:0

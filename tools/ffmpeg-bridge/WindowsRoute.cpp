@@ -188,6 +188,35 @@ DWORD RunStep(const TArgs& Step, bool TakesKeys, const TProcessJob& Job, TOutput
   return Program.ExitCode();
 }
 
+// Runs a program of the encoder to its end (at most Ms) and gives what it wrote; false where it could not
+// be started or did not end in time (it is ended then).
+bool RunToItsEnd(const TArgs& Program, const TProcessJob& Job, DWORD Ms, std::string& Output) {
+  TStepProgram Run;
+  if (Run.Start(Program, Job) != 0) return false;
+  for (DWORD Waited = 0; !Run.Ended(LookIntervalMs); Waited += LookIntervalMs) {
+    Output += Run.TakeOutput();
+    if (Waited >= Ms) {
+      Run.Terminate(1);
+      return false;
+    }
+  }
+  Output += Run.TakeOutput();
+  return Run.ExitCode() == 0;
+}
+
+// The encoders of Asked that the Windows encoder lacks, as it says itself: of an encoder it lacks,
+// ffmpeg says that it does not recognise it.
+std::vector<std::string> LackingEncoders(const std::string& FFmpeg, const std::vector<std::string>& Asked,
+                                         const TProcessJob& Job) {
+  std::vector<std::string> Lacking;
+  for (const std::string& Name : Asked) {
+    std::string Said;
+    RunToItsEnd({FFmpeg, "-hide_banner", "-h", "encoder=" + Name}, Job, ProbeLimitMs, Said);
+    if (Said.find("is not recognized") != std::string::npos) Lacking.push_back(Name);
+  }
+  return Lacking;
+}
+
 }  // namespace
 
 int RunOnWindows(TRequest Request) {
@@ -222,18 +251,9 @@ int RunOnWindows(TRequest Request) {
   // process too).
   const TProcessJob& Job = *new TProcessJob;
   Job.Tie(GetCurrentProcess());
+  Context.LackingEncoders = LackingEncoders(Context.FFmpeg, EncodersThatMayBeLacking(Request.Args), Job);
   const TProbe Probe = [&](const std::string& Input, std::string& Output) {
-    TStepProgram Program;
-    if (Program.Start(ProbeArgs(Encoder + WindowsFFprobe, Input), Job) != 0) return false;
-    for (DWORD Waited = 0; !Program.Ended(LookIntervalMs); Waited += LookIntervalMs) {
-      Output += Program.TakeOutput();
-      if (Waited >= ProbeLimitMs) {
-        Program.Terminate(1);
-        return false;
-      }
-    }
-    Output += Program.TakeOutput();
-    return Program.ExitCode() == 0;
+    return RunToItsEnd(ProbeArgs(Encoder + WindowsFFprobe, Input), Job, ProbeLimitMs, Output);
   };
   TBridgePlan Plan = FitAndPlan(Request, Probe, Context);
   for (const TNeededProgram& Needed : Plan.Needed)
