@@ -18,14 +18,8 @@ set -euo pipefail
 
 # Raise when the way the encoder is built changes, so cached builds are not reused.
 recipe=1
-cache="${ORV_CACHE:-/var/cache/orvane}"
-dest="${1:-}"
-mkdir -p "$cache"
-
 tool=build-encoder
-work=$(mktemp -d /tmp/orvane-encoder.XXXXXX)
-[ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/debian-sources.sh"
+source "$(dirname "$0")/debian-sources.sh" "$@"
 
 # What the bridge's command lines name (tools/ffmpeg-bridge/BridgeCommand.cpp's tables and the
 # profile editors' option strings, which tests/tools/windows_encoder_test.cpp holds against this build),

@@ -17,14 +17,8 @@ set -euo pipefail
 recipe=2
 patches_dir=$(cd "$(dirname "$0")" && pwd)/mediainfo-patches
 patches=("$patches_dir"/*.patch)
-cache="${ORV_CACHE:-/var/cache/orvane}"
-dest="${1:-}"
-mkdir -p "$cache"
-
 tool=build-mediainfo
-work=$(mktemp -d /tmp/orvane-mediainfo.XXXXXX)
-[ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/debian-sources.sh"
+source "$(dirname "$0")/debian-sources.sh" "$@"
 
 source_versions libmediainfo libzen
 mi_ver=${src_ver[libmediainfo]}

@@ -2,11 +2,18 @@
 # build-mediainfo.sh and build-encoder.sh): the source list, the versions, the upstream tarballs, the
 # cache key, running a build step into a log, and publishing a result.
 #
-# The sourcing script sets first:
-#   tool   its name, for messages ("build-encoder")
+# The sourcing script sets `tool`, its name for messages ("build-encoder"), and passes its own arguments:
+#   source debian-sources.sh "$@"
+# which gives it
 #   cache  the cache folder (/var/cache/orvane, or ORV_CACHE)
-#   dest   the folder that also gets the result (may be empty)
-#   work   its scratch folder (for the download log)
+#   dest   the folder that also gets the result (its first argument; may be empty)
+#   work   a scratch folder, removed at the end (kept for debugging with ORV_KEEP_WORK=1)
+
+cache="${ORV_CACHE:-/var/cache/orvane}"
+dest="${1:-}"
+mkdir -p "$cache"
+work=$(mktemp -d "/tmp/orvane-${tool#build-}.XXXXXX")
+[ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
 
 src_list=/etc/apt/sources.list.d/orvane-src.sources
 declare -A src_ver=()      # package -> newest source version apt knows

@@ -4,7 +4,8 @@
 # same command lines, in a plain CreateProcess loop, both through the program folder's encoder bridge.
 # Prints every run, the wall-time ratio, hand-over times and how long the encoders take to start. The
 # loop's encoders write to NUL; ORV_BENCH_LOOP_OUTPUT=pipe makes the loop read their output through a
-# pipe, as the program does.
+# pipe, as the program does. ORV_BENCH_FOLDER=Orvane-Windows runs the program folder for Windows, whose
+# bridge runs the Windows encoder (the loop runs the same bridge).
 # Needs a running Wine session (scripts/wine-session.sh start BUILD_DIR).
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -43,7 +44,7 @@ done
 # The encoder bridge notes when it enters and leaves main: its start-up and its own run, apart.
 export ORV_BRIDGE_MOMENTS
 ORV_BRIDGE_MOMENTS=$(winpath "$work/moments.txt")
-wine "$build/tools/conversion-bench.exe" "$(winpath "$build/Orvane")" "$(winpath "$work/files")" "$rounds"
+wine "$build/tools/conversion-bench.exe" "$(winpath "$build/${ORV_BENCH_FOLDER:-Orvane}")" "$(winpath "$work/files")" "$rounds"
 tr -d '\r' < "$work/files/bench.txt" | tee "$build/conversion-bench.txt"
 tr -d '\r' < "$work/files/bench.txt" | awk '
   $2 == "driver" { dw[$1] = $4; ds[$1] = $5; dh += $6; dm = ($7 > dm ? $7 : dm); dg += $8; df += $9; du[$1] = $10; do_ += $11; dc += $12; dsv += $13; n++ }

@@ -1,7 +1,8 @@
 // conversion-bench PROGRAM_DIR SOURCES_DIR [ROUNDS]: times a batch of the files in SOURCES_DIR converted
 // by the program (the main window's Convert action: its driver, runner, progress window and output
 // parser) against the same encoder command lines run one after the other with plain CreateProcess.
-// Both convert with the program folder's encoder "avcore.dll" to AVI with the default profile. Rounds
+// Both convert with the program folder's encoder "avcore.dll" to AVI with the default profile (and with
+// the folder's Windows encoder where the folder is the one for Windows, without the Linux helpers). Rounds
 // alternate which of the two goes first. Writes SOURCES_DIR\bench.txt, one line per run:
 //   <round> <driver|loop> <files> <wall ms> <encoder span ms> <mean hand-over ms> <max hand-over ms>
 //   <mean creation gap ms> <failures> <median encoder start-up ms> <mean encoder own run ms>
@@ -437,6 +438,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CreateDirectoryA(outDir.c_str(), nullptr);
   CopyFileA((programDir + "langs\\English.ini").c_str(), (home + "langs\\English.ini").c_str(), FALSE);
   CopyFileA((programDir + "avcore.dll").c_str(), (home + "avcore.dll").c_str(), FALSE);
+  // The program folder for Windows: its bridge runs the Windows encoder beside it.
+  if (GetFileAttributesA((programDir + "orvane-amrenc").c_str()) == INVALID_FILE_ATTRIBUTES) {
+    CreateDirectoryA((home + "encoder").c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((programDir + "encoder\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      do CopyFileA((programDir + "encoder\\" + found.cFileName).c_str(), (home + "encoder\\" + found.cFileName).c_str(), FALSE);
+      while (FindNextFileA(find, &found));
+      FindClose(find);
+    }
+  }
 
   Application->Initialize();
   InitGlobals(home);
