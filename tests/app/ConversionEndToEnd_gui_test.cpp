@@ -346,10 +346,7 @@ TEST_F(ConversionEndToEnd, WhatChangesWhileTheEncoderRunsIsSaidAndNoSourceIsLost
         RunUnixCommand("( sh " + ShellQuote(UnixPathOf(dir / "change.sh")) + " ) > /dev/null 2>&1 < /dev/null &");
     ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output;
   };
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(outDir);
-  Options.DeleteFileAfterProcessing = true;
+  OpenMainWindow(outDir, true);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(CopyFileA((MediaFolder() + "long.avi").c_str(), source.c_str(), FALSE));

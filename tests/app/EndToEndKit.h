@@ -128,12 +128,16 @@ protected:
     ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
     ASSERT_TRUE(ConvertListWith(c));
   }
-  // A new main window lists `source` alone, its output folder `outDir`, "delete the source" on.
-  void ListAloneWithDeleteOn(const std::string& source, const std::string& outDir) {
+  // A new main window, its output folder `outDir`, with "delete the source" as `deleteSource` says.
+  void OpenMainWindow(const std::string& outDir, bool deleteSource) {
     form = new TfrmMain(Application);
     form->Show();
     form->txtOutputDir->SetText(outDir);
-    Options.DeleteFileAfterProcessing = true;
+    Options.DeleteFileAfterProcessing = deleteSource;
+  }
+  // A new main window lists `source` alone, its output folder `outDir`, "delete the source" on.
+  void ListAloneWithDeleteOn(const std::string& source, const std::string& outDir) {
+    OpenMainWindow(outDir, true);
     form->AddFiles({source});
     ASSERT_EQ(Captions(), std::vector<std::string>{source}) << "the list refused the source";
   }

@@ -69,29 +69,6 @@ std::vector<int> LengthsMs(const std::vector<std::string>& files) {
   return lengths;
 }
 
-class WindowsEncoder : public ConversionEndToEnd {
-protected:
-  std::string tripped;
-
-  void SetUp() override {
-    ConversionEndToEnd::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(DeleteFileA((dir / "avcore.dll").c_str()));
-    ASSERT_TRUE(apptest::PlaceWindowsEncoder(dir));
-    // Any run of a Linux ffmpeg or ffprobe through the bridge would run this script, which leaves a file.
-    const std::string tripwire = dir / "tripwire.sh";
-    tripped = dir / "linux-encoder-ran";
-    WriteWholeFile(tripwire, "#!/bin/sh\necho \"$0 $*\" >> " + ShellQuote(UnixPathOf(tripped)) + "\nexit 1\n");
-    RunUnixCommand("chmod +x " + ShellQuote(UnixPathOf(tripwire)));
-    for (const char* name : {"ORV_FFMPEG", "ORV_FFPROBE"}) SetEnvironmentVariableA(name, UnixPathOf(tripwire).c_str());
-  }
-  void TearDown() override {
-    EXPECT_EQ("", ReadWholeFile(tripped)) << "a Linux encoder ran";
-    for (const char* name : {"ORV_FFMPEG", "ORV_FFPROBE"}) SetEnvironmentVariableA(name, nullptr);
-    ConversionEndToEnd::TearDown();
-  }
-};
-
 // The format's default profile, and two named profiles of the kinds a user makes: "same quality" (the
 // older encoder's -sameq: for H.264 its rate factor 1) and Xvid.
 struct TFormatCase {
@@ -124,79 +101,117 @@ const TFormatCase FormatCases[] = {
      "Video;%Format%|%CodecID%"},
 };
 
-// Each format converts the clip through the main window with "delete the source" on: nothing is said,
-// the output is what the format promises, every frame of it decodes, it lasts as long as the clip, and
-// the source goes as asked.
-TEST_F(WindowsEncoder, EachFormatAndNamedProfileConvertsWholeAndPlayable) {
-  ASSERT_TRUE(CreateProfileDirs());
-  for (const TFormatCase& f : FormatCases) SaveProfile(f.Case);  // listed when the window is made
-  const std::string outDir = dir / "out\\";
-  CreateDirectoryA(outDir.c_str(), nullptr);
-  form = new TfrmMain(Application);
-  form->Show();
-  form->txtOutputDir->SetText(outDir);
-  Options.DeleteFileAfterProcessing = true;
-  std::vector<std::string> outputs;
-  std::vector<std::pair<std::string, std::string>> questions;
-  for (const TFormatCase& f : FormatCases) {
-    const TEndToEndCase& c = f.Case;
-    SCOPED_TRACE(std::string(c.Profile) + " " + c.Ext);
-    const std::string source = dir / (std::string(c.Profile) + " clip.avi");
-    ASSERT_TRUE(CopyFileA((MediaFolder() + c.Source).c_str(), source.c_str(), FALSE));
-    form->AddFiles({source});
-    ASSERT_EQ(Captions(), std::vector<std::string>{source});
-    prompter.Prompts.clear();
-    ASSERT_TRUE(ConvertListWith(c));
-    EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
-    EXPECT_TRUE(Captions().empty()) << "converted: its entry goes";
-    EXPECT_FALSE(Exists(source)) << "converted: its source goes as asked";
-    const std::string output = outDir + c.Profile + " clip" + c.Ext;
-    ASSERT_TRUE(Exists(output));
-    outputs.push_back(output);
-    questions.push_back({output, f.Question});
-  }
-  const std::vector<std::string> said = MediainfoSays(questions), complaints = DecodeComplaints(outputs);
-  const std::vector<int> lengths = LengthsMs(outputs);
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    SCOPED_TRACE(outputs[i]);
-    EXPECT_NE(std::string::npos, said[i].find(FormatCases[i].Expected)) << said[i];
-    EXPECT_NEAR(2000, lengths[i], 300);
-    EXPECT_EQ("", complaints[i]);
-  }
+// The program converting through the main window with whichever encoder its folder's bridge runs: the
+// Windows encoder (below), or Linux's ffmpeg that ORV_FFMPEG names (a check by hand of another release).
+class EncoderThroughTheWindow : public ConversionEndToEnd {
+protected:
+  // Each format converts the clip through the main window with "delete the source" on: nothing is said,
+  // the output is what the format promises, every frame of it decodes, it lasts as long as the clip, and
+  // the source goes as asked.
+  void ExpectEachFormatConvertsWholeAndPlayable() {
+    ASSERT_TRUE(CreateProfileDirs());
+    for (const TFormatCase& f : FormatCases) SaveProfile(f.Case);  // listed when the window is made
+    const std::string outDir = dir / "out\\";
+    CreateDirectoryA(outDir.c_str(), nullptr);
+    OpenMainWindow(outDir, true);
+    std::vector<std::string> outputs;
+    std::vector<std::pair<std::string, std::string>> questions;
+    for (const TFormatCase& f : FormatCases) {
+      const TEndToEndCase& c = f.Case;
+      SCOPED_TRACE(std::string(c.Profile) + " " + c.Ext);
+      const std::string source = dir / (std::string(c.Profile) + " clip.avi");
+      ASSERT_TRUE(CopyFileA((MediaFolder() + c.Source).c_str(), source.c_str(), FALSE));
+      form->AddFiles({source});
+      ASSERT_EQ(Captions(), std::vector<std::string>{source});
+      prompter.Prompts.clear();
+      ASSERT_TRUE(ConvertListWith(c));
+      EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+      EXPECT_TRUE(Captions().empty()) << "converted: its entry goes";
+      EXPECT_FALSE(Exists(source)) << "converted: its source goes as asked";
+      const std::string output = outDir + c.Profile + " clip" + c.Ext;
+      ASSERT_TRUE(Exists(output));
+      outputs.push_back(output);
+      questions.push_back({output, f.Question});
+    }
+    const std::vector<std::string> said = MediainfoSays(questions), complaints = DecodeComplaints(outputs);
+    const std::vector<int> lengths = LengthsMs(outputs);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      SCOPED_TRACE(outputs[i]);
+      EXPECT_NE(std::string::npos, said[i].find(FormatCases[i].Expected)) << said[i];
+      EXPECT_NEAR(2000, lengths[i], 300);
+      EXPECT_EQ("", complaints[i]);
+    }
 }
 
-// "Stop now" in the middle of a long file: the Windows encoder takes the stop key and finishes its file
-// (an MP4 file's index comes last), which is put under the output's name and named where the user hears
-// of the stop; it plays to its end, and the source stays.
-TEST_F(WindowsEncoder, StopNowLeavesAPlayablePartialThatIsNamed) {
-  const TEndToEndCase mp4 = {"long.avi", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
-  ASSERT_TRUE(CreateProfileDirs());
-  const std::string outDir = dir / "out\\", source = dir / "film.avi", output = outDir + "film.mp4";
-  CreateDirectoryA(outDir.c_str(), nullptr);
-  SaveProfile(mp4);
-  ASSERT_TRUE(CopyFileA((MediaFolder() + mp4.Source).c_str(), source.c_str(), FALSE));
-  ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
-  TLoopAction stop([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 3000; },
-                   [] { frmProgress->btnCancel->Click(); },  // the question's first answer: "Stop now"
-                   [] {
-                     if (frmProgress) frmProgress->btnCancel->Click();
-                   },
-                   300000);
-  ASSERT_TRUE(ConvertListWith(mp4));
-  ASSERT_TRUE(stop.Acted()) << "the conversion ended before the stop";
-  ASSERT_TRUE(Exists(output));
-  EXPECT_FALSE(Exists(WorkingNameOf(output)));
-  EXPECT_TRUE(Exists(source)) << "a stopped file's source stays";
-  const std::string named = "\"film.mp4\" holds only the part converted so far";
-  const std::string balloon = form->TrayIcon->NotifyData().szInfo;
-  EXPECT_TRUE(balloon.find(named) != std::string::npos ||
-              (!prompter.Prompts.empty() && prompter.Prompts.back().Text.find(named) != std::string::npos))
-      << balloon;
-  const int length = Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]);
-  EXPECT_GT(length, 2000);
-  EXPECT_LT(length, 1200000);
-  EXPECT_EQ("", DecodeComplaints({output})[0]);
+  // "Stop now" in the middle of a long file: the encoder takes the stop key and finishes its file (an MP4
+  // file's index comes last), which is put under the output's name and named where the user hears of the
+  // stop; it plays to its end, and the source stays.
+  void ExpectStopNowLeavesAPlayablePartialThatIsNamed() {
+    const TEndToEndCase mp4 = {"long.avi", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
+    ASSERT_TRUE(CreateProfileDirs());
+    const std::string outDir = dir / "out\\", source = dir / "film.avi", output = outDir + "film.mp4";
+    CreateDirectoryA(outDir.c_str(), nullptr);
+    SaveProfile(mp4);
+    ASSERT_TRUE(CopyFileA((MediaFolder() + mp4.Source).c_str(), source.c_str(), FALSE));
+    ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
+    TLoopAction stop([&] { return frmProgress && form->Driver()->Batch().Progress.TimeMs > 3000; },
+                     [] { frmProgress->btnCancel->Click(); },  // the question's first answer: "Stop now"
+                     [] {
+                       if (frmProgress) frmProgress->btnCancel->Click();
+                     },
+                     300000);
+    ASSERT_TRUE(ConvertListWith(mp4));
+    ASSERT_TRUE(stop.Acted()) << "the conversion ended before the stop";
+    const std::string balloon = form->TrayIcon->NotifyData().szInfo;
+    ASSERT_TRUE(Exists(output)) << balloon << (prompter.Prompts.empty() ? "" : prompter.Prompts.back().Text);
+    EXPECT_FALSE(Exists(WorkingNameOf(output)));
+    EXPECT_TRUE(Exists(source)) << "a stopped file's source stays";
+    const std::string named = "\"film.mp4\" holds only the part converted so far";
+    EXPECT_TRUE(balloon.find(named) != std::string::npos ||
+                (!prompter.Prompts.empty() && prompter.Prompts.back().Text.find(named) != std::string::npos))
+        << balloon;
+    const int length = Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]);
+    EXPECT_GT(length, 2000);
+    EXPECT_LT(length, 1200000);
+    EXPECT_EQ("", DecodeComplaints({output})[0]);
 }
+};
+
+class WindowsEncoder : public EncoderThroughTheWindow {
+protected:
+  std::string tripped;
+
+  void SetUp() override {
+    EncoderThroughTheWindow::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(DeleteFileA((dir / "avcore.dll").c_str()));
+    ASSERT_TRUE(apptest::PlaceWindowsEncoder(dir));
+    // Any run of a Linux ffmpeg or ffprobe through the bridge would run this script, which leaves a file.
+    const std::string tripwire = dir / "tripwire.sh";
+    tripped = dir / "linux-encoder-ran";
+    WriteWholeFile(tripwire, "#!/bin/sh\necho \"$0 $*\" >> " + ShellQuote(UnixPathOf(tripped)) + "\nexit 1\n");
+    RunUnixCommand("chmod +x " + ShellQuote(UnixPathOf(tripwire)));
+    for (const char* name : {"ORV_FFMPEG", "ORV_FFPROBE"}) SetEnvironmentVariableA(name, UnixPathOf(tripwire).c_str());
+  }
+  void TearDown() override {
+    EXPECT_EQ("", ReadWholeFile(tripped)) << "a Linux encoder ran";
+    for (const char* name : {"ORV_FFMPEG", "ORV_FFPROBE"}) SetEnvironmentVariableA(name, nullptr);
+    EncoderThroughTheWindow::TearDown();
+  }
+};
+
+// Linux's ffmpeg behind the bridge, as the environment names it: run by hand against another release
+// (ORV_FFMPEG=... test_app_WindowsEncoder_gui.exe --gtest_filter='LinuxEncoder.*'
+// --gtest_also_run_disabled_tests); the suite converts through the Linux route elsewhere.
+using LinuxEncoder = EncoderThroughTheWindow;
+
+TEST_F(WindowsEncoder, EachFormatAndNamedProfileConvertsWholeAndPlayable) { ExpectEachFormatConvertsWholeAndPlayable(); }
+TEST_F(LinuxEncoder, DISABLED_EachFormatAndNamedProfileConvertsWholeAndPlayable) {
+  ExpectEachFormatConvertsWholeAndPlayable();
+}
+
+TEST_F(WindowsEncoder, StopNowLeavesAPlayablePartialThatIsNamed) { ExpectStopNowLeavesAPlayablePartialThatIsNamed(); }
+TEST_F(LinuxEncoder, DISABLED_StopNowLeavesAPlayablePartialThatIsNamed) { ExpectStopNowLeavesAPlayablePartialThatIsNamed(); }
 
 // The bridge ended from outside half way (a task manager): the Windows encoder ends with it, no conversion
 // is taken (the message names the file and the code the bridge was ended with), nothing is under the

@@ -859,7 +859,7 @@ TEST(FitToEncoders, RealVideoFramesShrinkBelowTheEncodersBlockLimit) {
 }
 
 // An encoder that the build lacks: the choice that asks for it is made by ffmpeg's own encoder of the
-// same standard, under the lacking encoder's code, and said; where nothing is lacking, or the line asks
+// same standard, under the lacking encoder's code where the container carries it, and said; where nothing is lacking, or the line asks
 // for another codec, the line stays as it is.
 TEST(StandInForLackingEncoders, XvidBecomesMpeg4UnderXvidsCode) {
   struct TCase {
@@ -876,6 +876,13 @@ TEST(StandInForLackingEncoders, XvidBecomesMpeg4UnderXvidsCode) {
       {"-i in.avi -y -f avi -vcodec libxvid out.avi", {}, "-i in.avi -y -f avi -vcodec libxvid out.avi", 0},
       {"-i in.avi -y -f avi -vcodec msmpeg4 out.avi", {"libxvid"}, "-i in.avi -y -f avi -vcodec msmpeg4 out.avi", 0},
       {"-i libxvid -y -f avi out.avi", {"libxvid"}, "-i libxvid -y -f avi out.avi", 0},
+      // Only an AVI file carries the encoder's own code: the QuickTime family and ASF name the stream by
+      // its standard (a 3GP file refuses any other code), as they do for Xvid's own encoder.
+      {"-i in.avi -y -vcodec libxvid -b:v 800k out.AVI", {"libxvid"}, "-i in.avi -y -vcodec mpeg4 -b:v 800k -vtag XVID out.AVI", 1},
+      {"-i in.avi -y -f 3gp -vcodec libxvid -s 176x144 out.3gp", {"libxvid"}, "-i in.avi -y -f 3gp -vcodec mpeg4 -s 176x144 out.3gp", 1},
+      {"-i in.avi -y -f mov -vcodec libxvid out.mov", {"libxvid"}, "-i in.avi -y -f mov -vcodec mpeg4 out.mov", 1},
+      {"-i in.avi -y -f mp4 -vcodec libxvid out.mp4", {"libxvid"}, "-i in.avi -y -f mp4 -vcodec mpeg4 out.mp4", 1},
+      {"-i in.avi -y -f asf -vcodec libxvid out.asf", {"libxvid"}, "-i in.avi -y -f asf -vcodec mpeg4 out.asf", 1},
   };
   for (const TCase& C : Cases) {
     TArgs Args = Words(C.Line);

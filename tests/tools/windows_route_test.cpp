@@ -100,6 +100,34 @@ TEST_F(WindowsRoute, SixteenFormatsConvertWholeAndPlayable) {
   }
 }
 
+// The profile editors' Xvid choice in each container that offers it, made by the Windows encoder's stand-in
+// (it has no Xvid encoder): MPEG-4 Part 2 that decodes whole, under Xvid's code where the container carries
+// an encoder's code (AVI), and under the code the container gives the standard elsewhere (a 3GP file
+// refuses any other).
+TEST_F(WindowsRoute, XvidChoiceConvertsInEachContainerThatOffersIt) {
+  const struct {
+    const char* Options;
+    const char* Ext;
+    const char* Video;  // mediainfo's "Video;%Format%|%CodecID%"
+  } Cases[] = {
+      {"-y -f avi -vcodec xvid -b 800k -r 25 -acodec libmp3lame -ab 128 -ac 2 -ar 44100 ", ".avi", "MPEG-4 Visual|XVID"},
+      {"-y -f mov -vcodec xvid -b 1200k -r 25 -acodec pcm_alaw -ac 2 -ar 22050 ", ".mov", "MPEG-4 Visual|mp4v-20"},
+      {"-y -f 3gp -vcodec xvid -s 176x144 -b 96k -r 25 -aspect 11:9 -acodec aac -ac 2 -ab 56 -ar 22050 ", ".3gp",
+       "MPEG-4 Visual|mp4v-20"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Options);
+    const std::string Output = Folder + "xvid" + C.Ext;
+    WriteWholeFile(Output, "");
+    std::string Log;
+    ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, C.Options, Output, WindowsFolder), Log)) << Log;
+    EXPECT_TRUE(EndsWithClosingReport(Log)) << Log;
+    EXPECT_EQ(C.Video, MediainfoSays(Output, "Video;%Format%|%CodecID%"));
+    EXPECT_EQ("", DecodeComplaints(Output));
+    EXPECT_NEAR(3000, LengthMs(Output), 500);
+  }
+}
+
 // The last time of the output that the bridge relayed, in seconds; 0 before the first.
 double LastProgressTime(const std::string& Log) {
   const size_t Time = Log.rfind(" time=");

@@ -759,13 +759,18 @@ namespace {
 struct TStandIn {
   const char* Codec;
   const char* StandIn;
-  const char* Tag;  // the left-out encoder's code, under which the stand-in's stream is written
+  // The left-out encoder's code, under which the stand-in's stream is written in the containers whose
+  // files carry the encoder's own code (TagContainers); the others name the stream by its standard,
+  // whichever encoder made it, and a 3GP file refuses any other code.
+  const char* Tag;
+  const char* TagContainers;
   const char* Why;
 };
 const TStandIn StandIns[] = {
-    {"libxvid", "mpeg4", "XVID",
+    {"libxvid", "mpeg4", "XVID", "avi",
      "this encoder has no Xvid encoder (its source was not to be had when it was built): the Xvid video is "
-     "made by ffmpeg's own encoder of the same standard, MPEG-4 Part 2, under Xvid's code (XVID)."},
+     "made by ffmpeg's own encoder of the same standard, MPEG-4 Part 2 (in an AVI file under Xvid's code, "
+     "XVID)."},
 };
 
 }  // namespace
@@ -781,7 +786,7 @@ std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vecto
         Asked = true;
       }
     if (!Asked) continue;
-    if (!Has(Args, "-vtag")) SetOption(Args, "-vtag", S.Tag);
+    if (!Has(Args, "-vtag") && IsWordOf(Container(Args), S.TagContainers)) SetOption(Args, "-vtag", S.Tag);
     Notes.push_back(S.Why);
   }
   return Notes;

@@ -116,7 +116,7 @@ std::vector<std::string> FitToEncoders(TArgs& Args, const TSourceInfo& Source);
 // encoder whose source it did not serve is left out (the build says which). A choice that asks for such
 // an encoder (in translated arguments) is made with ffmpeg's own encoder of the same standard, under
 // the left-out encoder's code, with a note: Xvid's MPEG-4 Part 2 video by ffmpeg's MPEG-4 encoder,
-// tagged XVID. Lacking: the encoders (ffmpeg's names) that the encoder lacks.
+// tagged XVID in an AVI file. Lacking: the encoders (ffmpeg's names) that the encoder lacks.
 std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vector<std::string>& Lacking);
 // The external encoders that translated arguments ask for and that a build may lack (those with a
 // stand-in): what a route asks its encoder about before it runs.
