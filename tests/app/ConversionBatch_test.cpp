@@ -515,6 +515,16 @@ protected:
         MakeFiles("orv-outputs-", "sh " + ShellQuote(UnixPathOf(script)) + " .");
         WriteWholeFile(Folder() + "words.txt", "No media here, only words.\r\n");
     }
+    // The made file `name` as a source in the input folder, listed; with no name, a source of words that
+    // the library cannot read. Empty when it could not be copied.
+    std::string AddMadeSource(const char* name)
+    {
+        if (!*name) return AddSource("a.mpg");
+        const std::string source = inDir + name;
+        if (!CopyFileA((Folder() + name).c_str(), source.c_str(), FALSE)) return std::string();
+        host.Files.push_back({source, "1000", false, std::string()});
+        return source;
+    }
 };
 
 class WrittenOutput : public MadeOutputs, public ::testing::WithParamInterface<TWrittenOutput> {};
@@ -646,14 +656,8 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedKeepsItsSource)
         host.Profiles[ofAVI] = "Range";
     }
     Options.DeleteFileAfterProcessing = true;
-    std::string source;
-    if (*k.Source) {
-        source = inDir + k.Source;
-        ASSERT_TRUE(CopyFileA((Folder() + k.Source).c_str(), source.c_str(), FALSE));
-        host.Files.push_back({source, "1000", false, std::string()});
-    } else {
-        source = AddSource("a.mpg");
-    }
+    const std::string source = AddMadeSource(k.Source);
+    ASSERT_FALSE(source.empty()) << k.Source;
     host.Files[0].Duration = k.Listed(outputMs);
     SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + (*k.Encoder ? std::string(";") + k.Encoder : ""));
     EXPECT_TRUE(driver.Convert());
@@ -789,14 +793,8 @@ TEST_P(OutputAcceptance, EveryOutputIsAcceptedByOneRule)
     ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
     const TAcceptanceCase& k = GetParam();
     Options.DeleteFileAfterProcessing = true;
-    std::string source;
-    if (*k.Source) {
-        source = inDir + k.Source;
-        ASSERT_TRUE(CopyFileA((Folder() + k.Source).c_str(), source.c_str(), FALSE));
-        host.Files.push_back({source, "1000", false, std::string()});
-    } else {
-        source = AddSource("a.mpg");
-    }
+    const std::string source = AddMadeSource(k.Source);
+    ASSERT_FALSE(source.empty()) << k.Source;
     host.Files[0].Duration = ListText(k.ListedMs);
     const std::string output = OutputOf(source), working = WorkingNameOf(output), moved = dir / "moved";
     const std::string written = *k.Output ? Folder() + k.Output : std::string();
