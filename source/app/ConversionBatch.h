@@ -83,6 +83,11 @@ struct TFileRun {
     TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
     TAskedOutput Asked;          // what the output should hold
     TRunReport Run;              // what the encoder said, once it has ended
+    // What its encoder wrote, measured once whatever wrote it has ended, through the file the run holds:
+    // 0 when nothing (the one test of an output missing or empty); -1 when not measured.
+    int64_t WrittenBytes = -1;
+    // Its output measured once (MeasureOutput): by a stop that needed its length, else by its judgement.
+    std::optional<TOutputMeasure> Measured;
     int64_t Bytes = 0;
 };
 

@@ -303,9 +303,8 @@ TOutputLook LookAtOutput(const std::string& path)
     return look;
 }
 
-bool OpensAsMedia(const std::string& path)
+bool OpensAsMedia(const TOutputLook& look)
 {
-    const TOutputLook look = LookAtOutput(path);
     return !look.HoldsNoStream && (look.Video || look.Audio) && look.DurationMs > 0;
 }
 
@@ -315,39 +314,25 @@ int64_t SourceStreamsSpanMs(const std::string& source, bool video, bool audio)
     return file.Opened() ? StreamsSpanMs(file, video, audio) : -1;
 }
 
-TOutputVerdict JudgeOutput(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
-                           int64_t encoderMs, bool encoderWroteNothing)
+TOutputMeasure MeasureOutput(const std::string& output, int64_t bytes, const TAskedOutput& asked, int64_t encoderMs,
+                             bool lengthEstimated)
 {
-    TOutputVerdict verdict;
-    verdict.Failure = RangeAfterEndFailure(asked.SourceMs, asked.Range, texts);
-    if (!verdict.Failure.empty()) return verdict;
-    // Nothing to see or hear is no result, however little was asked for. An output that went where the
-    // system does not tell is judged by what the encoder said of it alone.
-    const bool seen = !output.empty();
-    if (seen && OutputFileMissingOrEmpty(output)) {
-        verdict.Failure = texts.IDS_MESSAGEBOX_NoOutputFile;
-        return verdict;
-    }
-    const TOutputLook look = seen ? LookAtOutput(output) : TOutputLook();
-    if (look.HoldsNoStream || encoderWroteNothing) {
-        verdict.Failure = texts.IDS_MESSAGEBOX_NoStreamInOutput;
-        return verdict;
-    }
-    const int64_t outputMs = look.DurationMs >= 0 ? look.DurationMs : encoderMs > 0 ? encoderMs : -1;
-    int64_t wanted = AskedLengthMs(asked.SourceMs, asked.Range);
-    if (outputMs < 0 || wanted < 0 || !MarkedlyShorter(outputMs, wanted)) return verdict;
+    TOutputMeasure m;
+    m.Bytes = bytes;
+    if (!output.empty() && bytes != 0) m.Look = LookAtOutput(output);  // an empty file holds nothing to read
+    m.MadeMs = m.Look.DurationMs >= 0 ? m.Look.DurationMs : encoderMs > 0 ? encoderMs : -1;
+    m.ListedMs = m.SourceMs = lengthEstimated ? -1 : asked.SourceMs;
+    m.AskedMs = AskedLengthMs(m.SourceMs, asked.Range);
+    if (m.MadeMs < 0 || m.AskedMs < 0 || !MarkedlyShorter(m.MadeMs, m.AskedMs)) return m;
     // The list shows the source's longest stream as its container times it; the output is measured
-    // against the source's streams that it holds, as the encoder reads them.
-    const int64_t streamsMs = SourceStreamsSpanMs(asked.Source, look.Video, look.Audio);
-    if (streamsMs >= 0 && streamsMs < asked.SourceMs) {
-        verdict.Failure = RangeAfterEndFailure(streamsMs, asked.Range, texts);
-        if (!verdict.Failure.empty()) return verdict;
-        wanted = AskedLengthMs(streamsMs, asked.Range);
-        if (!MarkedlyShorter(outputMs, wanted)) return verdict;
+    // against the source's streams that it holds, as the encoder reads them. Only where it falls short:
+    // the source is opened once more.
+    const int64_t streamsMs = SourceStreamsSpanMs(asked.Source, m.Look.Video, m.Look.Audio);
+    if (streamsMs >= 0 && streamsMs < m.SourceMs) {
+        m.SourceMs = streamsMs;
+        m.AskedMs = AskedLengthMs(streamsMs, asked.Range);
     }
-    verdict.OutputMs = outputMs;
-    verdict.AskedMs = wanted;
-    return verdict;
+    return m;
 }
 
 std::string ShortOutputText(const TOutputVerdict& verdict, const TConversionTexts& texts)

@@ -114,33 +114,48 @@ struct TOutputLook {
 };
 // A file the library cannot read, or a missing library, tells nothing: no stream missing, no length.
 TOutputLook LookAtOutput(const std::string& path);
-// Whether the file opens as media: the library reads a picture or a sound stream in it, and a length.
-// What an encoder that was ended at once left (an MP4 file without its index, an AVI file without its
-// header's counts) does not.
-bool OpensAsMedia(const std::string& path);
+// Whether what the library read opens as media: a picture or a sound stream, and a length. What an
+// encoder that was ended at once left (an MP4 file without its index, an AVI file without its header's
+// counts) does not.
+bool OpensAsMedia(const TOutputLook& look);
 
-// The judgement on an output whose encoder finished.
+// What a run made and what was asked of it, measured once per run, when its output is first judged (at a
+// stop, or at its own end): the one measure of both lengths. The length made is the output's as the
+// library times it (a Flash file of sound alone by its sound blocks, SoundOnlySwfMs), else the encoder's
+// last position (raw AAC, wide-band AMR). The length asked is the part of the source that the range
+// covers, the source measured as the encoder reads it: the length the list shows, or, where the output
+// falls markedly short of that, the span of the source's streams that the output holds, from the first
+// of their frames or samples to the end of the last (SourceStreamsSpanMs: a clip whose sound ends before
+// its picture gives a shorter MP3; a file whose frames start late, by its timestamps or an edit list, is
+// no shorter for that). A source whose length the encoder could only estimate gives none to ask for.
+struct TOutputMeasure {
+    // Its size, as the run measured it through the file it holds: 0 when the encoder wrote nothing; -1
+    // when not known.
+    int64_t Bytes = -1;
+    TOutputLook Look;       // what the library read in it (nothing where it was not looked at)
+    int64_t MadeMs = -1;    // the length made; -1: none known
+    int64_t ListedMs = -1;  // the source's length as the list shows it; -1: unknown, or only estimated
+    int64_t SourceMs = -1;  // the source's length as the encoder reads it; -1: unknown
+    int64_t AskedMs = -1;   // the length asked (AskedLengthMs); -1: unknown
+    // Markedly shorter than asked; nothing is compared where a length is unknown.
+    bool Short() const { return MadeMs >= 0 && AskedMs >= 0 && MarkedlyShorter(MadeMs, AskedMs); }
+    // All of a length asked was made.
+    bool Whole() const { return AskedMs > 0 && MadeMs > 0 && !MarkedlyShorter(MadeMs, AskedMs); }
+};
+// `output`: where it is (empty: where the system does not tell; it is then measured by the encoder's
+// word alone); `bytes`: its size; `encoderMs`: the encoder's last position (0 or less: none);
+// `lengthEstimated`: the encoder knew the source's length only by an estimate.
+TOutputMeasure MeasureOutput(const std::string& output, int64_t bytes, const TAskedOutput& asked, int64_t encoderMs,
+                             bool lengthEstimated);
+
+// The judgement on a run's output (AcceptOutput, ConversionDriver.h).
 struct TOutputVerdict {
-    std::string Failure;  // why it is no result; empty: it is one
+    std::string Failure;          // why it is no result; empty: it is one
+    bool NothingWritten = false;  // the encoder wrote nothing into it: there is nothing to keep
     // A result markedly shorter than asked: both lengths (-1: not short, or not known).
     int64_t OutputMs = -1, AskedMs = -1;
     bool Short() const { return Failure.empty() && AskedMs >= 0; }
 };
-// It is no result when the range starts at or after the source's end, or when it holds nothing to see or
-// hear, whatever length was asked: it is empty, the library sees no stream in it (HoldsNoStream), or the
-// encoder said that it encoded nothing into it (`encoderWroteNothing`: the library takes an MP3 of its
-// header frame alone for a frame of sound, and knows no AMR file of its magic number alone). It is short
-// when it is markedly shorter than asked, measured as the encoder reads the source: the part of the
-// source's streams that the output holds, from the first of their frames or samples to the end of the
-// last (SourceStreamsSpanMs), where that is shorter than the length the list shows (a clip whose sound
-// ends before its picture gives a shorter MP3; a file whose frames start late, by its timestamps or an
-// edit list, is no shorter for that). The output's length is the library's, but a Flash file of sound
-// alone is timed by its sound blocks (SoundOnlySwfMs); where the library cannot time the output (raw AAC,
-// wide-band AMR), the encoder's last position (`encoderMs`; 0 or less: none). Nothing is compared where
-// a length is unknown. Without a path (an output that went where the system does not tell), by the
-// encoder's word and position alone.
-TOutputVerdict JudgeOutput(const std::string& output, const TAskedOutput& asked, const TConversionTexts& texts,
-                           int64_t encoderMs = -1, bool encoderWroteNothing = false);
 // What the batch's end says of a short result: both lengths.
 std::string ShortOutputText(const TOutputVerdict& verdict, const TConversionTexts& texts);
 

@@ -14,14 +14,6 @@
 #include "globals.h"
 #include "profiles.h"
 
-TOutputVerdict JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
-                               const TConversionTexts& texts)
-{
-    if (!run.BrokenOutputLine.empty()) return {run.BrokenOutputLine};
-    if (run.DurationEstimated) asked.SourceMs = -1;
-    return JudgeOutput(output, asked, texts, run.PositionMs, run.WroteNothing);
-}
-
 namespace {
 
 // Encoders end with these codes only when something ended them: ffmpeg with 255 when a signal stopped
@@ -62,6 +54,35 @@ std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
     if (!end.OutputErrorLine.empty()) return end.OutputErrorLine;
     if (!end.ReaderError.empty()) return end.ReaderError;
     return FormatText(texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(end.ExitCode)});
+}
+
+TOutputVerdict AcceptOutput(TEndKind kind, const TOutputMeasure& made, const TRunReport& run,
+                            const TAskedOutput& asked, const TConversionTexts& texts)
+{
+    TOutputVerdict verdict;
+    verdict.NothingWritten = made.Bytes == 0;  // whatever else is said of it, there is nothing to keep
+    const auto fails = [&verdict](const std::string& why) {
+        verdict.Failure = why;
+        return verdict;
+    };
+    // What the encoder said of its file outweighs whatever a look at it reads.
+    if (!run.BrokenOutputLine.empty()) return fails(run.BrokenOutputLine);
+    const std::string listedRange = RangeAfterEndFailure(made.ListedMs, asked.Range, texts);
+    if (!listedRange.empty()) return fails(listedRange);
+    // Nothing to see or hear is no result, however little was asked for.
+    if (verdict.NothingWritten) return fails(texts.IDS_MESSAGEBOX_NoOutputFile);
+    if (!run.OutputErrorLine.empty()) return fails(run.OutputErrorLine);
+    if (made.Look.HoldsNoStream || run.WroteNothing) return fails(texts.IDS_MESSAGEBOX_NoStreamInOutput);
+    if (kind == TEndKind::Stopped)
+        return run.SaidFinished || OpensAsMedia(made.Look) ? verdict : fails(texts.IDS_MESSAGEBOX_OutputNotMedia);
+    // The source's streams, as the encoder reads them, may end before the range starts.
+    const std::string range = RangeAfterEndFailure(made.SourceMs, asked.Range, texts);
+    if (!range.empty()) return fails(range);
+    if (made.Short()) {
+        verdict.OutputMs = made.MadeMs;
+        verdict.AskedMs = made.AskedMs;
+    }
+    return verdict;
 }
 
 TEncoderOutputParser::TClock TConversionDriver::NowDaysClock()
@@ -689,7 +710,7 @@ void TConversionDriver::EncoderTerminated(TRedirector* sender, DWORD exitCode)
     // The encoder finished: one look at the output tells whether it holds a stream and all of the length
     // asked. When another file follows, its encoder is started first and the look is taken once it has
     // started up; nothing of this file changes before then.
-    if (KindOfEnd(end) == TEndKind::Finished && !OutputFileMissingOrEmpty(file.Working.Path()) && AnotherFileFollows()) {
+    if (KindOfEnd(end) == TEndKind::Finished && file.WrittenBytes > 0 && AnotherFileFollows()) {
         HoldList();
         batch_.Unjudged = std::move(file);
         host_.PostStartNextFile();
@@ -714,18 +735,18 @@ std::string TConversionDriver::FinishEndedRun(TFileRun& file)
     // anybody's.
     const TLostWorkingFile lost = WorkingFileLost(file);
     if (!lost.Reason.empty()) {
-        if (!lost.WentWithFolder || lost.Size <= 0) return lost.Reason;
+        if (!lost.WentWithFolder) return lost.Reason;
         // The encoder finished its output, and it went with the folder: the user finds it there. Judged as
         // any other, where the system tells where it is, else by what the encoder said of it; a result is
         // a conversion kept under another name, and its source stays.
         const TOutputVerdict verdict = JudgeEndedRun(file, lost.Where);
-        if (!verdict.Failure.empty()) return verdict.Failure + " " + lost.Reason;
+        if (!verdict.Failure.empty()) return NamedAsItStands(file, verdict.Failure, false) + " " + lost.Reason;
         NoteShort(file, verdict, true);
         NoteKeptAside(file, lost.Reason, !verdict.Short());
         return std::string();
     }
     const TOutputVerdict verdict = JudgeEndedRun(file, file.Working.Path());
-    return verdict.Failure.empty() ? TakeResult(file, verdict) : verdict.Failure;
+    return RemovedRunReason(file, verdict.Failure.empty() ? TakeResult(file, verdict) : verdict.Failure);
 }
 
 TEncoderEnd TConversionDriver::EndOfRun(TFileRun& file, const TRedirector& runner, DWORD exitCode, bool ended,
@@ -741,14 +762,19 @@ TEncoderEnd TConversionDriver::EndOfRun(TFileRun& file, const TRedirector& runne
         end.WriterOutlived = file.Working.BeingWritten();
         end.StillWriting = end.WriterOutlived && !WaitForWriterEnd(file.Working);
     }
-    if (!end.StillWriting) file.Working.NoteEncoderEnded();  // known from here also by its size and last write
+    if (!end.StillWriting) {
+        file.Working.NoteEncoderEnded();  // known from here also by its size and last write
+        // What it wrote, measured once through the file the run holds: wherever its name leads now.
+        file.WrittenBytes = file.Working.Size();
+    }
     file.Run = parser_.Report();
     end.SaidFinished = file.Run.SaidFinished;
     end.OutputErrorLine = file.Run.OutputErrorLine;
     end.ReaderError = runner.ReaderError();
     end.ErrorLine = parser_.Errors.LastErrorLine();
     end.StopAsked = stopAsked;
-    end.ReachedItsEnd = stopAsked && ReachedItsEnd(file);
+    // Only a run that finished as it was stopped can have made all that was asked.
+    end.ReachedItsEnd = stopAsked && !end.StillWriting && end.SaidFinished && ReachedItsEnd(file);
     return end;
 }
 
@@ -766,14 +792,14 @@ std::string TConversionDriver::EndedRunFailure(TFileRun& file, const TEncoderEnd
     case TEndKind::Failed: break;
     }
     const TLostWorkingFile lost = WorkingFileLost(file);
-    return lost.Reason.empty() ? EndReason(end, Texts) : lost.Reason;
+    return lost.Reason.empty() ? RemovedRunReason(file, EndReason(end, Texts)) : lost.Reason;
 }
 
 std::string TConversionDriver::UnfinishedRunReason(TFileRun& file, const std::string& why)
 {
     const TLostWorkingFile lost = WorkingFileLost(file);
     if (!lost.Reason.empty()) return lost.Reason;
-    if (OutputFileMissingOrEmpty(file.Working.Path())) return why;  // nothing written: it goes
+    if (file.WrittenBytes == 0) return RemovedRunReason(file, why);  // nothing written: it goes
     // What it wrote may be of use to the user, and is no result: it stays under the name that says so.
     file.Working.Release();
     return why + " " + FormatText(Texts.IDS_MESSAGEBOX_UnfinishedLeftAs, {ExtractFileName(file.Working.Path())});
@@ -784,7 +810,14 @@ TOutputVerdict TConversionDriver::JudgeEndedRun(TFileRun& file, const std::strin
     // The source first: an output made from what was by then another file, or from a file that was
     // still being written, is no result, whatever it looks like.
     if (file.Source.WrittenSinceHeld()) return {Texts.IDS_MESSAGEBOX_SourceChanged};
-    return JudgeMadeOutput(output, file.Asked, file.Run, Texts);
+    return AcceptOutput(TEndKind::Finished, MeasureOf(file, output), file.Run, file.Asked, Texts);
+}
+
+const TOutputMeasure& TConversionDriver::MeasureOf(TFileRun& file, const std::string& output)
+{
+    if (!file.Measured)
+        file.Measured = MeasureOutput(output, file.WrittenBytes, file.Asked, file.Run.PositionMs, file.Run.DurationEstimated);
+    return *file.Measured;
 }
 
 void TConversionDriver::NoteShort(const TFileRun& file, const TOutputVerdict& verdict, bool sourceStays)
@@ -883,13 +916,31 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
     }
 }
 
-void TConversionDriver::RemoveWorkingFile(TFileRun& file)
+bool TConversionDriver::RemoveWorkingFile(TFileRun& file)
 {
     const std::string& path = file.Working.Path();
     const TFileIdentity identity = file.Working.Identity();
     // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
     const unsigned long stays = file.Working.Remove();
     if (stays != 0) NoteNotDeleted(TNotDeleted::OwnFile, ExtractFileName(path), path, identity, stays);
+    return stays == 0;
+}
+
+std::string TConversionDriver::RemovedRunReason(TFileRun& file, const std::string& why)
+{
+    // A run that let its file go (placed, kept, or gone elsewhere) has said where it is.
+    if (why.empty() || !file.Working.Held()) return why;
+    return NamedAsItStands(file, why, RemoveWorkingFile(file));
+}
+
+std::string TConversionDriver::NamedAsItStands(const TFileRun& file, const std::string& why, bool gone) const
+{
+    // The user never knew the working name of a file that is gone, only the output's; one that stays is
+    // found under its own.
+    const std::string& working = file.Working.Path();
+    const std::string name = ExtractFileName(working);
+    if (!gone) return StringReplaceAll(why, working, name);
+    return StringReplaceAll(StringReplaceAll(why, working, file.Output), name, ExtractFileName(file.Output));
 }
 
 void TConversionDriver::NoteNotDeleted(TNotDeleted what, const std::string& name, const std::string& path,
@@ -953,17 +1004,11 @@ void TConversionDriver::SettleFile(TFileRun& file, bool failed, const std::strin
     if (failed) {
         ++p.FilesFailed;
         // The source stays, whatever the options say; what the run wrote is no result, and a file under
-        // the output's name stays as it was.
-        // The user knows the output by its own name, never by the working name the encoder wrote to
-        // (unless the run let that file go: it stays, by that name).
-        const std::string& working = file.Working.Path();
-        const std::string named =
-            !file.Working.Held() ? reason
-                                 : StringReplaceAll(StringReplaceAll(reason, working, file.Output),
-                                                    ExtractFileName(working), ExtractFileName(file.Output));
+        // the output's name stays as it was. Its reason names what became of the run's file (a file the
+        // run still holds here failed before its encoder started).
         RemoveWorkingFile(file);
         const std::string name = ExtractFileName(file.Input);
-        batch_.Failed.push_back({name, ReasonAfterName(ReasonWithFileNames(named, {file.Output, file.Input}), name)});
+        batch_.Failed.push_back({name, ReasonAfterName(ReasonWithFileNames(reason, {file.Output, file.Input}), name)});
         if (entry >= 0) host_.FileFailed(entry);
     } else {
         if (entry >= 0) host_.RemoveFile(entry);
@@ -1043,7 +1088,7 @@ void TConversionDriver::StopRunningFile()
         // removed, and the user is told where it is.
         batch_.Stop = {TStopEnd::StillWriting, file.Working.Path(), std::string()};
         return;
-    case TEndKind::Stopped: batch_.Stop = SettleStoppedRun(file, end); return;
+    case TEndKind::Stopped: batch_.Stop = SettleStoppedRun(file); return;
     default: {
         // Judged by what the encoder said, not by the button: one that had finished, or finished all
         // that was asked as the stop came, made a whole output.
@@ -1053,7 +1098,7 @@ void TConversionDriver::StopRunningFile()
     }
 }
 
-TStopEnd TConversionDriver::SettleStoppedRun(TFileRun& file, const TEncoderEnd& end)
+TStopEnd TConversionDriver::SettleStoppedRun(TFileRun& file)
 {
     NoteSourceWent(file, file.Source.Settle());
     // Gone with its folder, or taken: not the run's to place, and where it went is said.
@@ -1061,15 +1106,15 @@ TStopEnd TConversionDriver::SettleStoppedRun(TFileRun& file, const TEncoderEnd& 
     if (!lost.Reason.empty()) return {TStopEnd::Lost, std::string(), lost.Reason};
     // The user chose to stop: what the encoder wrote so far stays, under the output's own name where
     // that is free, else beside it (a partial output never replaces a file, not even one the user agreed
-    // to overwrite with a whole one), where it opens as media: the encoder finished it as it stopped, or
-    // the media library reads it (not where the encoder said that completing it failed). What does not
-    // stays under its working name, which says what it is.
+    // to overwrite with a whole one), where it is accepted as a partial (it holds a stream and opens as
+    // media). What is not stays under its working name, which says what it is; nothing written goes.
     const std::string& working = file.Working.Path();
-    if (OutputFileMissingOrEmpty(working)) {
+    const TOutputVerdict verdict = AcceptOutput(TEndKind::Stopped, MeasureOf(file, working), file.Run, file.Asked, Texts);
+    if (verdict.NothingWritten) {
         RemoveWorkingFile(file);
         return {};
     }
-    if (end.OutputErrorLine.empty() && (file.Run.SaidFinished || OpensAsMedia(working))) {
+    if (verdict.Failure.empty()) {
         const std::string placed = PlaceWorkingFile(file, false).Path;
         return placed.empty() ? TStopEnd() : TStopEnd{TStopEnd::Partial, placed, std::string()};
     }
@@ -1108,10 +1153,13 @@ void TConversionDriver::AskEncoderToStop(const TFileRun& file)
     }
 }
 
-bool TConversionDriver::ReachedItsEnd(const TFileRun& file) const
+bool TConversionDriver::ReachedItsEnd(TFileRun& file)
 {
-    const int64_t asked = AskedLengthMs(file.Asked.SourceMs, file.Asked.Range);
-    return asked > 0 && file.Run.PositionMs > 0 && !MarkedlyShorter(file.Run.PositionMs, asked);
+    // Measured as its output will be judged, once: a stop that came as the run finished settles as the
+    // same run left alone. Where its name no longer leads to the file it made, by what the encoder said.
+    if (file.Working.IsUnderItsName()) return MeasureOf(file, file.Working.Path()).Whole();
+    return MeasureOutput(std::string(), file.WrittenBytes, file.Asked, file.Run.PositionMs, file.Run.DurationEstimated)
+        .Whole();
 }
 
 void TConversionDriver::StopForSessionEnd()

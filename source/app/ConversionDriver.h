@@ -43,8 +43,8 @@
 // is removed (a file that was under the output's name stays as it was), it stays in the list marked as
 // failed (moved behind the files still to do), and the batch ends, instead of the completion balloon,
 // with a message that names the failed files, each with its reason. An output that the encoder finished
-// and that is markedly shorter than the part of the source asked for (JudgeOutput: a recording cut short,
-// a damaged download) is what it could make of the source: it is placed as any other, but its source
+// and that is markedly shorter than the part of the source asked for (AcceptOutput: a recording cut
+// short, a damaged download) is what it could make of the source: it is placed as any other, but its source
 // stays, and the batch's end says so with both lengths. A whole output that cannot take its name is kept
 // beside it or under its working name (or went whole with its moved folder): the file is converted, its
 // source stays, and the batch's end says where its output is. What the batch left though the user may
@@ -54,9 +54,10 @@
 // is asked to stop ("q" on its input, as FFmpeg takes it), given the time while it visibly finishes its
 // output, and ended only when it does not (also one that had finished and stays); the stopped file's
 // partial output is put under its final name (beside it where a file is there) once the encoder and
-// whatever it started are seen to have ended (else the working file is left as it is), where it opens as
-// media (else it stays under its working name), and the balloon says so. A file whose encoder had
-// finished when the stop came is settled as any other.
+// whatever it started are seen to have ended (else the working file is left as it is), where it holds a
+// stream and opens as media (else it stays under its working name), and the balloon says so. A file whose
+// encoder had finished when the stop came, or finished all that was asked as it was stopped (measured as
+// its output is judged), is settled as any other. Every output is accepted by one rule (AcceptOutput).
 #pragma once
 #include <windows.h>
 
@@ -75,13 +76,6 @@
 #include "EncoderOutputParser.h"
 #include "Redirect.h"
 
-// The judgement on an output whose encoder finished, with what the encoder said on its way (`run`, the
-// parser of its output): no result when the encoder said the output will be broken; a source whose length
-// the encoder could only estimate gives no length to ask for; else JudgeOutput decides, with the
-// encoder's last position for an output the library cannot time and its word that it encoded nothing.
-TOutputVerdict JudgeMadeOutput(const std::string& output, TAskedOutput asked, const TRunReport& run,
-                               const TConversionTexts& texts);
-
 // All that a run's end gave, as the program saw it end.
 struct TEncoderEnd {
     DWORD ExitCode = 0;
@@ -93,7 +87,8 @@ struct TEncoderEnd {
     // It, or a program it started, was not seen to end: its file may still be written.
     bool StillWriting = false;
     // The user stopped it ("Stop now", the session's end) before it had said that it finished; and
-    // whether its last position had reached the length asked by then.
+    // whether what it made by then holds all of the length asked, measured as its output is judged
+    // (TOutputMeasure::Whole).
     bool StopAsked = false;
     bool ReachedItsEnd = false;
 };
@@ -116,6 +111,20 @@ TEndKind KindOfEnd(const TEncoderEnd& end);
 // encoder's own reason where it failed, an exit code only where the code tells something. Empty for
 // a finished or stopped run.
 std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts);
+
+// The one rule by which a run's output is accepted, whatever way its run ended (finished, or went whole
+// with its moved folder: `kind` Finished; stopped with a partial: Stopped), from what it holds and its
+// length (`made`, MeasureOutput) and what the encoder said on its way (`run`). It is no result when the
+// encoder said that it will be broken, or that writing or closing it failed; when the range starts at or
+// after the source's end; when the encoder wrote nothing into it (NothingWritten: no file, or an empty
+// one); or when it holds nothing to see or hear, whatever length was asked: the library sees no stream in
+// it (HoldsNoStream), or the encoder said that it encoded nothing into it (the library takes an MP3 of
+// its header frame alone for a frame of sound, and knows no AMR file of its magic number alone). A
+// stopped run's partial needs no length, but must open as media: the encoder finished it as it stopped,
+// or the library reads a stream and a length in it. A finished one is short when markedly shorter than
+// asked: a result all the same, with both lengths.
+TOutputVerdict AcceptOutput(TEndKind kind, const TOutputMeasure& made, const TRunReport& run,
+                            const TAskedOutput& asked, const TConversionTexts& texts);
 
 class TConversionDriver {
 public:
@@ -254,9 +263,12 @@ private:
     // what the encoder said where the system does not tell), and a result is kept there. Why it failed,
     // or empty.
     std::string FinishEndedRun(TFileRun& file);
-    // Its source unchanged, its output (at `output`; empty: by what the encoder said alone) a result, and
-    // whether it is short.
+    // Its source unchanged, and its output (at `output`; empty: by what the encoder said alone) accepted
+    // (AcceptOutput), and whether it is short.
     TOutputVerdict JudgeEndedRun(TFileRun& file, const std::string& output);
+    // The run's output measured (MeasureOutput) at `output`, once per run: a stop that needs its length
+    // measures it before it is judged.
+    const TOutputMeasure& MeasureOf(TFileRun& file, const std::string& output);
     // A short result is noted with both lengths (and, where `sourceStays`, that its source was kept).
     void NoteShort(const TFileRun& file, const TOutputVerdict& verdict, bool sourceStays);
     // Its source settled: its output put under its final name (or, the name taken, kept beside it), then
@@ -287,9 +299,9 @@ private:
     // The settling of a run by its end (KindOfEnd), but a stopped one: why it failed, or empty (its output
     // placed).
     std::string EndedRunFailure(TFileRun& file, const TEncoderEnd& end);
-    // The settling of a run the user stopped: its partial output placed where it opens as media, else
-    // left under its working name; how it was left.
-    TStopEnd SettleStoppedRun(TFileRun& file, const TEncoderEnd& end);
+    // The settling of a run the user stopped: its partial output placed where it is accepted (AcceptOutput),
+    // else left under its working name; how it was left.
+    TStopEnd SettleStoppedRun(TFileRun& file);
     void EndBatch();
     // After the progress loop, however the batch ended: the file whose judgement waited is settled, an
     // encoder still running ("Stop now", the end of the session) is stopped, and the list and the window
@@ -306,10 +318,17 @@ private:
     // shows no sign of that within StopAskWaitMs, or has not ended within StopFinishLimitMs (at the
     // session's end, StopAskWaitMs).
     void AskEncoderToStop(const TFileRun& file);
-    // Whether the encoder's last position reached the length asked of the file (known).
-    bool ReachedItsEnd(const TFileRun& file) const;
-    // Removes the run's working file; one that stays is named at the batch's end.
-    void RemoveWorkingFile(TFileRun& file);
+    // Whether what a stopped run made holds all of the length asked, measured as its output is judged.
+    bool ReachedItsEnd(TFileRun& file);
+    // Removes the run's working file; one that stays is named at the batch's end. Whether it is gone.
+    bool RemoveWorkingFile(TFileRun& file);
+    // A failed run's reason (`why`, in which the encoder names the working file it was given), with what
+    // the run still holds of its output removed: named by the output's name once it is gone, by its
+    // working name where it stays.
+    std::string RemovedRunReason(TFileRun& file, const std::string& why);
+    // `why` with the working file named as the user finds it: by the output's name where it is `gone`,
+    // else by its working name.
+    std::string NamedAsItStands(const TFileRun& file, const std::string& why, bool gone) const;
     // A source that another program removed or replaced during its run is named at the batch's end.
     void NoteSourceWent(const TFileRun& file, TSourceHold::TState source);
     // A file the batch meant to delete (a converted source) or remove (its own working file) that stays

@@ -107,6 +107,7 @@
     X(IDS_MESSAGEBOX_DeletePending, "Another program has it open; it will go once that program lets it go.") \
     X(IDS_MESSAGEBOX_WorkingFileNotMoved, "The finished output could not be given the name \"%s\" (%s). It was left as \"%s\".") \
     X(IDS_MESSAGEBOX_TrayUnplayablePartial, "Conversion stopped. What the encoder wrote does not open as a media file; it was left as \"%s\".") \
+    X(IDS_MESSAGEBOX_OutputNotMedia, "What the encoder wrote does not open as a media file.") \
     X(IDS_MESSAGEBOX_SameFileTwice, "\"%s\" and \"%s\" are the same file.\r\n\r\nPlease remove one of them from the list.") \
     X(IDS_MESSAGEBOX_OutputsShort, "These files were converted, but their outputs are markedly shorter than their sources (a source that was cut short or damaged converts only as far as it can be read):") \
     X(IDS_MESSAGEBOX_OutputFolderMovedAway, "The output folder \"%s\" was moved or replaced during the conversion; what the encoder wrote went with the folder, as \"%s\" in it (the system does not tell where the folder is now).")

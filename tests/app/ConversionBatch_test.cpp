@@ -515,6 +515,16 @@ protected:
         MakeFiles("orv-outputs-", "sh " + ShellQuote(UnixPathOf(script)) + " .");
         WriteWholeFile(Folder() + "words.txt", "No media here, only words.\r\n");
     }
+    // The made file `name` as a source in the input folder, listed; with no name, a source of words that
+    // the library cannot read. Empty when it could not be copied.
+    std::string AddMadeSource(const char* name)
+    {
+        if (!*name) return AddSource("a.mpg");
+        const std::string source = inDir + name;
+        if (!CopyFileA((Folder() + name).c_str(), source.c_str(), FALSE)) return std::string();
+        host.Files.push_back({source, "1000", false, std::string()});
+        return source;
+    }
 };
 
 class WrittenOutput : public MadeOutputs, public ::testing::WithParamInterface<TWrittenOutput> {};
@@ -646,14 +656,8 @@ TEST_P(OutputLength, AnOutputMarkedlyShorterThanAskedKeepsItsSource)
         host.Profiles[ofAVI] = "Range";
     }
     Options.DeleteFileAfterProcessing = true;
-    std::string source;
-    if (*k.Source) {
-        source = inDir + k.Source;
-        ASSERT_TRUE(CopyFileA((Folder() + k.Source).c_str(), source.c_str(), FALSE));
-        host.Files.push_back({source, "1000", false, std::string()});
-    } else {
-        source = AddSource("a.mpg");
-    }
+    const std::string source = AddMadeSource(k.Source);
+    ASSERT_FALSE(source.empty()) << k.Source;
     host.Files[0].Duration = k.Listed(outputMs);
     SetTestEncoderSettings("outputfrom=" + written + ";log=" + log + (*k.Encoder ? std::string(";") + k.Encoder : ""));
     EXPECT_TRUE(driver.Convert());
@@ -755,6 +759,182 @@ INSTANTIATE_TEST_SUITE_P(
         TLengthCase{"TheSourcesPictureCutShort", "picture.wmv", "longpicture.mkv", [](int64_t) { return ListText(4025); }, 0, -1, "",
                     [](int64_t l) { return TooShort(l, 4000); }, true, true}),
     [](const ::testing::TestParamInfo<TLengthCase>& info) { return std::string(info.param.Name); });
+
+// Every output is accepted by one rule, however its run ended: left alone, stopped as it finished all
+// that was asked, stopped part way, or finished with its output folder moved away from outside Windows
+// (which takes the file along), with "delete the source" on. A stop as the run finishes whole is measured
+// as the output is judged (the output's length against the part of the source's streams it holds), and
+// settles as the same run left alone; a partial that holds no stream (seen, or said by the encoder) stays
+// under its working name; an output that went with its folder is judged as any other; a finished output
+// markedly shorter than asked is placed, its source stays, and both lengths are said.
+struct TAcceptanceCase {
+    const char* Name;
+    const char* Output;  // what the encoder writes (made by make-outputs.sh); empty: its own text
+    const char* Source;  // made by make-outputs.sh; empty: a source of words, which the library cannot read
+    int64_t ListedMs;    // the source's length as the list shows it
+    const char* Encoder;  // more settings of the test encoder, or empty
+    enum TEnd { LeftAlone, StoppedAsItFinishes, StoppedPartWay, FolderMoved } End;
+    enum TSettled { Whole, Short, Partial, UnderWorkingName, Failed } Settled;
+    // What the batch's end says of a stop, or how a failure's reason begins (a short output's note is
+    // made of both lengths).
+    const char* Said;
+};
+
+void PrintTo(const TAcceptanceCase& k, std::ostream* os) { *os << k.Name; }
+
+class OutputAcceptance : public MadeOutputs, public ::testing::WithParamInterface<TAcceptanceCase> {};
+
+const char* const NothingEncoded =
+    "afterreport=Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)";
+
+TEST_P(OutputAcceptance, EveryOutputIsAcceptedByOneRule)
+{
+    ASSERT_TRUE(Error().empty()) << Error();
+    ASSERT_TRUE(LoadMediaInfoDll(ORV_PROGRAM_DIR)) << MediaInfoDllError();
+    const TAcceptanceCase& k = GetParam();
+    Options.DeleteFileAfterProcessing = true;
+    const std::string source = AddMadeSource(k.Source);
+    ASSERT_FALSE(source.empty()) << k.Source;
+    host.Files[0].Duration = ListText(k.ListedMs);
+    const std::string output = OutputOf(source), working = WorkingNameOf(output), moved = dir / "moved";
+    const std::string written = *k.Output ? Folder() + k.Output : std::string();
+    std::string settings = "log=" + log + (written.empty() ? "" : ";outputfrom=" + written);
+    if (*k.Encoder) settings += std::string(";") + k.Encoder;
+    switch (k.End) {
+    case TAcceptanceCase::LeftAlone: break;
+    case TAcceptanceCase::StoppedAsItFinishes:
+    case TAcceptanceCase::StoppedPartWay: {
+        // It prints its first progress line (with one, all of it), then waits for the key that stops it: the
+        // stop comes once that line was read. It then finishes its file and says so, as FFmpeg does.
+        settings += ";waitfor=" + (dir / "never");
+        settings += k.End == TAcceptanceCase::StoppedPartWay ? ";frames=2" : ";frames=1";
+        host.OnUpdate = [this, stopped = false](const TProgressUpdate& u) mutable {
+            if (stopped || !u.Status) return;
+            stopped = true;
+            host.QuestionAnswers.push_back(mrYes);  // "Stop now"
+            host.RequestClose();
+        };
+        break;
+    }
+    case TAcceptanceCase::FolderMoved:
+        // It holds its file open and writes it as it goes: the file goes with the folder.
+        settings += ";steady=1;pace=100";
+        WhileFileRuns(1, [&] { MoveOutsideWindows(outDir, moved); });
+        break;
+    }
+    SetTestEncoderSettings(settings);
+    EXPECT_TRUE(driver.Convert());
+    host.OnUpdate = nullptr;
+    ExpectBatchOver();
+
+    const std::string name = ExtractFileName(source);
+    const std::string said = Messages().empty() ? (host.Balloons.empty() ? std::string() : host.Balloons.back().second)
+                                                : Messages().back().Text;
+    const bool converted = k.Settled == TAcceptanceCase::Whole || k.Settled == TAcceptanceCase::Short;
+    EXPECT_EQ(k.Settled != TAcceptanceCase::Whole, FileExists(source))
+        << "a whole conversion's source goes as asked; every other stays";
+    EXPECT_EQ(converted && k.End != TAcceptanceCase::FolderMoved, host.Files.empty()) << "converted: its entry goes";
+    switch (k.Settled) {
+    case TAcceptanceCase::Whole:
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()[name];
+        EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "the whole output, under its name";
+        EXPECT_EQ("Conversion complete!", said);
+        break;
+    case TAcceptanceCase::Short:
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()[name];
+        EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "what the encoder made is placed";
+        EXPECT_EQ("Conversion complete!\r\n\r\n" + driver.Texts.IDS_MESSAGEBOX_OutputsShort + "\r\n" + name + ": " +
+                      TooShort(LookAtOutput(written).DurationMs, k.ListedMs) + " Its source was not deleted.",
+                  said);
+        break;
+    case TAcceptanceCase::Partial:
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()[name];
+        EXPECT_TRUE(ReadWholeFile(written) == ReadWholeFile(output)) << "the part, under the output's name";
+        EXPECT_EQ(std::vector<std::string>{source}, host.Captions()) << "a stopped file stays in the list";
+        EXPECT_EQ(std::string(k.Said), said);
+        break;
+    case TAcceptanceCase::UnderWorkingName:
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()[name];
+        EXPECT_FALSE(FileExists(output)) << "nothing that does not play takes the output's name";
+        EXPECT_TRUE(written.empty() ? FileExists(working) : ReadWholeFile(written) == ReadWholeFile(working))
+            << "what it wrote stays under its working name";
+        EXPECT_EQ(std::vector<std::string>{source}, host.Captions()) << "a stopped file stays in the list";
+        EXPECT_EQ(std::string(k.Said), said);
+        break;
+    case TAcceptanceCase::Failed: {
+        const std::string reason = Reasons()[name];
+        EXPECT_EQ(k.Said, reason.substr(0, std::string(k.Said).size())) << reason;
+        EXPECT_TRUE(SaysItWentWithTheFolder(reason.substr(std::string(k.Said).size()), outDir, ExtractFileName(working),
+                                            moved + "\\" + ExtractFileName(working)))
+            << reason;
+        EXPECT_TRUE(KeptAside().empty()) << "no conversion kept aside: " << KeptAside()[name];
+        EXPECT_EQ(std::vector<std::string>{source}, host.Captions()) << "a failed file stays in the list";
+        EXPECT_TRUE(FileExists(moved + "\\" + ExtractFileName(working))) << "the file that went is the user's";
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OutputAcceptance,
+    ::testing::Values(
+        // A source whose picture lasts 4 s and its sound half a second, made into its sound alone: whole,
+        // measured against the source's sound. A stop as it finishes is no stop.
+        TAcceptanceCase{"TheSourcesSoundLeftAlone", "tone.wav", "longpicture.mkv", 4025, "duration=0.5",
+                        TAcceptanceCase::LeftAlone, TAcceptanceCase::Whole, ""},
+        TAcceptanceCase{"TheSourcesSoundStoppedAsItFinishes", "tone.wav", "longpicture.mkv", 4025, "duration=0.5",
+                        TAcceptanceCase::StoppedAsItFinishes, TAcceptanceCase::Whole, ""},
+        // Four seconds against five: short, placed, the source kept and both lengths said.
+        TAcceptanceCase{"AFifthMissingLeftAlone", "long.wav", "", 5000, "duration=4", TAcceptanceCase::LeftAlone,
+                        TAcceptanceCase::Short, ""},
+        // Stopped part way: a part that opens takes the output's name; one that holds no stream, as the
+        // library sees it or as the encoder says, stays under its working name.
+        TAcceptanceCase{"APartThatOpens", "long.wav", "", 20000, "duration=20", TAcceptanceCase::StoppedPartWay,
+                        TAcceptanceCase::Partial, "Conversion stopped. The output \"a.avi\" holds only the part converted so far."},
+        TAcceptanceCase{"APartTheLibrarySeesNoStreamIn", "nothing.mp4", "", 20000, "duration=20",
+                        TAcceptanceCase::StoppedPartWay, TAcceptanceCase::UnderWorkingName,
+                        "Conversion stopped. What the encoder wrote does not open as a media file; it was left as "
+                        "\"a.orvane-unfinished.avi\"."},
+        TAcceptanceCase{"APartTheEncoderSaysItEncodedNothingInto", "", "", 20000, NothingEncoded,
+                        TAcceptanceCase::StoppedPartWay, TAcceptanceCase::UnderWorkingName,
+                        "Conversion stopped. What the encoder wrote does not open as a media file; it was left as "
+                        "\"a.orvane-unfinished.avi\"."},
+        // An output that went with its moved folder and that the encoder said it encoded nothing into (as a
+        // time range past the source's end gives): no conversion, wherever it went.
+        TAcceptanceCase{"NothingEncodedWentWithItsFolder", "", "", 5000, NothingEncoded, TAcceptanceCase::FolderMoved,
+                        TAcceptanceCase::Failed, "The output file holds no video or audio stream. "}),
+    [](const ::testing::TestParamInfo<TAcceptanceCase>& info) { return std::string(info.param.Name); });
+
+// A failed run's reason names what the encoder wrote as the user finds it: by the output's name once the
+// file is gone, by its working name where it stays (a player has it open, so that it cannot be removed),
+// as the batch's end names it among this conversion's files that are still there.
+TEST_F(ConversionBatch, AFailedRunsReasonNamesItsFileAsItStands)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a player holds it" : "nobody holds it");
+        host.Files.clear();
+        host.Messages.clear();
+        const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
+        // The disk fills part-way: the encoder names the file it was given.
+        SetTestEncoderSettings("outputsize=30000;room=9000;pace=50;log=" + log);
+        if (held) PreviewOnceItRuns(working);
+        EXPECT_TRUE(driver.Convert());
+        const bool opened = ClosePlayer();
+        host.OnUpdate = nullptr;
+        EXPECT_EQ(held, opened);
+        EXPECT_EQ(held, FileExists(working));
+        const std::string said = "Error writing trailer of " + std::string(held ? "a.orvane-unfinished.avi" : "a.avi") +
+                                 ": No space left on device";
+        EXPECT_EQ(said, Reasons()["a.mpg"]);
+        ASSERT_EQ(1u, Messages().size());
+        const std::string left = "\r\n\r\nThese unfinished outputs of this conversion are still there:\r\n"
+                                 "a.orvane-unfinished.avi: " + SystemReason(ERROR_SHARING_VIOLATION);
+        EXPECT_EQ("At least one error occurred.\r\n\r\nThese files could not be converted:\r\na.mpg: " + said +
+                      (held ? left : std::string()),
+                  Messages()[0].Text);
+        DeleteFileA(working.c_str());
+    }
+}
 
 // Each output of a batch is judged once the next file's encoder has started up (its first output, or
 // the host's wait), so that its one read overlaps that encoder's run instead of holding up its start; the

@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 364u);
+    ASSERT_EQ(catalogue.size(), 365u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -104,7 +104,7 @@ TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
             EXPECT_NE(key[key.size() - 2], ' ') << key;
         }
     }
-    EXPECT_EQ(written, 362);
+    EXPECT_EQ(written, 363);
     EXPECT_EQ(blankEnded, 10);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Title")->WrittenBack);
     EXPECT_FALSE(FindLanguageText("IDS_ABOUT_LABEL_Designer")->WrittenBack);
@@ -398,7 +398,7 @@ TEST_F(LanguageFileTest, MessagesOfMendsAreWrittenBackAndTranslated)
         "IDS_MESSAGEBOX_LanguageFileNoAVSExt",  "IDS_MESSAGEBOX_LanguageFileNoFilters",
         "IDS_MESSAGEBOX_DeleteProfileFailed",   "IDS_MESSAGEBOX_NoStreamInOutput",
         "IDS_MESSAGEBOX_EncoderStillRunning",   "IDS_MESSAGEBOX_DeviceFileName",
-        "IDS_MESSAGEBOX_NameMakesPathTooLong",
+        "IDS_MESSAGEBOX_NameMakesPathTooLong",  "IDS_MESSAGEBOX_OutputNotMedia",
     };
     const std::string path = UseFixture("partial.ini");
     TIniFile ini(path);

@@ -1,4 +1,4 @@
-// The conversion driver's judgement of an output whose encoder finished (JudgeOutput), for the
+// The conversion driver's judgement of an output whose encoder finished (AcceptOutput), for the
 // tests that convert through the encoder bridge, and a record of how much of the length asked each
 // class of conversion gives: how close real conversions come to the margin for an output that fell
 // short. The media library must be loaded.
@@ -26,7 +26,7 @@ inline void MakeJudgedSources(TMadeSources& Made, const std::string& Prefix, con
 class TOutputJudge {
 public:
   // Output, converted from Source with Options by a run that printed Log: why the program fails it
-  // (KindOfEnd and JudgeMadeOutput, as the conversion driver judges), what it says of it where it is
+  // (KindOfEnd and AcceptOutput, as the conversion driver judges), what it says of it where it is
   // short, or "" when it takes it for a whole output. The
   // source's length is the one the file list shows (the library's PlayTime).
   std::string Judge(const std::string& Class, const std::string& Source, const std::string& Output,
@@ -42,7 +42,10 @@ public:
     const TEncoderEnd End{0, Parser.End.SaidFinished(), false, std::string(), Parser.Errors.LastErrorLine(),
                           Parser.End.OutputErrorLine()};
     if (KindOfEnd(End) != TEndKind::Finished) return EndReason(End, Texts);
-    const TOutputVerdict Verdict = JudgeMadeOutput(Output, Asked, Parser.Report(), Texts);
+    const TRunReport Run = Parser.Report();
+    const TOutputMeasure Made =
+        MeasureOutput(Output, TakeFileSnapshot(Output).Size, Asked, Run.PositionMs, Run.DurationEstimated);
+    const TOutputVerdict Verdict = AcceptOutput(TEndKind::Finished, Made, Run, Asked, Texts);
     return Verdict.Short() ? ShortOutputText(Verdict, Texts) : Verdict.Failure;
   }
 

@@ -2,6 +2,7 @@
 // line that names the cause (never its statistics at the end, nor the lines that only follow from a
 // failure: "Error marking filters as finished", "Conversion failed!"), or the program's own reason.
 #include "ConversionCore.h"
+#include "ConversionDriver.h"
 #include "DefaultProfiles.h"
 #include "EncoderOutputParser.h"
 #include "EncoderRun.h"
@@ -83,7 +84,10 @@ TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
     if (Format == 13) {  // the 496-byte MP3: a tag and the header of one frame, which players refuse
       EXPECT_FALSE(OutputFileMissingOrEmpty(Output));
       EXPECT_LT(LookAtOutput(Output).DurationMs, 100);
-      EXPECT_EQ(RangeAfterEndFailure(ClipMs, Range, Texts), JudgeOutput(Output, {Clip, ClipMs, Range}, Texts).Failure);
+      const TAskedOutput Asked = {Clip, ClipMs, Range};
+      const TOutputMeasure Made = MeasureOutput(Output, TakeFileSnapshot(Output).Size, Asked, -1, false);
+      EXPECT_EQ(RangeAfterEndFailure(ClipMs, Range, Texts),
+                AcceptOutput(TEndKind::Finished, Made, TRunReport(), Asked, Texts).Failure);
     } else {
       EXPECT_TRUE(OutputFileMissingOrEmpty(Output));
     }
