@@ -7,12 +7,15 @@
 #include <windows.h>
 
 #include <memory>
+#include <ostream>
 
 #include "ImportPatch.h"
 
 enum class TWithheld { Index, Serial };
 
 inline const char* WithheldName(TWithheld what) { return what == TWithheld::Index ? "no file index" : "no volume serial number"; }
+// As GoogleTest names a test's parameter.
+inline void PrintTo(TWithheld what, std::ostream* os) { *os << WithheldName(what); }
 
 class TWithheldIdentity {
 public:
