@@ -77,7 +77,7 @@ struct TFileRun {
     // placed or kept under its working name, or a file no longer under that name: another file is, or a
     // moved folder took it along) it is never removed, and a reason names it by that name.
     TWorkingFile Working;
-    TFileLook OutputFolder;  // the output's folder as the file started (its identity not Known: not known)
+    TFileLook OutputFolder;  // the output's folder as the file started (not Found: not known)
     // The source, held from before its encoder starts until the run is settled (ConversionFiles.h).
     TSourceHold Source;
     TFileSnapshot AgreedOutput;  // the file at Output the user agreed to overwrite (not Existed: none)
@@ -154,7 +154,7 @@ struct TBatch {
     struct TDeletionHeldBack {
         TNotDeleted What;
         std::string Name, Path;
-        TFileIdentity Identity;
+        TFileLook File;  // what tells it from other files (SameFile)
     };
     std::vector<TDeletionHeldBack> DeletionsHeldBack;
     THeldDisplay Held;

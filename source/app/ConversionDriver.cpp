@@ -170,35 +170,23 @@ namespace {
 size_t OutputPathLimit() { return MaxAnsiPathLength - WorkingNameExtraLength; }
 
 // The names under which a path's file is compared with the others: its full path with letter case folded
-// as the file system folds it (FilePathKey), and what the system knows the file by, so that no linked
-// folder, short name or second drive letter passes it off as another file. That is its identity where
-// the identity tells files apart; where it does not (TellsFilesApart), the system shows one file by one
-// final path, or by one identity with one size, last write and name (a hard link under another name then
-// counts as another file, which is harmless: its output has another name too). A file not made yet is
-// known by its folder (by the folder's identity where that tells, else by its final path) and its name;
-// where not even the folder can be looked at, the path alone stands. FileKeysOf makes them from a look at
-// the file and, for one that is not there, at its folder (null: none).
+// as the file system folds it (FilePathKey), and what the system shows the file by (FileLookKeys, the one
+// rule by which two looks are at one file), so that no linked folder, short name or second drive letter
+// passes it off as another file. A file not made yet is known by its folder (by the folder's identity
+// where that tells, else by its final path) and its name; where not even the folder can be looked at, the
+// path alone stands. FileKeysOf makes them from a look at the file and, for one that is not there, at its
+// folder (null: none).
 std::vector<std::string> FileKeysOf(const std::string& path, const TFileLook& file, const TFileLook* folder)
 {
-    const auto text = [](const TFileIdentity& id) {
-        return IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow);
-    };
     const std::string name = ExtractFileName(path);
     std::vector<std::string> keys{"path " + FilePathKey(ExpandFileName(path))};
-    if (file.Identity.TellsFilesApart()) {
-        keys.push_back("file " + text(file.Identity));
-        return keys;
-    }
-    if (!file.FinalPath.empty()) keys.push_back("final " + FilePathKey(file.FinalPath));
-    if (file.Identity.Known()) {
-        // Its own name, as the final path gives it (not a short name), where the system gives one.
-        const size_t cut = file.FinalPath.find_last_of(L'\\');
-        const std::string ownName =
-            cut == std::wstring::npos ? FilePathKey(name) : FilePathKey(file.FinalPath.substr(cut + 1));
-        keys.push_back("file " + text(file.Identity) + " " + IntToStr(file.Size) + " " +
-                       std::to_string(file.Written) + " " + ownName);
+    if (file.Found) {
+        const std::vector<std::string> shown = FileLookKeys(file);
+        keys.insert(keys.end(), shown.begin(), shown.end());
     } else if (folder && folder->Identity.TellsFilesApart()) {
-        keys.push_back("in " + text(folder->Identity) + "\\" + FilePathKey(name));
+        const TFileIdentity& id = folder->Identity;
+        keys.push_back("in " + IntToStr(id.Volume) + ":" + IntToStr(id.IndexHigh) + ":" + IntToStr(id.IndexLow) +
+                       "\\" + FilePathKey(name));
     } else if (folder && !folder->FinalPath.empty()) {
         // The final path it will have.
         std::wstring at = folder->FinalPath;
@@ -215,7 +203,7 @@ using TFolderLooks = std::map<std::string, TFileLook>;
 std::vector<std::string> FileKeys(const std::string& path, TFolderLooks& folders)
 {
     const TFileLook file = LookAtFile(path);
-    if (file.Identity.Known()) return FileKeysOf(path, file, nullptr);
+    if (file.Found) return FileKeysOf(path, file, nullptr);
     const std::string folder = ExtractFilePath(ExpandFileName(path));
     auto known = folders.find(folder);
     if (known == folders.end()) known = folders.emplace(folder, LookAtFile(folder)).first;
@@ -545,7 +533,7 @@ std::string TConversionDriver::FileStartFailure(TFileRun& file) const
     // (a link to the sources' folder), and a file may have appeared under the output's name.
     const std::string folderPath = ExtractFilePath(ExpandFileName(file.Output));
     file.OutputFolder = LookAtFile(folderPath);
-    if (!file.OutputFolder.Identity.Known() && !DirectoryExists(folderPath))
+    if (!file.OutputFolder.Found && !DirectoryExists(folderPath))
         return FormatText(Texts.IDS_MESSAGEBOX_OutputFolderGone, {FolderOfOutput(file.Output)});
     const TFileSnapshot there = TakeFileSnapshot(file.Output);
     if (IsListed(NameKeys(file.Output, there, file.OutputFolder)))
@@ -561,10 +549,12 @@ std::vector<std::string> TConversionDriver::NameKeys(const std::string& path, co
 {
     // A file there whose identity does not tell files apart is looked at once more, for what confirms it.
     TFileLook file;
-    if (there.Existed && there.Identity.TellsFilesApart())
+    if (there.Existed && there.Identity.TellsFilesApart()) {
+        file.Found = true;
         file.Identity = there.Identity;
-    else if (there.Existed)
+    } else if (there.Existed) {
         file = LookAtFile(path);
+    }
     return FileKeysOf(path, file, &folder);
 }
 
@@ -623,13 +613,13 @@ TConversionDriver::TLostWorkingFile TConversionDriver::WorkingFileLost(TFileRun&
     const bool named = file.Working.StillNamed();
     lost.Size = file.Working.Size();
     const std::string now = file.Working.WhereItIsNow();
-    const bool nowKnown = !now.empty() && !SameFilePath(now, file.Working.Path()) && StillThere(now, file.Working.Identity());
+    const bool nowKnown = !now.empty() && !SameFilePath(now, file.Working.Path()) && StillThere(now, file.Working.Look());
     if (nowKnown) lost.Where = now;
     file.Working.Release();
-    TFileIdentity folder;
-    const bool folderThere = GetFileIdentity(ExtractFilePath(ExpandFileName(file.Output)), folder);
+    const TFileLook folder = LookAtFile(ExtractFilePath(ExpandFileName(file.Output)));
+    const bool folderThere = folder.Found && folder.Folder;
     // A folder moved away takes the file along (it still has a name); one removed takes it with it.
-    if (named && (!folderThere || !(folder == file.OutputFolder.Identity))) {
+    if (named && (!folderThere || !SameFile(folder, file.OutputFolder))) {
         lost.WentWithFolder = true;
         lost.Reason = nowKnown ? FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMoved, {FolderOfOutput(file.Output), now})
                                : FormatText(Texts.IDS_MESSAGEBOX_OutputFolderMovedAway,
@@ -853,7 +843,7 @@ std::string TConversionDriver::TakeResult(TFileRun& file, const TOutputVerdict& 
     switch (source) {
     case TSourceHold::Unchanged: DeleteSource(file.Source, file.Input); break;
     case TSourceHold::InUse:
-    case TSourceHold::NotDeletable: NoteNotDeleted(TNotDeleted::Source, name, file.Input, TFileIdentity(), refused); break;
+    case TSourceHold::NotDeletable: NoteNotDeleted(TNotDeleted::Source, name, file.Input, TFileLook(), refused); break;
     default: break;  // gone or replaced: said above
     }
     return std::string();
@@ -908,7 +898,7 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
     const std::string name = ExtractFileName(path);
     switch (source.Delete(&error)) {
     case TSourceHold::Deleted: ForgetListedFile(path); return;
-    case TSourceHold::Refused: NoteNotDeleted(TNotDeleted::Source, name, path, source.Before().Identity, error); return;
+    case TSourceHold::Refused: NoteNotDeleted(TNotDeleted::Source, name, path, source.Look(), error); return;
     case TSourceHold::Undecidable:
         batch_.Notes.SourcesKept.push_back({name, FormatText(Texts.IDS_MESSAGEBOX_SourceLinkUndecided, {path})});
         return;
@@ -919,10 +909,10 @@ void TConversionDriver::DeleteSource(TSourceHold& source, const std::string& pat
 bool TConversionDriver::RemoveWorkingFile(TFileRun& file)
 {
     const std::string& path = file.Working.Path();
-    const TFileIdentity identity = file.Working.Identity();
+    const TFileLook own = file.Working.Look();
     // Only a file the run still holds, where it still is; one that stays is named as this batch's own.
     const unsigned long stays = file.Working.Remove();
-    if (stays != 0) NoteNotDeleted(TNotDeleted::OwnFile, ExtractFileName(path), path, identity, stays);
+    if (stays != 0) NoteNotDeleted(TNotDeleted::OwnFile, ExtractFileName(path), path, own, stays);
     return stays == 0;
 }
 
@@ -944,10 +934,10 @@ std::string TConversionDriver::NamedAsItStands(const TFileRun& file, const std::
 }
 
 void TConversionDriver::NoteNotDeleted(TNotDeleted what, const std::string& name, const std::string& path,
-                                       const TFileIdentity& identity, unsigned long code)
+                                       const TFileLook& file, unsigned long code)
 {
     if (code == DeletePending)
-        batch_.DeletionsHeldBack.push_back({what, name, path, identity});
+        batch_.DeletionsHeldBack.push_back({what, name, path, file});
     else
         NotesOf(batch_.Notes, what).push_back({name, NotDeletedReason(Texts, what, code)});
 }
@@ -956,7 +946,7 @@ void TConversionDriver::NoteDeletionsHeldBack()
 {
     // The other program may have let the file go since, and the system then carried out the deletion.
     for (const TBatch::TDeletionHeldBack& held : batch_.DeletionsHeldBack)
-        if (StillThere(held.Path, held.Identity))
+        if (StillThere(held.Path, held.File))
             NotesOf(batch_.Notes, held.What).push_back({held.Name, NotDeletedReason(Texts, held.What, DeletePending)});
     batch_.DeletionsHeldBack.clear();
 }

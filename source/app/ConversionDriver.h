@@ -335,7 +335,7 @@ private:
     // for `code` (a system code, DeleteNotCarriedOut or DeletePending) goes to the notes of its kind; one
     // held back for another program is looked at again at the batch's end.
     void NoteNotDeleted(TNotDeleted what, const std::string& name, const std::string& path,
-                        const TFileIdentity& identity, unsigned long code);
+                        const TFileLook& file, unsigned long code);
     // What the batch meant to delete and the system held back for another program: noted where it is
     // still there now.
     void NoteDeletionsHeldBack();

@@ -87,12 +87,13 @@ bool SetDeleted(HANDLE h)
 // closes, and a refusal then reaches nobody. Where the name is still there, a look that shares nothing
 // tells why: another program has it open (the system holds the deletion back until it lets the file go;
 // Windows refuses every open of such a file meanwhile), or nobody has, and the delete was not carried out.
-DWORD DeleteThrough(HANDLE h, const std::string& path, const TFileIdentity& identity)
+DWORD DeleteThrough(HANDLE h, const std::string& path)
 {
+    const TFileLook before = LookThrough(h);
     const DWORD refused = SetDeleted(h) ? 0 : GetLastError();
     CloseHandle(h);
     if (refused != 0) return refused;
-    if (!StillThere(path, identity)) return 0;
+    if (!StillThere(path, before)) return 0;
     HANDLE alone = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (alone != INVALID_HANDLE_VALUE) {
         CloseHandle(alone);
@@ -159,6 +160,7 @@ TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
         path_ = std::move(other.path_);
         hold_ = other.hold_;
         identity_ = other.identity_;
+        finalPath_ = std::move(other.finalPath_);
         left_ = other.left_;
         other.path_.clear();
         other.hold_ = nullptr;
@@ -169,12 +171,27 @@ TWorkingFile& TWorkingFile::operator=(TWorkingFile&& other) noexcept
 void TWorkingFile::CloseHold()
 {
     if (!hold_) return;
-    Identity();  // read while the handle still leads to the file: every later look is compared with it
-    // So are its size and last write, where no encoder's end noted them (none was started): its identity
-    // alone may be another file's too (TellsFilesApart), on a file system mounted over its folder.
+    // What it is known by is read while the handle still leads to the file: every later look is compared
+    // with it. So are its size and last write, where no encoder's end noted them (none was started): its
+    // identity alone may be another file's too (TellsFilesApart), on a file system mounted over its folder.
+    finalPath_ = Look().FinalPath;
     if (!left_.Existed) left_ = FileStateOf(hold_);
     CloseHandle(HANDLE(hold_));
     hold_ = nullptr;
+}
+
+TFileLook TWorkingFile::Look() const
+{
+    TFileLook look;
+    look.Identity = Identity();
+    // Where the identity does not tell, where the held file is now (a folder moved with it in it), as the
+    // system gives it; once let go, where it was then.
+    if (!look.Identity.TellsFilesApart()) look.FinalPath = hold_ ? FinalPathOf(hold_) : finalPath_;
+    const TFileSnapshot state = left_.Existed ? left_ : hold_ ? FileStateOf(hold_) : TFileSnapshot();
+    look.Found = state.Existed;
+    look.Size = state.Size;
+    look.Written = state.Written;
+    return look;
 }
 
 const TFileIdentity& TWorkingFile::Identity() const
@@ -240,16 +257,19 @@ void TWorkingFile::NoteEncoderEnded()
     if (hold_) left_ = FileStateOf(hold_);
 }
 
-bool TWorkingFile::IsMine(const TFileSnapshot& there) const
+bool TWorkingFile::IsMine(const TFileLook& there) const
 {
-    return there.Existed && there.Identity == Identity() && (!left_.Existed || there.SameState(left_));
+    if (there.Folder || !SameFile(there, Look())) return false;
+    return !left_.Existed || (there.Size == left_.Size && there.Written == left_.Written);
 }
 
 bool TWorkingFile::IsUnderItsName() const
 {
     // While the run holds the file, its identity is given to no other file of its file system, even once it
-    // has lost its name. Whatever is done with it then is confirmed by its size and last write as well.
-    return hold_ && IsMine(TakeFileSnapshot(path_));
+    // has lost its name. Where the identity cannot tell, the final path does, but under Wine a held file's
+    // stays where it was opened: one that lost its name is not what is under that name now. Whatever is
+    // done with it then is confirmed by its size and last write as well.
+    return hold_ && ::StillNamed(hold_) && IsMine(LookAtFile(path_));
 }
 
 TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& agreed, bool replaceAgreed,
@@ -258,14 +278,17 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
     TPlacement placement;
     if (!hold_) return placement;
     // The move needs the right to delete, which the hold grants nobody, this run included: reopened
-    // without it, with writers and deleters kept out, and checked again.
+    // without it, with writers and deleters kept out, and checked again. A held file that lost its name
+    // is not what is under it (IsUnderItsName): nothing is moved.
+    const bool named = ::StillNamed(hold_);
     CloseHold();
+    if (!named) return placement;
     HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         // Another program has it open so that it cannot be moved, or the system refuses the move for
         // another reason (it stays where it is, as it is); or it is gone.
         placement.Error = GetLastError();
-        if (IsMine(TakeFileSnapshot(path_))) {
+        if (IsMine(LookAtFile(path_))) {
             placement.Path = path_;
             placement.WorkingFileHeld = placement.Error == ERROR_SHARING_VIOLATION;
             placement.WorkingFileRefused = !placement.WorkingFileHeld;
@@ -273,7 +296,7 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
         placement.Name = OutputNameState(output, agreed);
         return placement;
     }
-    if (!IsMine(FileSnapshotOf(h))) {
+    if (!IsMine(LookThrough(h))) {
         CloseHandle(h);
         return placement;  // not the file the run made, or not as its encoder left it: nothing is moved
     }
@@ -309,19 +332,21 @@ TPlacement TWorkingFile::Place(const std::string& output, const TFileSnapshot& a
 unsigned long TWorkingFile::Remove()
 {
     if (!hold_) return 0;
+    const bool named = ::StillNamed(hold_);  // else nothing of the run's is under its name (IsUnderItsName)
     CloseHold();
+    if (!named) return 0;
     HANDLE h = CreateFileA(path_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         // Gone, or another program has it open so that it cannot be deleted: the run's file then stays.
         const DWORD refused = GetLastError();
-        return IsMine(TakeFileSnapshot(path_)) ? refused : 0;
+        return IsMine(LookAtFile(path_)) ? refused : 0;
     }
-    if (!IsMine(FileSnapshotOf(h))) {
+    if (!IsMine(LookThrough(h))) {
         CloseHandle(h);
         return 0;
     }
-    return DeleteThrough(h, path_, identity_);
+    return DeleteThrough(h, path_);
 }
 
 void TWorkingFile::Release() { CloseHold(); }
@@ -340,18 +365,9 @@ std::string TWorkingFile::WhereItIsNow() const
     return AnsiPathOf(path);
 }
 
-bool TWorkingFile::StillNamed() const
-{
-    FILE_STANDARD_INFO info = {};
-    if (!hold_ || !GetFileInformationByHandleEx(HANDLE(hold_), FileStandardInfo, &info, sizeof info)) return true;
-    return info.NumberOfLinks > 0 && !info.DeletePending;
-}
+bool TWorkingFile::StillNamed() const { return !hold_ || ::StillNamed(hold_); }
 
-bool StillThere(const std::string& path, const TFileIdentity& identity)
-{
-    const TFileSnapshot there = TakeFileSnapshot(path);
-    return there.Existed && there.Identity == identity;
-}
+bool StillThere(const std::string& path, const TFileLook& file) { return SameFile(LookAtFile(path), file); }
 
 std::vector<std::string> WorkingFilesIn(const std::string& folder)
 {
@@ -383,6 +399,7 @@ TSourceHold& TSourceHold::operator=(TSourceHold&& other) noexcept
         path_ = std::move(other.path_);
         handle_ = other.handle_;
         before_ = other.before_;
+        look_ = std::move(other.look_);
         deletable_ = other.deletable_;
         other.handle_ = nullptr;
         other.deletable_ = false;
@@ -402,6 +419,7 @@ unsigned long TSourceHold::Hold(const std::string& path)
     Close();
     path_ = path;
     before_ = TFileSnapshot();
+    look_ = TFileLook();
     // Read access shared with readers alone: the open fails while another program writes the file, and
     // none can begin to write, rename, replace or delete it while it is held. An encoder that reads it
     // is let in, whatever it shares.
@@ -430,9 +448,14 @@ TSourceHold::TState TSourceHold::Settle(unsigned long* error)
     }
     // The right to delete, which the run's hold could not have (an encoder reading the file shares no
     // deletion), comes with a new hold; readers are let in still, writers and deleters kept out. What the
-    // file is known by is read through the run's hold before it goes: the file held since the start.
-    FileIdentityOf(handle_, before_.Identity);
+    // file is known by is read through the run's hold before it goes: the file held since the start. One
+    // that lost its name meanwhile is not what its name leads to now, whatever a look there would show
+    // (where the identity cannot tell, another file put under its name has its final path).
+    look_ = LookThrough(handle_);
+    before_.Identity = look_.Identity;
+    const bool named = StillNamed(handle_);
     Close();
+    if (!named) return GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES ? Replaced : Gone;
     HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD refused = 0;
     if (h == INVALID_HANDLE_VALUE) {
@@ -451,12 +474,12 @@ TSourceHold::TState TSourceHold::Settle(unsigned long* error)
         }
     }
     handle_ = h;
-    const TFileSnapshot now = FileSnapshotOf(h);
-    if (!(now.Identity == before_.Identity)) {
+    const TFileLook now = LookThrough(h);
+    if (now.Folder || !SameFile(now, look_)) {
         Close();
         return Replaced;
     }
-    if (now != before_) {
+    if (now.Size != before_.Size || now.Written != before_.Written) {
         Close();
         return Written;
     }
@@ -533,7 +556,7 @@ TSourceHold::TDeletion TSourceHold::Delete(unsigned long* error)
         return Refused;
     case TNamed::File: break;
     }
-    const DWORD refused = DeleteThrough(HANDLE(handle_), path_, before_.Identity);  // the file goes with its handle
+    const DWORD refused = DeleteThrough(HANDLE(handle_), path_);  // the file goes with its handle
     handle_ = nullptr;
     deletable_ = false;
     if (refused == 0) return Deleted;

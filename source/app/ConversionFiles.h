@@ -88,6 +88,10 @@ public:
     const std::string& Path() const { return path_; }
     // What the system knows it by (not Known where it tells nothing).
     const TFileIdentity& Identity() const;
+    // What tells it from other files (SameFile): its identity; where that does not tell, its final path
+    // (where it is now while the run holds it, else where it was as the run let it go); and its size and
+    // last write as its encoder left it, else as they are now, else as the run let it go.
+    TFileLook Look() const;
     // Its size now, as far as the run holds it (-1: it does not).
     int64_t Size() const;
 
@@ -126,13 +130,14 @@ public:
 
 private:
     void CloseHold();
-    // Whether `there` is the file the run made, as its encoder left it once that is noted, and as the run
-    // let it go once it has: its identity with its size and last write.
-    bool IsMine(const TFileSnapshot& there) const;
+    // Whether `there` is the file the run made (SameFile), as its encoder left it once that is noted, and as
+    // the run let it go once it has: its size and last write as well.
+    bool IsMine(const TFileLook& there) const;
 
     std::string path_;      // empty: none was made
     void* hold_ = nullptr;  // the run's handle on it; null once it was let go
     mutable TFileIdentity identity_;  // read when first needed (Identity)
+    std::wstring finalPath_;          // where the identity does not tell: where it was as the run let it go
     // Its size and last write as its encoder left it, or else as the run let it go (not Existed: neither yet).
     TFileSnapshot left_;
 };
@@ -148,8 +153,9 @@ const unsigned long DeleteNotCarriedOut = 0x20000001;
 // The code a delete ends with that the system accepted and holds back: another program has the file open
 // (sharing its deletion), and the file goes once that program closes it.
 const unsigned long DeletePending = 0x20000002;
-// Whether `path` still leads to the file `identity` (a deletion held back may have been carried out since).
-bool StillThere(const std::string& path, const TFileIdentity& identity);
+// Whether `path` still leads to the file seen in `file` (SameFile; a deletion held back may have been
+// carried out since).
+bool StillThere(const std::string& path, const TFileLook& file);
 
 // The source of one run, held from its start to its settling: any program may read it meanwhile, but
 // none (another copy of this one included) can write, rename, replace or delete it. A program outside the
@@ -170,6 +176,8 @@ public:
     bool Held() const { return handle_ != nullptr; }
     // The file as it was when it was held; what it is known by (its Identity) is read as it is settled.
     const TFileSnapshot& Before() const { return before_; }
+    // What tells the held file from others (SameFile), read through the run's hold as it is settled.
+    const TFileLook& Look() const { return look_; }
     // Whether the held file itself was written to since it was held.
     bool WrittenSinceHeld() const;
 
@@ -213,5 +221,6 @@ private:
     std::string path_;
     void* handle_ = nullptr;
     TFileSnapshot before_;
+    TFileLook look_;
     bool deletable_ = false;  // settled Unchanged: held with the right to delete
 };

@@ -253,20 +253,68 @@ std::wstring FinalPathOf(void* handle)
     return std::wstring();
 }
 
-TFileLook LookAtFile(const std::string& path)
+TFileLook LookThrough(void* handle)
 {
     TFileLook look;
-    HANDLE h = OpenToLookAt(path);
-    if (h == INVALID_HANDLE_VALUE) return look;
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(h, &info)) {
+    if (GetFileInformationByHandle(HANDLE(handle), &info)) {
+        look.Found = true;
+        look.Folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         look.Identity = IdentityIn(info);
         look.Size = SizeIn(info);
         look.Written = WrittenIn(info);
     }
-    if (!look.Identity.TellsFilesApart()) look.FinalPath = FinalPathOf(h);
+    if (!look.Identity.TellsFilesApart()) look.FinalPath = FinalPathOf(handle);
+    return look;
+}
+
+TFileLook LookAtFile(const std::string& path)
+{
+    HANDLE h = OpenToLookAt(path);
+    if (h == INVALID_HANDLE_VALUE) return TFileLook();
+    const TFileLook look = LookThrough(h);
     CloseHandle(h);
     return look;
+}
+
+std::vector<std::string> FileLookKeys(const TFileLook& look)
+{
+    std::vector<std::string> keys;
+    if (!look.Found) return keys;
+    const TFileIdentity& id = look.Identity;
+    const std::string identity =
+        std::to_string(id.Volume) + ":" + std::to_string(id.IndexHigh) + ":" + std::to_string(id.IndexLow);
+    if (id.TellsFilesApart()) {
+        keys.push_back("file " + identity);
+        return keys;
+    }
+    if (look.FinalPath.empty()) return keys;
+    // With the identity, where the system gives one: another file put under the name since has another.
+    const std::string known = id.Known() ? identity + " " : "";
+    // A folder's last write changes with every file made in it: its final path tells it.
+    keys.push_back((look.Folder ? "folder " : "final ") + known + FilePathKey(look.FinalPath));
+    if (id.Known() && !look.Folder) {
+        const size_t cut = look.FinalPath.find_last_of(L'\\');
+        keys.push_back("file " + identity + " " + std::to_string(look.Size) + " " + std::to_string(look.Written) + " " +
+                       FilePathKey(look.FinalPath.substr(cut == std::wstring::npos ? 0 : cut + 1)));
+    }
+    return keys;
+}
+
+bool SameFile(const TFileLook& a, const TFileLook& b)
+{
+    const std::vector<std::string> keysOfA = FileLookKeys(a), keysOfB = FileLookKeys(b);
+    for (const std::string& key : keysOfA)
+        for (const std::string& other : keysOfB)
+            if (key == other) return true;
+    return false;
+}
+
+bool StillNamed(void* handle)
+{
+    FILE_STANDARD_INFO info = {};
+    if (!GetFileInformationByHandleEx(HANDLE(handle), FileStandardInfo, &info, sizeof info)) return true;
+    return info.NumberOfLinks > 0 && !info.DeletePending;
 }
 
 TFileSnapshot TakeFileSnapshot(const std::string& path)

@@ -82,12 +82,33 @@ std::wstring FinalPathOf(void* handle);
 // (FinalPathOf), which is one file's alone at that moment. One open that asks no access, so nobody's
 // sharing mode can refuse it; the final path is not asked where the identity tells (it costs more).
 struct TFileLook {
-    TFileIdentity Identity;  // not Known: nothing could be opened there, or the system gave no index
+    bool Found = false;      // something could be opened there, and the system told of it
+    bool Folder = false;
+    TFileIdentity Identity;  // not Known: nothing was found, or the system gave no index
     int64_t Size = 0;
     uint64_t Written = 0;    // last write, in 100 ns ticks
     std::wstring FinalPath;  // empty where the identity tells or the system gives none
 };
 TFileLook LookAtFile(const std::string& path);
+// The same of a file or folder open as `handle` (a HANDLE).
+TFileLook LookThrough(void* handle);
+
+// The one rule by which two looks are at one file. Where the identity tells files apart, by it alone.
+// Where it does not, by the final path the system gives (with the identity, where the system gives one
+// at all: another file put under that path since has another), and a file with an identity also by that
+// identity with one size, last write and own name (as the final path gives it, not a short name): a hard
+// link of that name in another folder is the file, one under another name counts as another file. A look
+// that shows neither (nothing found, no final path given) confirms nothing, and is no file's. Under Wine a
+// file's final path is where it was opened: one that a Linux program moved away, or replaced under its
+// name, still shows the old path, so that whoever holds a file confirms it by more (StillNamed, its size
+// and last write). FileLookKeys gives what a look shows, as texts that key sets (the list's files are kept
+// so); two looks are at one file when they share a key.
+std::vector<std::string> FileLookKeys(const TFileLook& look);
+bool SameFile(const TFileLook& a, const TFileLook& b);
+// Whether the file open as `handle` still has a name: one that a program removed, or replaced by another
+// under its name, outside Windows' sharing (a Linux program under Wine) has none, though it is still open.
+// True where the system does not tell.
+bool StillNamed(void* handle);
 
 // Not Existed for a missing file, a folder, or one that cannot be opened even without access.
 TFileSnapshot TakeFileSnapshot(const std::string& path);

@@ -17,6 +17,7 @@
 #include "RefusedOpens.h"
 #include "TmpfsMount.h"
 #include "UnixShell.h"
+#include "WithheldIdentity.h"
 
 namespace {
 
@@ -648,6 +649,183 @@ TEST_F(FileSystemsWithoutDevices, OneFileListedTwiceIsStillOneFile)
         SCOPED_TRACE(c.name);
         ExpectListedTwiceRefused(a, c.other);
     }
+}
+
+// A share or a disk where the system withholds part of what it knows a file by: no file index (some
+// network redirectors), or no volume serial number (under Wine, every file system without a device of its
+// own). The run's own files (its working file, its held source, its output folder, a deletion held back)
+// are told apart by the rule that tells the list's files apart (SameFile).
+class IdentitiesThatCannotTell : public ConversionEnds, public ::testing::WithParamInterface<TWithheld> {
+protected:
+    void SetUp() override
+    {
+        ConversionEnds::SetUp();
+        withheld.emplace(GetParam());
+        ASSERT_TRUE(withheld->Patched()) << "the program does not call GetFileInformationByHandle of its own";
+    }
+    void TearDown() override
+    {
+        withheld.reset();
+        ConversionEnds::TearDown();
+    }
+    // Runs `command` on the Linux side with $1 set to `path` (outside Windows' sharing).
+    static void RunOn(const std::string& path, const std::string& command)
+    {
+        const TUnixCommandResult run = RunUnixCommand("set -- " + ShellQuote(UnixPathOf(path)) + "; " + command);
+        ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output;
+    }
+    // Another file of the same size and last write put under the name $1: one byte differs.
+    static constexpr const char* PutAnotherOfItsSizeAndTime =
+        "cp \"$1\" \"$1.new\" && printf X | dd of=\"$1.new\" bs=1 count=1 conv=notrunc 2>/dev/null && "
+        "touch -r \"$1\" \"$1.new\" && mv -f \"$1.new\" \"$1\"";
+
+    std::optional<TWithheldIdentity> withheld;
+};
+
+INSTANTIATE_TEST_SUITE_P(Withheld, IdentitiesThatCannotTell, ::testing::Values(TWithheld::Index, TWithheld::Serial),
+                         [](const ::testing::TestParamInfo<TWithheld>& info) {
+                             return info.param == TWithheld::Index ? "NoIndex" : "NoSerial";
+                         });
+
+// A batch of two: each whole output takes its own name (neither is kept as gone with a moved folder, nor
+// under its working name), and each source goes as asked.
+TEST_P(IdentitiesThatCannotTell, ABatchOfTwoPlacesEachOutputUnderItsOwnName)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg"), b = AddSource("b.mpg");
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"] << Reasons()["b.mpg"];
+    EXPECT_TRUE(KeptAside().empty()) << KeptAside()["a.mpg"] << KeptAside()["b.mpg"];
+    for (const std::string& source : {a, b}) {
+        SCOPED_TRACE(source);
+        EXPECT_NE(std::string::npos, Read(OutputOf(source)).find("input=" + source)) << "its whole output, under its name";
+        EXPECT_FALSE(FileExists(WorkingNameOf(OutputOf(source))));
+        EXPECT_FALSE(FileExists(source)) << "converted, and deleted as asked";
+    }
+    EXPECT_TRUE(host.Files.empty());
+    EXPECT_EQ("Conversion complete!", EndMessage());
+}
+
+// The output folder moved away while the encoder writes (a shell's "mv"), with nothing in its place, and,
+// where the system gives an index, with another folder made in its place: still told. The output that went
+// with it is named there, and its source stays.
+TEST_P(IdentitiesThatCannotTell, AnOutputFolderMovedAwayIsStillTold)
+{
+    Options.DeleteFileAfterProcessing = true;
+    SetTestEncoderSettings("steady=1;pace=100;log=" + log);
+    for (const bool anotherInItsPlace : {false, true}) {
+        // Where the system gives no index, nothing a look shows tells a new folder from the one that went.
+        if (anotherInItsPlace && GetParam() == TWithheld::Index) continue;
+        SCOPED_TRACE(anotherInItsPlace ? "another folder made in its place" : "nothing in its place");
+        host.Files.clear();
+        CreateDirectoryA(outDir.c_str(), nullptr);
+        const std::string a = AddSource("a.mpg"), moved = dir / (anotherInItsPlace ? "moved2" : "moved1");
+        WhileFileRuns(1, [&] {
+            MoveOutsideWindows(outDir, moved);
+            if (anotherInItsPlace) {
+                ASSERT_TRUE(CreateDirectoryA(outDir.c_str(), nullptr));
+            }
+        });
+        ConvertAll();
+        const std::string went = moved + "\\a.orvane-unfinished.avi";
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        const std::string said = KeptAside()["a.mpg"];
+        EXPECT_TRUE(SaysItWentWithTheFolder(said, outDir, "a.orvane-unfinished.avi", went, " Its source was not deleted."))
+            << said;
+        EXPECT_NE(std::string::npos, Read(went).find("input=" + a)) << "the file went along, whole";
+        EXPECT_FALSE(FileExists(OutputOf(a)));
+        EXPECT_TRUE(FileExists(a));
+        DeleteFileA(a.c_str());
+    }
+}
+
+// A program outside Windows' sharing puts another file of the same size and last write under the source's
+// name while it converts (in place of the source, or after moving the source away): that one is not the
+// file converted. The output, made from the file held all along, is kept; the file now under the source's
+// name stays though "delete the source" is on, and the batch's end says what happened.
+TEST_P(IdentitiesThatCannotTell, ASourceReplacedByOneOfItsSizeIsStillTold)
+{
+    Options.DeleteFileAfterProcessing = true;
+    SetTestEncoderSettings("pace=100;log=" + log);
+    const struct {
+        const char* name;
+        std::string change;  // on the Linux side; $1 is the source
+        bool movedAway;
+    } cases[] = {
+        {"put in its place", PutAnotherOfItsSizeAndTime, false},
+        {"put there once it was moved away",
+         "mv \"$1\" \"$1.away\" && cp \"$1.away\" \"$1\" && printf X | dd of=\"$1\" bs=1 count=1 conv=notrunc 2>/dev/null "
+         "&& touch -r \"$1.away\" \"$1\"",
+         true},
+    };
+    for (const auto& c : cases) {
+        // Where the system gives no index, only its final path tells the file a run holds, and under Wine
+        // that stays where the file was opened: a file moved away from there is not told from one put there.
+        if (c.movedAway && GetParam() == TWithheld::Index) continue;
+        SCOPED_TRACE(c.name);
+        host.Files.clear();
+        const std::string a = AddSource("a.mpg"), content = Read(a);
+        WhileFileRuns(1, [&] { RunOn(a, c.change); });
+        ConvertAll();
+        const std::string now = Read(a);
+        EXPECT_EQ(content.size(), now.size());
+        EXPECT_EQ("X" + content.substr(1), now) << "the file now under its name stays";
+        if (c.movedAway) {
+            EXPECT_EQ(content, Read(a + ".away")) << "the file converted stays where it went";
+        }
+        EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+        EXPECT_NE(std::string::npos, Read(OutputOf(a)).find("input=" + a)) << "the output is kept";
+        EXPECT_EQ("Conversion complete!\r\n\r\nAnother program removed or replaced these sources while they were "
+                  "converted:\r\na.mpg: Another file was put under its name (the encoder may have read that one); it "
+                  "was left as it is.",
+                  EndMessage());
+        for (const std::string& f : {a, a + ".away", OutputOf(a)}) DeleteFileA(f.c_str());
+    }
+}
+
+// A program outside Windows' sharing puts another file of the same size and last write under the working
+// name once the encoder has written its whole output: that file is never taken for the output, placed or
+// removed. The run fails with the reason that says so (the output folder is where it was), and its source
+// stays.
+TEST_P(IdentitiesThatCannotTell, AWorkingFileReplacedByAnotherProgramIsNotTheRuns)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg"), content = Read(a), working = WorkingNameOf(OutputOf(a));
+    SetTestEncoderSettings("outputsize=6000;linger=1500;log=" + log);
+    std::string replaced;
+    OnceWritten(OutputOf(a), 6000, [&] {
+        RunOn(working, PutAnotherOfItsSizeAndTime);
+        replaced = Read(working);
+    });
+    ConvertAll();
+    ASSERT_EQ(6000u, replaced.size()) << "not replaced";
+    EXPECT_EQ('X', replaced[0]);
+    EXPECT_EQ(replaced, Read(working)) << "the other program's file stays as it is";
+    EXPECT_EQ("The file \"a.orvane-unfinished.avi\" that the encoder wrote to was removed, moved or replaced by another "
+              "program during the conversion; whatever is under that name now was left as it is.",
+              Reasons()["a.mpg"]);
+    EXPECT_FALSE(FileExists(OutputOf(a)));
+    EXPECT_EQ(content, Read(a)) << "the source stays";
+}
+
+// "Delete the source" while another program has it open sharing its deletion: the system holds the
+// deletion back, and the batch's end says so while the file is still there.
+TEST_P(IdentitiesThatCannotTell, ADeletionHeldBackIsStillSaid)
+{
+    Options.DeleteFileAfterProcessing = true;
+    const std::string a = AddSource("a.mpg");
+    HANDLE reader = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    ConvertAll();
+    EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
+    EXPECT_TRUE(FileExists(OutputOf(a)));
+    EXPECT_EQ("Conversion complete!\r\n\r\nThese files were converted, but their sources were not deleted:\r\n"
+              "a.mpg: Another program has it open; it will go once that program lets it go.",
+              EndMessage());
+    EXPECT_TRUE(FileExists(a)) << "the other program still has it";
+    CloseHandle(reader);
+    EXPECT_FALSE(FileExists(a)) << "gone once it was let go";
 }
 
 }  // namespace

@@ -391,14 +391,14 @@ TEST_F(WorkingFiles, ARemovalHeldBackForAnotherProgramIsSaidAsSuch)
     ASSERT_TRUE(WriteAsEncoder(made.Path(), "what the encoder wrote"));
     made.NoteEncoderEnded();
     const std::string path = made.Path();
-    const TFileIdentity identity = made.Identity();
+    const TFileLook own = made.Look();
     HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader);
     EXPECT_EQ(DeletePending, made.Remove());
-    EXPECT_TRUE(StillThere(path, identity));
+    EXPECT_TRUE(StillThere(path, own));
     CloseHandle(reader);
-    EXPECT_FALSE(StillThere(path, identity)) << "gone once the other program let it go";
+    EXPECT_FALSE(StillThere(path, own)) << "gone once the other program let it go";
 }
 
 class OutputPlacing : public ::testing::Test {
@@ -906,13 +906,13 @@ TEST_F(SourceHold, ADeleteHeldBackForAnotherProgramIsSaidAsSuch)
     ASSERT_NE(INVALID_HANDLE_VALUE, reader);
     TSourceHold hold;
     ASSERT_EQ(TSourceHold::Unchanged, HeldAndSettled(hold, Source()));
-    const TFileIdentity identity = hold.Before().Identity;
+    const TFileLook held = hold.Look();
     unsigned long error = 0;
     EXPECT_EQ(TSourceHold::Refused, hold.Delete(&error));
     EXPECT_EQ(DeletePending, error);
-    EXPECT_TRUE(StillThere(Source(), identity));
+    EXPECT_TRUE(StillThere(Source(), held));
     CloseHandle(reader);
-    EXPECT_FALSE(StillThere(Source(), identity)) << "gone once the other program let it go";
+    EXPECT_FALSE(StillThere(Source(), held)) << "gone once the other program let it go";
 }
 
 // A delete the system accepts but does not carry out (a read-only disk under Wine, where the delete

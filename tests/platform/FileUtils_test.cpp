@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "TmpfsMount.h"
 #include "UnixShell.h"
+#include "WithheldIdentity.h"
 
 TEST(PathParts, SplitFolderNameAndExtension)
 {
@@ -327,6 +328,64 @@ TEST(FileLook, WhereTheIdentityCannotTellTheFinalPathIsRead)
     const TFileLook missing = LookAtFile(dir / "missing.mpg");
     EXPECT_FALSE(missing.Identity.Known());
     EXPECT_TRUE(missing.FinalPath.empty());
+}
+
+// The one rule by which two looks are at one file (SameFile), where the system tells all it knows and where
+// it withholds the file index or the volume serial number. Where the identity cannot tell, the final path
+// does (one file by its long and its short name; two files of one size are two), and a file with an
+// identity is also known by it with its size, last write and own name (a hard link of that name elsewhere).
+// A folder is known by its final path with its identity: another folder made in the place of one moved away
+// is another, wherever the system gives an index; where it gives none, nothing the looks show tells them
+// apart. A look at nothing is no file's, not even its own.
+TEST(FileLook, OneRuleTellsWhetherTwoLooksAreAtOneFile)
+{
+    enum { Told, NoIndex, NoSerial };
+    for (const int kind : {Told, NoIndex, NoSerial}) {
+        SCOPED_TRACE(kind == Told ? "all told" : WithheldName(kind == NoIndex ? TWithheld::Index : TWithheld::Serial));
+        TempDir dir;
+        const std::string a = dir / "a long name.mpg", b = dir / "b.mpg", x = dir / "x\\", link = x + "a long name.mpg";
+        const std::string folder = dir / "folder", movedAway = dir / "moved";
+        ASSERT_TRUE(WriteFileText(a, "one file"));
+        ASSERT_TRUE(WriteFileText(b, "two file"));
+        ASSERT_TRUE(CreateDirectoryA(x.c_str(), nullptr));
+        ASSERT_TRUE(CreateHardLinkA(link.c_str(), a.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        char shortPath[MAX_PATH] = "";
+        const DWORD shortLength = GetShortPathNameA(a.c_str(), shortPath, MAX_PATH);
+        ASSERT_TRUE(shortLength > 0 && shortLength < MAX_PATH);
+        ASSERT_FALSE(SameFilePath(shortPath, a)) << "no short name of its own";
+
+        std::optional<TWithheldIdentity> withheld;
+        if (kind != Told) {
+            withheld.emplace(kind == NoIndex ? TWithheld::Index : TWithheld::Serial);
+            ASSERT_TRUE(withheld->Patched());
+        }
+        const TFileLook lookA = LookAtFile(a), folderBefore = LookAtFile(folder);
+        ASSERT_EQ(kind == Told, lookA.Identity.TellsFilesApart());
+        ASSERT_EQ(kind != NoIndex, lookA.Identity.Known());
+        ASSERT_TRUE(folderBefore.Found && folderBefore.Folder);
+        ASSERT_TRUE(MoveFileA(folder.c_str(), movedAway.c_str()));
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        const struct {
+            const char* name;
+            TFileLook first, second;
+            bool same[3];  // all told, no index, no serial number
+        } cases[] = {
+            {"a file by its long and its short name", lookA, LookAtFile(shortPath), {true, true, true}},
+            {"a file and another of its size", lookA, LookAtFile(b), {false, false, false}},
+            {"a file and a link of its name in another folder", lookA, LookAtFile(link), {true, false, true}},
+            {"a folder by two paths", LookAtFile(movedAway), LookAtFile(movedAway + "\\"), {true, true, true}},
+            {"a folder and another made in its place", folderBefore, LookAtFile(folder), {false, true, false}},
+            {"a file and a folder", lookA, LookAtFile(x), {false, false, false}},
+            {"nothing, twice", LookAtFile(dir / "missing"), LookAtFile(dir / "missing"), {false, false, false}},
+        };
+        withheld.reset();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(c.same[kind], SameFile(c.first, c.second));
+            EXPECT_EQ(c.same[kind], SameFile(c.second, c.first));
+        }
+    }
 }
 
 TEST(PathLength, FullPathLengthCountsTheWholePathInCharacters)
