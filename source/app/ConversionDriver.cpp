@@ -611,7 +611,6 @@ TConversionDriver::TLostWorkingFile TConversionDriver::WorkingFileLost(TFileRun&
     // run made, wherever it went. The reason names it by where the system says it is now, else by the
     // working name it went with.
     const bool named = file.Working.StillNamed();
-    lost.Size = file.Working.Size();
     const std::string now = file.Working.WhereItIsNow();
     const bool nowKnown = !now.empty() && !SameFilePath(now, file.Working.Path()) && StillThere(now, file.Working.Look());
     if (nowKnown) lost.Where = now;

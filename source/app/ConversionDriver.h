@@ -247,7 +247,6 @@ private:
     struct TLostWorkingFile {
         std::string Reason;
         bool WentWithFolder = false;  // it went with its folder, which was moved: it is there, named
-        int64_t Size = -1;            // its size as it went (-1: not known)
         std::string Where;            // where it is now, where the system tells (empty: it does not)
     };
     TLostWorkingFile WorkingFileLost(TFileRun& file) const;

@@ -1,5 +1,6 @@
 #include "EncoderLines.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -34,8 +35,18 @@ const char* const FileSystemErrors[] = {"permission denied",      "operation not
 // How ffmpeg's lines begin that only follow from a failure it has named before: that the run failed,
 // and that the filters or the output could not go on once a stream gave nothing (a damaged source
 // gives "Error while decoding stream ...", then these).
-const char* const ConsequentialLineStarts[] = {"Conversion failed!", "Error marking filters as finished",
-                                               "Error while filtering", "Cannot determine format of input stream"};
+// From 6.1 on, every part of a run that a failure reaches reports its own end as well: its task's and its
+// thread's error codes, an encoder that got no frame, an output that got no packets.
+const char* const ConsequentialLineStarts[] = {"Conversion failed!",
+                                               "Error marking filters as finished",
+                                               "Error while filtering",
+                                               "Cannot determine format of input",
+                                               "Task finished with error code",
+                                               "Terminating thread with return code",
+                                               "Could not open encoder before EOF",
+                                               "Nothing was written into output file",
+                                               "Decode error rate",
+                                               "Error sending frames to consumers"};
 
 // How a failure to finish the output begins, after the output's tag where there is one.
 const char* const OutputErrorStarts[] = {"Error writing trailer", "Error closing file"};
@@ -61,6 +72,22 @@ size_t AfterOutputTag(const std::string& line)
     if (!StartsWith(line, "[out#")) return 0;
     const size_t end = line.find("] ");
     return end == std::string::npos ? std::string::npos : end + 2;
+}
+
+// Where the text begins after the tags of the parts of a run (6.1 on: "[vist#0:0/h264 @ 0x55] [dec:h264 @
+// 0x55] Decoding error: ..."; its output's "[out#0/mp4 @ 0x55] "), which name nothing the user knows. A
+// codec's or a format's own tag ("[mp4 @ 0x55] "), which older encoders print too, stays.
+size_t AfterRunTags(const std::string& line)
+{
+    size_t at = 0;
+    while (StartsWith(line, "[", at)) {
+        const size_t end = line.find("] ", at);
+        if (end == std::string::npos) break;
+        const std::string name = line.substr(at + 1, std::min(line.find(' ', at), end) - at - 1);
+        if (name.find('#') == std::string::npos && !StartsWith(name, "dec:") && !StartsWith(name, "enc:")) break;
+        at = end + 2;
+    }
+    return at;
 }
 
 // Whether a line (as the encoder printed it) is its closing report: at the line's start, or after its
@@ -162,9 +189,9 @@ TEncoderLine ReadEncoderLine(const std::string& text)
             line.Kind = saying.Kind;
             return line;
         }
-    // What the encoder says of its output is said without the output's tag: the user knows no such tag.
-    const size_t afterTag = AfterOutputTag(text);
-    if (afterTag != std::string::npos && afterTag > 0) line.Text = Trim(text.substr(afterTag));
+    // What the encoder says is said without the tags of the parts of its run: the user knows no such tag.
+    const size_t afterTags = AfterRunTags(text);
+    if (afterTags > 0) line.Text = Trim(text.substr(afterTags));
     for (const char* start : OutputErrorStarts)
         if (StartsWith(line.Text, start)) {
             line.Kind = TEncoderLineKind::OutputError;

@@ -8,8 +8,11 @@
 // run's end: up to 6.0 the last progress line comes before the report, from 6.1 on after it. A failure
 // to finish the output is "Error writing trailer of out.mp4: ..." (up to 5.x, before the report; "Error
 // closing file out.mp4: ..." after it) or "[out#0/mp4 @ 0x..] Error writing trailer: ..." (6.1 on, before
-// it). Lines that describe the run (the input and output headers and the indented lines below them, a
-// source's metadata among them) never say anything of its end, whatever text they hold.
+// it). From 6.1 on, lines carry the tags of the parts of the run that say them ("[vist#0:0/h264 @ 0x..]
+// [dec:h264 @ 0x..] Decoding error: ..."), and after a failure each part reports its own end ("Terminating
+// thread with return code ..."): the tags are no part of what the user reads, and those ends never hide
+// the line that said why. Lines that describe the run (the input and output headers and the indented
+// lines below them, a source's metadata among them) never say anything of its end, whatever text they hold.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -110,6 +110,36 @@ TEST(EncoderErrorLines, LinesThatFollowFromAFailureNeverHideItsCause)
     for (const char* line : cutDownload) watch.See(line);
     EXPECT_EQ("Error while decoding stream #0:0: Invalid data found when processing input", watch.LastErrorLine());
 
+    // ffmpeg 7.1 on the same download: each part of the run that the failure reaches reports its own end,
+    // behind tags that name nothing the user knows.
+    const char* const cutDownload71[] = {
+        "[h264 @ 0x55611217a000] Error splitting the input into NAL units.",
+        "[vist#0:0/h264 @ 0x5561121cadc0] [dec:h264 @ 0x5561121d6080] Decoding error: Invalid data found when "
+        "processing input",
+        "[vist#0:0/h264 @ 0x5561121cadc0] [dec:h264 @ 0x5561121d6080] Decode error rate 1 exceeds maximum 0.666667",
+        "[vist#0:0/h264 @ 0x5561121cadc0] [dec:h264 @ 0x5561121d6080] Task finished with error code: -1145393733 "
+        "(Error number -1145393733 occurred)",
+        "[vist#0:0/h264 @ 0x5561121cadc0] [dec:h264 @ 0x5561121d6080] Terminating thread with return code "
+        "-1145393733 (Error number -1145393733 occurred)",
+        "[vf#0:0 @ 0x55611218c580] Task finished with error code: -1094995529 (Invalid data found when processing "
+        "input)",
+        "[vf#0:0 @ 0x55611218c580] Terminating thread with return code -1094995529 (Invalid data found when "
+        "processing input)",
+        "[af#0:1 @ 0x55aac2a6b6c0] No filtered frames for output stream, trying to initialize anyway.",
+        "[vost#0:0/libx264 @ 0x5561121d6440] Cannot determine format of input 0:0 after EOF",
+        "[vost#0:0/libx264 @ 0x5561121d6440] Could not open encoder before EOF",
+        "[vost#0:0/libx264 @ 0x5561121d6440] Task finished with error code: -22 (Invalid argument)",
+        "[vost#0:0/libx264 @ 0x5561121d6440] Terminating thread with return code -22 (Invalid argument)",
+        "[out#0/mp4 @ 0x55611217d640] Nothing was written into output file, because at least one of its streams "
+        "received no packets.",
+        "frame=    0 fps=0.0 q=0.0 Lsize=       0KiB time=N/A bitrate=N/A speed=N/A",
+        "[aac @ 0x55aac29dfc00] Qavg: nan",
+        "Conversion failed!",
+    };
+    watch.Clear();
+    for (const char* line : cutDownload71) watch.See(line);
+    EXPECT_EQ("Decoding error: Invalid data found when processing input", watch.LastErrorLine());
+
     // Each consequential line, alone, is still the only word there is; after a cause, never.
     for (const char* consequence : {"Error marking filters as finished", "Error while filtering: Invalid argument",
                                     "Cannot determine format of input stream 0:0 after EOF", "Conversion failed!"}) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,11 @@ TEST_F(ConversionLengths, ADamagedDownloadConvertsAsFarAsItCanBeReadAndItsSource
   ASSERT_EQ(prompter.Prompts.size(), 1u);
   const std::vector<std::string> lines = SplitLines(prompter.Prompts[0].Text);
   ASSERT_EQ(lines.size(), 7u) << prompter.Prompts[0].Text;
-  EXPECT_EQ(lines[3], "cut.mp4: Error while decoding stream #0:0: Invalid data found when processing input");
+  // The decoder's own words, as ffmpeg 5.1 and as 7.1 say them.
+  const std::set<std::string> decodingFailed = {
+      "cut.mp4: Error while decoding stream #0:0: Invalid data found when processing input",
+      "cut.mp4: Decoding error: Invalid data found when processing input"};
+  EXPECT_EQ(1u, decodingFailed.count(lines[3])) << lines[3];
   EXPECT_EQ(lines[5], IDS_MESSAGEBOX_OutputsShort);
   const std::string shortOutput = "overwritten.avi: The output lasts only 0:00:00.";
   EXPECT_EQ(lines[6].substr(0, shortOutput.size()), shortOutput);
@@ -200,7 +205,13 @@ TEST_F(ConversionLengths, ADiskThatFillsAsTheIndexIsWrittenIsNoConversion) {
   EXPECT_TRUE(FindFiles(smallDir + "*").empty()) << "what the encoder wrote went";
   ASSERT_EQ(form->Driver()->FailedFiles().size(), 1u);
   const std::string reason = form->Driver()->FailedFiles()[0].Reason;
-  const std::string diskFull = "lecture.mp4: No space left on device";
+  // The encoder's word on its output: ffmpeg 5.1 names the file, 7.1 says it behind its output's tag.
+  const std::string diskFull = ": No space left on device";
   ASSERT_GT(reason.size(), diskFull.size()) << reason;
   EXPECT_EQ(reason.substr(reason.size() - diskFull.size()), diskFull) << reason;
+  EXPECT_TRUE(reason.find("Error writing trailer of lecture.mp4") != std::string::npos ||
+              reason.find("Error closing file lecture.mp4") != std::string::npos ||
+              reason.find("Error writing trailer: ") != std::string::npos ||
+              reason.find("Error closing file: ") != std::string::npos)
+      << reason;
 }

@@ -73,7 +73,7 @@ std::vector<int> LengthsMs(const std::vector<std::string>& files) {
 // older encoder's -sameq: for H.264 its rate factor 1) and Xvid.
 struct TFormatCase {
   TEndToEndCase Case;
-  const char* Expected;  // what mediainfo says of the output for Question
+  const char* Expected;  // what mediainfo says of the output for Question (letter case aside)
   const char* Question;
 };
 const TFormatCase FormatCases[] = {
@@ -95,10 +95,9 @@ const TFormatCase FormatCases[] = {
     {{"clip.avi", ofWav, ".wav", "Plain", {}, "", "", "", 0}, "Wave|PCM", "General;%Format%|%Audio_Format_List%"},
     {{"clip.avi", ofMP4, ".mp4", "Same quality", {{"VideoSameQuality", "1"}}, "", "", "", 0}, "crf=1.0",
      "Video;%Encoded_Library_Settings%"},
-    // Xvid's MPEG-4 Part 2 under Xvid's code, made by ffmpeg's own encoder where the Windows encoder has no Xvid
-    // encoder (its source was not to be had).
-    {{"clip.avi", ofAVI, ".avi", "Xvid", {{"VideoCodec", "1"}}, "", "", "", 0}, "MPEG-4 Visual|XVID",
-     "Video;%Format%|%CodecID%"},
+    // Xvid's MPEG-4 Part 2 under Xvid's code: Xvid's own encoder writes "xvid" (Linux's ffmpeg), the
+    // stand-in of the Windows encoder, which has no Xvid encoder (its source was not to be had), "XVID".
+    {{"clip.avi", ofAVI, ".avi", "Xvid", {{"VideoCodec", "1"}}, "", "", "", 0}, "xvid", "Video;%CodecID%"},
 };
 
 // The program converting through the main window with whichever encoder its folder's bridge runs: the
@@ -137,7 +136,7 @@ protected:
     const std::vector<int> lengths = LengthsMs(outputs);
     for (size_t i = 0; i < outputs.size(); ++i) {
       SCOPED_TRACE(outputs[i]);
-      EXPECT_NE(std::string::npos, said[i].find(FormatCases[i].Expected)) << said[i];
+      EXPECT_NE(std::string::npos, LowerCase(said[i]).find(LowerCase(FormatCases[i].Expected))) << said[i];
       EXPECT_NEAR(2000, lengths[i], 300);
       EXPECT_EQ("", complaints[i]);
     }
@@ -203,7 +202,20 @@ protected:
 // Linux's ffmpeg behind the bridge, as the environment names it: run by hand against another release
 // (ORV_FFMPEG=... test_app_WindowsEncoder_gui.exe --gtest_filter='LinuxEncoder.*'
 // --gtest_also_run_disabled_tests); the suite converts through the Linux route elsewhere.
-using LinuxEncoder = EncoderThroughTheWindow;
+class LinuxEncoder : public EncoderThroughTheWindow {
+protected:
+  void SetUp() override {
+    EncoderThroughTheWindow::SetUp();
+    if (HasFatalFailure()) return;
+    // The bridge's Linux helpers beside it, as the program folder has them (the AMR encoder, the writer's
+    // mark), copied as a Linux user copies them: with their permission to run.
+    for (const char* helper : {"orvane-amrenc", "orvane-writelock"}) {
+      const TUnixCommandResult copy = RunUnixCommand("cp -a " + ShellQuote(UnixPathOf(std::string(ORV_PROGRAM_DIR) + helper)) +
+                                                     " " + ShellQuote(UnixPathOf(dir / helper)));
+      ASSERT_TRUE(copy.Finished && copy.ExitCode == 0) << copy.Output;
+    }
+  }
+};
 
 TEST_F(WindowsEncoder, EachFormatAndNamedProfileConvertsWholeAndPlayable) { ExpectEachFormatConvertsWholeAndPlayable(); }
 TEST_F(LinuxEncoder, DISABLED_EachFormatAndNamedProfileConvertsWholeAndPlayable) {

@@ -90,7 +90,15 @@ TEST(EncoderLines, TheValuesOfProgressHeadersAndDuration)
     // What the encoder says of its output is told without its tag, which the user knows nothing of.
     EXPECT_EQ("Error writing trailer: No space left on device",
               ReadEncoderLine("[out#0/mp4 @ 0x55a54904f980] Error writing trailer: No space left on device ").Text);
+    EXPECT_EQ("Decoding error: Invalid data found when processing input",
+              ReadEncoderLine("[vist#0:0/h264 @ 0x55] [dec:h264 @ 0x56] Decoding error: Invalid data found when "
+                              "processing input").Text);
+    EXPECT_EQ("[mp4 @ 0x55] Could not find tag for codec", ReadEncoderLine("[mp4 @ 0x55] Could not find tag for codec").Text)
+        << "a format's own tag, which every version prints, stays";
     EXPECT_TRUE(ReadEncoderLine("Conversion failed!").Consequential);
+    EXPECT_TRUE(ReadEncoderLine("[vost#0:0/libx264 @ 0x55] Terminating thread with return code -22 (Invalid argument)")
+                    .Consequential);
+    EXPECT_TRUE(ReadEncoderLine("[vf#0:0 @ 0x55] Task finished with error code: -22 (Invalid argument)").Consequential);
     EXPECT_FALSE(ReadEncoderLine("av_interleaved_write_frame(): No space left on device").Consequential);
 }
 
