@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "AppUtils.h"
 #include "ConversionCore.h"
@@ -1114,23 +1115,28 @@ TStopEnd TConversionDriver::SettleStoppedRun(TFileRun& file)
 void TConversionDriver::AskEncoderToStop(const TFileRun& file)
 {
     // Asked as an encoder with FFmpeg's command line is asked, by its key "q": it then finishes its output
-    // and ends by itself, which may take a while (an encoder that looks ahead encodes what it holds). It is
-    // given that time while its file grows or it says more; one that shows no sign of it is ended. The
-    // session's end waits for no more than that sign: the system ends what keeps it waiting.
+    // and ends by itself, which may take a while (an encoder that looks ahead first analyses and encodes
+    // what it holds, saying nothing meanwhile). It is given that time while it shows signs of finishing:
+    // its file grows, it says more, or it (or a program it started) works; one that shows none is ended.
+    // The session's end waits for no more than that sign: the system ends what keeps it waiting.
     const DWORD limitMs = batch_.SessionEnded ? StopAskWaitMs : StopFinishLimitMs;
     if (runner_.WriteInput("q")) {
-        int64_t size = file.Working.Size();
-        uint64_t heard = outputBytes_;
-        DWORD lastSign = GetTickCount();
+        const auto signs = [&] { return std::make_tuple(file.Working.Size(), outputBytes_, runner_.ProcessorTime()); };
+        auto seen = signs();
+        DWORD lastSign = GetTickCount(), lastLook = lastSign;
         WaitUntil(
             [&] {
                 if (!runner_.Active()) return true;
-                if (file.Working.Size() != size || outputBytes_ != heard) {
-                    size = file.Working.Size();
-                    heard = outputBytes_;
-                    lastSign = GetTickCount();
+                const DWORD now = GetTickCount();
+                if (now - lastLook >= StopSignLookMs) {
+                    lastLook = now;
+                    const auto looked = signs();
+                    if (looked != seen) {
+                        seen = looked;
+                        lastSign = now;
+                    }
                 }
-                return GetTickCount() - lastSign >= StopAskWaitMs;
+                return now - lastSign >= StopAskWaitMs;
             },
             limitMs);
     }

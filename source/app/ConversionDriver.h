@@ -137,7 +137,7 @@ public:
     TConversionTexts Texts;
     TEncoderOutputParser::TClock Now = NowDaysClock();
     // How long "Stop now" lets the encoder, once asked to stop, show no sign of finishing its output (its
-    // file grows, or it says something) before it ends it; and how long it lets it finish at most.
+    // file grows, it says something, or it works) before it ends it; and how long it lets it finish at most.
     DWORD StopAskWaitMs = 5000;
     DWORD StopFinishLimitMs = 60000;
     // How long "Stop now" waits for the ended encoder's end before the next batch may start.
@@ -313,9 +313,9 @@ private:
     // its working file is left as it is. A run whose encoder had finished before the stop, or finished as
     // it was asked (its closing report, and its output reached the length asked), is settled as any other.
     void StopRunningFile();
-    // Asks the running encoder to stop and waits while it visibly finishes its output; ends it when it
-    // shows no sign of that within StopAskWaitMs, or has not ended within StopFinishLimitMs (at the
-    // session's end, StopAskWaitMs).
+    // Asks the running encoder to stop and waits while it visibly finishes its output (its file grows, it
+    // says more, or it uses processor time); ends it when it shows no sign of that within StopAskWaitMs,
+    // or has not ended within StopFinishLimitMs (at the session's end, StopAskWaitMs).
     void AskEncoderToStop(const TFileRun& file);
     // Whether what a stopped run made holds all of the length asked, measured as its output is judged.
     bool ReachedItsEnd(TFileRun& file);
@@ -367,4 +367,7 @@ private:
     static constexpr UINT HeldProgressWaitMs = 250;
     // How long "Stop now" waits to hear what the encoder had said before it.
     static constexpr DWORD StopHearingMs = 2000;
+    // How often a stopping encoder's signs of finishing are looked at (its processor time is read from
+    // the system's process list, which is not free).
+    static constexpr DWORD StopSignLookMs = 200;
 };

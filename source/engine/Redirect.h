@@ -108,6 +108,9 @@ public:
     DWORD BytesAvailable() const { return bytesAvailable_; }
     // The bytes of the child's output that wait in its pipes now, not yet handed to the events.
     DWORD OutputWaiting() const;
+    // The processor time the child and the programs it started have used so far (100 ns units; 0 where
+    // the system tells none): a sign of work while it says nothing.
+    uint64_t ProcessorTime() const { return job_ ? job_->ProcessorTime() : 0; }
     // Of the last finished run: the child's exit code and, when the reader failed, why.
     DWORD ExitCode() const { return exitCode_; }
     const std::string& ReaderError() const { return readerError_; }

@@ -1,5 +1,10 @@
 #include "ProcessJob.h"
 
+#include <winternl.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // With killOnClose, closing the job's last handle ends every process in it.
@@ -8,6 +13,39 @@ bool SetKillOnClose(HANDLE job, bool killOnClose)
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     if (killOnClose) limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+}
+
+// The identifiers of the processes in the job now (a list that cannot hold them all is asked again,
+// larger, for processes that joined meanwhile).
+std::vector<ULONG_PTR> ProcessIdsIn(HANDLE job)
+{
+    DWORD room = 16;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<char> buffer(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) + room * sizeof(ULONG_PTR));
+        auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
+        if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, DWORD(buffer.size()), nullptr) &&
+            GetLastError() != ERROR_MORE_DATA)
+            return {};
+        if (list->NumberOfProcessIdsInList >= list->NumberOfAssignedProcesses)
+            return std::vector<ULONG_PTR>(list->ProcessIdList, list->ProcessIdList + list->NumberOfProcessIdsInList);
+        room = list->NumberOfAssignedProcesses * 2;
+    }
+    return {};
+}
+
+// The system's list of running processes, each entry followed by its threads; empty when refused.
+std::vector<char> SystemProcessList()
+{
+    std::vector<char> buffer(256 * 1024);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ULONG needed = 0;
+        const NTSTATUS status =
+            NtQuerySystemInformation(SystemProcessInformation, buffer.data(), ULONG(buffer.size()), &needed);
+        if (NT_SUCCESS(status)) return buffer;
+        if (status != NTSTATUS(0xC0000004L)) return {};  // other than "the buffer is too small"
+        buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 64 * 1024));
+    }
+    return {};
 }
 
 }  // namespace
@@ -30,4 +68,23 @@ bool TProcessJob::Tie(HANDLE process) const { return job_ && AssignProcessToJobO
 void TProcessJob::LetGo()
 {
     if (job_) SetKillOnClose(job_, false);
+}
+
+// Taken from the system's process list: the job's own accounting and GetProcessTimes would be the direct
+// calls, but Wine leaves the one at zero and answers the other with the caller's own times.
+uint64_t TProcessJob::ProcessorTime() const
+{
+    if (!job_) return 0;
+    const std::vector<ULONG_PTR> ids = ProcessIdsIn(job_);
+    if (ids.empty()) return 0;
+    const std::vector<char> list = SystemProcessList();
+    uint64_t time = 0;
+    for (size_t at = 0; at + sizeof(SYSTEM_PROCESS_INFORMATION) <= list.size();) {
+        const auto& process = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.data() + at);
+        if (std::find(ids.begin(), ids.end(), ULONG_PTR(process.UniqueProcessId)) != ids.end())
+            time += uint64_t(process.UserTime.QuadPart) + uint64_t(process.KernelTime.QuadPart);
+        if (process.NextEntryOffset == 0) break;
+        at += process.NextEntryOffset;
+    }
+    return time;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 class TProcessJob {
 public:
     // Creates the job. Where the system refuses it, the job is not Valid and Tie refuses every process.
@@ -18,6 +20,9 @@ public:
     bool Tie(HANDLE process) const;
     // The processes in the job go on when its handle closes: the owner leaves them running.
     void LetGo();
+    // The processor time (user and kernel, in 100 ns units) that the processes in the job now have used:
+    // while it grows they work, though they say nothing. 0 where the system tells none.
+    uint64_t ProcessorTime() const;
 
 private:
     HANDLE job_ = nullptr;

@@ -1397,9 +1397,10 @@ TEST_F(ConversionBatch, StopNowLeavesTheWorkingFileOfAnEncoderNotSeenToEnd)
 
 // "Stop now" asks the encoder to stop as an FFmpeg encoder is asked, by "q" on its input: it finishes its
 // output with the part converted so far and ends by itself, and that output is placed. One that needs
-// longer than StopAskWaitMs to finish is given the time while it visibly finishes (its file grows, or it
-// says more). An encoder that does not take the key is ended once the wait for it has passed: what it
-// left does not open as media, so it stays under its working name, and the message says so.
+// longer than StopAskWaitMs to finish is given the time while it visibly finishes (its file grows, it
+// says more, or it works). An encoder that does not take the key is ended once the wait for it has
+// passed: what it left does not open as media, so it stays under its working name, and the message says
+// so.
 TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
 {
     const struct {
@@ -1414,6 +1415,8 @@ TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
          3000, 120000, true},
         {"it takes long to finish, saying so", "finish=6000;pace=100;frames=400;duration=400;outputsize=400000", 3000,
          120000, true},
+        {"it takes long to finish, working silently",
+         "busy=1;finish=6000;pace=100;frames=400;duration=400;outputsize=400000", 3000, 120000, true},
         {"it does not, and goes on", "keys=0;steady=1;pace=100;frames=400;duration=400;outputsize=400000", 300, 300, false},
         // It writes its output's part, then the tail's lines (so that progress comes once the part is
         // there), and hangs.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -348,6 +349,35 @@ TEST_F(RedirectTest, KeysOnTheInputReachTheChild)
     // Its closing report, as FFmpeg prints it at a stop too, after what it wrote before.
     EXPECT_TRUE(EndsWith(Text('E'), TailPattern(100) + "\nvideo:0kB audio:0kB global headers:0kB muxing overhead 1.234567%\n"));
     EXPECT_FALSE(runner->WriteInput("q"));
+}
+
+// While a child works it uses processor time, which the runner tells though the child says nothing; its
+// end takes it away with the child's job.
+TEST_F(RedirectTest, ProcessorTimeGrowsWhileTheChildWorksSilently)
+{
+    EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
+    const std::string ready = dir / "ready";
+    Start("mode=hang;busy=1;finish=3000;ready=" + ready);
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+        return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES &&
+               EndsWith(Text('E'), "Press [q] to stop encoding\n");
+    }));
+    const size_t said = Text('E').size();
+    EXPECT_TRUE(runner->WriteInput("q"));
+    const uint64_t asked = runner->ProcessorTime();
+    EXPECT_GT(asked, 0u) << "starting took processor time";
+    // Looked at every quarter second until it ends: its time grows while it has said nothing more.
+    uint64_t last = asked;
+    int grewSilently = 0;
+    while (Count('T') == 0) {
+        const DWORD start = GetTickCount();
+        PumpMessagesUntil([&] { return Count('T') > 0 || GetTickCount() - start >= 250; });
+        const uint64_t now = runner->ProcessorTime();
+        if (now > last && Text('E').size() == said) ++grewSilently;
+        last = std::max(last, now);
+    }
+    EXPECT_GT(grewSilently, 0);
+    EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
 }
 
 // An output handler that throws ends the run like any end: the child is killed, the end carries the

@@ -50,6 +50,8 @@
 //   finish=MS         after "q" it takes MS to finish its output, showing it as an encoder that looks
 //                     ahead does: every 250 ms it appends a piece to its output where it holds the file
 //                     open (openearly, steady, or a "hang" run's written part), else prints a progress line
+//   busy=1            with finish: it shows nothing while it finishes, but works (as an encoder that looks
+//                     ahead analyses what it holds before it writes any of it)
 //   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
 //                     (as an encoder may leave a program it started); its process id goes to PATH
 //   transcript=PATH   speak as a real encoder spoke: its output written as the settings say, print the
@@ -342,7 +344,13 @@ void WriteClosingReport(HANDLE to, double length)
 // open as `file` (grown by a piece each time), else on the console.
 void FinishAfterStop(HANDLE file, HANDLE console)
 {
+    const bool busy = SettingInt("busy", 0) != 0;
     for (long left = SettingInt("finish", 0); left > 0; left -= 250) {
+        if (busy) {
+            for (const DWORD start = GetTickCount(); GetTickCount() - start < 250;) {
+            }
+            continue;
+        }
         Sleep(250);
         if (file != INVALID_HANDLE_VALUE) {
             static const char piece[] = "finishing what was held\r\n";
