@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
+#include <utility>
 
 #include "AppUtils.h"
 #include "ConversionCore.h"
@@ -16,6 +16,15 @@
 #include "profiles.h"
 
 namespace {
+
+// Whether the processor time a stopping encoder's job used over `ms` shows that it works: a tenth of that
+// time on a processor, well above what a bridge spends looking after its programs (a fiftieth). A program
+// of it that ended (the time falls) changed what runs: a sign too.
+bool WorkedMeanwhile(uint64_t before, uint64_t after, DWORD ms)
+{
+    const uint64_t share = 10, unitsPerMs = 10000;  // the time is counted in 100 ns units
+    return after < before || (after - before) * share >= uint64_t(ms) * unitsPerMs;
+}
 
 // Encoders end with these codes only when something ended them: ffmpeg with 255 when a signal stopped
 // it, the shell with 128 and the signal's number when it was killed.
@@ -1121,21 +1130,25 @@ void TConversionDriver::AskEncoderToStop(const TFileRun& file)
     // The session's end waits for no more than that sign: the system ends what keeps it waiting.
     const DWORD limitMs = batch_.SessionEnded ? StopAskWaitMs : StopFinishLimitMs;
     if (runner_.WriteInput("q")) {
-        const auto signs = [&] { return std::make_tuple(file.Working.Size(), outputBytes_, runner_.ProcessorTime()); };
-        auto seen = signs();
-        DWORD lastSign = GetTickCount(), lastLook = lastSign;
+        auto shown = std::make_pair(file.Working.Size(), outputBytes_);
+        DWORD lastSign = GetTickCount(), workLooked = lastSign;
+        uint64_t worked = runner_.ProcessorTime();
         WaitUntil(
             [&] {
                 if (!runner_.Active()) return true;
                 const DWORD now = GetTickCount();
-                if (now - lastLook >= StopSignLookMs) {
-                    lastLook = now;
-                    const auto looked = signs();
-                    if (looked != seen) {
-                        seen = looked;
-                        lastSign = now;
-                    }
+                const auto showing = std::make_pair(file.Working.Size(), outputBytes_);
+                if (showing != shown) {
+                    shown = showing;
+                    lastSign = now;
                 }
+                if (now - lastSign < StopAskWaitMs) return false;
+                // Quiet all that time: it still finishes where it kept a processor busy for a good part of
+                // the time since its work was last looked at. (Read only then: the reading is not free.)
+                const uint64_t workedNow = runner_.ProcessorTime();
+                if (WorkedMeanwhile(worked, workedNow, now - workLooked)) lastSign = now;
+                worked = workedNow;
+                workLooked = now;
                 return now - lastSign >= StopAskWaitMs;
             },
             limitMs);

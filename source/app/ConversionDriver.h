@@ -367,7 +367,5 @@ private:
     static constexpr UINT HeldProgressWaitMs = 250;
     // How long "Stop now" waits to hear what the encoder had said before it.
     static constexpr DWORD StopHearingMs = 2000;
-    // How often a stopping encoder's signs of finishing are looked at (its processor time is read from
-    // the system's process list, which is not free).
-    static constexpr DWORD StopSignLookMs = 200;
+
 };

@@ -1421,6 +1421,9 @@ TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
         // It writes its output's part, then the tail's lines (so that progress comes once the part is
         // there), and hangs.
         {"it does not answer at all", "keys=0;mode=hang;outputsize=5000;tail=100", 300, 120000, false},
+        // It takes the key and hangs, using no more processor time than looking around (a bridge whose
+        // program hangs): no sign of finishing.
+        {"it takes the key and hangs", "stuck=1;mode=hang;outputsize=5000;tail=100", 1000, 120000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1431,10 +1434,12 @@ TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
         host.CloseRequested = false;
         const std::string a = AddSource("a.mpg"), working = WorkingNameOf(OutputOf(a));
         SetTestEncoderSettings(std::string(c.settings) + ";log=" + log);
+        DWORD stopped = 0;
         host.OnUpdate = [&](const TProgressUpdate& u) {
             if (!u.Working || host.CloseRequested || (!u.Status && Read(working).empty())) return;  // under way
             host.QuestionAnswers.push_back(mrYes);  // "Stop now"
             host.RequestClose();
+            stopped = GetTickCount();
         };
         const DWORD start = GetTickCount();
         EXPECT_TRUE(driver.Convert());
@@ -1460,6 +1465,9 @@ TEST_F(ConversionBatch, StopNowAsksTheEncoderToStopAndEndsOneThatDoesNot)
                 EXPECT_GE(GetTickCount() - start, 6000u) << "it was given the time it took";
             }
         } else {
+            if (c.limitMs > c.quietMs) {
+                EXPECT_LT(GetTickCount() - stopped, c.limitMs / 2) << "ended before the limit";
+            }
             EXPECT_FALSE(FileExists(OutputOf(a))) << "what does not open as media is not put under the output's name";
             EXPECT_FALSE(Read(working).empty()) << "what it wrote stays, under its working name";
             EXPECT_EQ("Conversion stopped. What the encoder wrote does not open as a media file; it was left as "

@@ -166,10 +166,12 @@ protected:
       return false;
     }
     form->ProfileCombo(c.Format)->SetItemIndex(int(chosen - profiles.begin()));
+    // Only a hang's guard: an emulated encoder on a busy machine takes minutes.
     TLoopAction guard([] { return false; }, [] {},
                       [] {
                         if (frmProgress) frmProgress->btnCancel->Click();
-                      });
+                      },
+                      600000);
     form->actConvert->Execute();
     if (guard.TimedOut()) ADD_FAILURE() << "the batch did not end";
     return !guard.TimedOut();

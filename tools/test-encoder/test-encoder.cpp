@@ -52,6 +52,8 @@
 //                     open (openearly, steady, or a "hang" run's written part), else prints a progress line
 //   busy=1            with finish: it shows nothing while it finishes, but works (as an encoder that looks
 //                     ahead analyses what it holds before it writes any of it)
+//   stuck=1           a "hang" run takes "q" but never finishes: it looks every 20 ms whether it may go on
+//                     (as a bridge does whose program hangs), using a little processor time and no more
 //   helper=PATH       first start a helper, a copy of this program that hangs, and leave it running
 //                     (as an encoder may leave a program it started); its process id goes to PATH
 //   transcript=PATH   speak as a real encoder spoke: its output written as the settings say, print the
@@ -473,6 +475,17 @@ int Run(int argc, char** argv)
         Write(progress, TailPattern(SettingInt("tail", 0)));
         if (!Setting("ready", "").empty()) CreateEmptyFile(Setting("ready", ""));
         StopAsked(INFINITE);
+        while (SettingInt("stuck", 0) != 0) {
+            Sleep(20);
+            HANDLE look = CreateFileA(output.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            char head[64];
+            DWORD read = 0;
+            if (look != INVALID_HANDLE_VALUE) {
+                ReadFile(look, head, sizeof head, &read, nullptr);
+                CloseHandle(look);
+            }
+        }
         HANDLE part = output.empty() ? INVALID_HANDLE_VALUE
                                      : CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                                    FILE_ATTRIBUTE_NORMAL, nullptr);
