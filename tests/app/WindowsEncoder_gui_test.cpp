@@ -10,6 +10,7 @@
 
 #include "AppTestKit.h"
 #include "ChildProcesses.h"
+#include "DecodeFaults.h"
 #include "EndToEndKit.h"
 #include "ConversionDriver.h"
 #include "FileUtils.h"
@@ -37,15 +38,16 @@ const std::string& MediaFolder() {
 // What Debian's ffmpeg says while it decodes every frame of each file: "" for a file it decodes whole
 // without a complaint.
 std::vector<std::string> DecodeComplaints(const std::vector<std::string>& files) {
+  static const std::string endMark = "=== decoded ===\n";
   std::string command;
   for (const std::string& file : files)
-    command += "ffmpeg -nostdin -v error -i " + ShellQuote(UnixPathOf(file)) + " -f null - 2>&1 | tr -d '\\r\\n' " +
-               "| head -c 300; echo; ";
+    command += DecodeCommand(UnixPathOf(file)) + " | head -c 2000; echo '" + endMark.substr(0, endMark.size() - 1) + "'; ";
   const TUnixCommandResult run = RunUnixCommand(command);
   std::vector<std::string> said;
   size_t begin = 0;
-  for (size_t end; (end = run.Output.find('\n', begin)) != std::string::npos; begin = end + 1)
-    said.push_back(run.Output.substr(begin, end - begin));
+  for (size_t end; said.size() < files.size() && (end = run.Output.find(endMark, begin)) != std::string::npos;
+       begin = end + endMark.size())
+    said.push_back(DecodeFaults(run.Output.substr(begin, end - begin), files[said.size()]).substr(0, 300));
   said.resize(files.size(), "(no answer: " + run.Output + ")");
   return said;
 }

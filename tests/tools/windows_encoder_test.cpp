@@ -6,6 +6,7 @@
 // same bytes and says the same as the Linux one. No Linux program takes part in its runs: each is a
 // 32-bit Windows image, and no Linux process names a run's files while it goes on.
 #include "BridgeCommand.h"
+#include "DecodeFaults.h"
 #include "EditorChoices.h"
 #include "EncoderLines.h"
 #include "EncoderRun.h"
@@ -352,9 +353,9 @@ TEST_F(WindowsEncoder, ConvertsAlongTheBridgesPlans) {
     EXPECT_EQ(0, Probe.Code);
     EXPECT_EQ(C.Streams, Probe.Output);
     // Whole: Debian's ffmpeg decodes every stream to its end without a complaint.
-    const TRun Decode = RunLinux("ffmpeg -nostdin -v error -i " + Unix(Output) + " -map 0 -f null - 2>&1");
+    const TRun Decode = RunLinux(DecodeCommand(UnixPathOf(Output), "-map 0"));
     EXPECT_EQ(0, Decode.Code);
-    EXPECT_EQ("", Decode.Output);
+    EXPECT_EQ("", DecodeFaults(Decode.Output, Output));
     DeleteFileA(Output.c_str());
   }
 }

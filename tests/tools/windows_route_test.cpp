@@ -3,6 +3,7 @@
 // Linux encoder runs meanwhile: the Linux route's programs are tripwires here, which note any run.
 #include "BridgeCommand.h"
 #include "ChildProcesses.h"
+#include "DecodeFaults.h"
 #include "DefaultProfiles.h"
 #include "EncoderLines.h"
 #include "EncoderRun.h"
@@ -58,9 +59,9 @@ std::string WindowsRoute::Folder, WindowsRoute::Clip, WindowsRoute::SetupError, 
 // complaint), and its length in milliseconds: mediainfo's, or ffprobe's where mediainfo tells none (a raw
 // AAC stream; ffprobe knows none for a Flash file).
 std::string DecodeComplaints(const std::string& File) {
-  const TUnixCommandResult Run = RunUnixCommand("ffmpeg -nostdin -v error -i " + ShellQuote(UnixPathOf(File)) +
-                                                " -f null - 2>&1");
-  return Run.Finished && Run.ExitCode == 0 ? Run.Output : "exit " + std::to_string(Run.ExitCode) + ": " + Run.Output;
+  const TUnixCommandResult Run = RunUnixCommand(DecodeCommand(UnixPathOf(File)));
+  return Run.Finished && Run.ExitCode == 0 ? DecodeFaults(Run.Output, File)
+                                           : "exit " + std::to_string(Run.ExitCode) + ": " + Run.Output;
 }
 int LengthMs(const std::string& File) {
   const int Library = int(std::atof(MediainfoSays(File, "General;%Duration%").c_str()) + 0.5);
