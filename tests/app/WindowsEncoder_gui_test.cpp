@@ -38,10 +38,9 @@ const std::string& MediaFolder() {
 // What Debian's ffmpeg says while it decodes every frame of each file: "" for a file it decodes whole
 // without a complaint.
 std::vector<std::string> DecodeComplaints(const std::vector<std::string>& files) {
-  static const std::string endMark = "=== decoded ===\n";
+  static const std::string mark = "=== decoded ===", endMark = mark + "\n";
   std::string command;
-  for (const std::string& file : files)
-    command += DecodeCommand(UnixPathOf(file)) + " | head -c 2000; echo '" + endMark.substr(0, endMark.size() - 1) + "'; ";
+  for (const std::string& file : files) command += DecodeCommand(UnixPathOf(file)) + " | head -c 2000; echo '" + mark + "'; ";
   const TUnixCommandResult run = RunUnixCommand(command);
   std::vector<std::string> said;
   size_t begin = 0;
