@@ -40,7 +40,8 @@ const std::string& MediaFolder() {
 std::vector<std::string> DecodeComplaints(const std::vector<std::string>& files) {
   static const std::string mark = "=== decoded ===", endMark = mark + "\n";
   std::string command;
-  for (const std::string& file : files) command += DecodeCommand(UnixPathOf(file)) + " | head -c 2000; echo '" + mark + "'; ";
+  for (const std::string& file : files)
+    command += DecodeCommand(UnixPathOf(file)) + " | head -c 2000; echo '" + mark + "'; ";
   const TUnixCommandResult run = RunUnixCommand(command);
   std::vector<std::string> said;
   size_t begin = 0;
