@@ -367,5 +367,4 @@ private:
     static constexpr UINT HeldProgressWaitMs = 250;
     // How long "Stop now" waits to hear what the encoder had said before it.
     static constexpr DWORD StopHearingMs = 2000;
-
 };
