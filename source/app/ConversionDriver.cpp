@@ -47,7 +47,10 @@ TEndKind KindOfEnd(const TEncoderEnd& end)
     return end.OutputErrorLine.empty() ? TEndKind::Finished : TEndKind::Failed;
 }
 
-std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
+namespace {
+
+// Why a run ended as it did, as its end shows it.
+std::string EndShows(const TEncoderEnd& end, const TConversionTexts& texts)
 {
     switch (KindOfEnd(end)) {
     case TEndKind::Finished:
@@ -66,6 +69,19 @@ std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
     return FormatText(texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(end.ExitCode)});
 }
 
+// Room for one more write of an encoder's: ffmpeg writes its output in pieces of 32 KiB, the AMR encoder in
+// smaller ones. A disk with less left turns the next write away, however the encoder words that.
+const int64_t RoomOfOneWrite = 64 * 1024;
+
+}  // namespace
+
+std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)
+{
+    const std::string shows = EndShows(end, texts);
+    if (shows.empty() || !end.OutputDiskFull) return shows;
+    return FormatText(texts.IDS_MESSAGEBOX_OutputDiskFull, {SystemReason(ERROR_DISK_FULL), shows});
+}
+
 TOutputVerdict AcceptOutput(TEndKind kind, const TOutputMeasure& made, const TRunReport& run,
                             const TAskedOutput& asked, const TConversionTexts& texts)
 {
@@ -75,12 +91,12 @@ TOutputVerdict AcceptOutput(TEndKind kind, const TOutputMeasure& made, const TRu
         verdict.Failure = why;
         return verdict;
     };
-    // What the encoder said of its file outweighs whatever a look at it reads.
-    if (!run.BrokenOutputLine.empty()) return fails(run.BrokenOutputLine);
     const std::string listedRange = RangeAfterEndFailure(made.ListedMs, asked.Range, texts);
     if (!listedRange.empty()) return fails(listedRange);
     // Nothing to see or hear is no result, however little was asked for.
     if (verdict.NothingWritten) return fails(texts.IDS_MESSAGEBOX_NoOutputFile);
+    // What the encoder said of the file it wrote outweighs whatever a look at it reads.
+    if (!run.BrokenOutputLine.empty()) return fails(run.BrokenOutputLine);
     if (!run.OutputErrorLine.empty()) return fails(run.OutputErrorLine);
     if (made.Look.HoldsNoStream || run.WroteNothing) return fails(texts.IDS_MESSAGEBOX_NoStreamInOutput);
     if (kind == TEndKind::Stopped)
@@ -774,6 +790,11 @@ TEncoderEnd TConversionDriver::EndOfRun(TFileRun& file, const TRedirector& runne
     end.StopAsked = stopAsked;
     // Only a run that finished as it was stopped can have made all that was asked.
     end.ReachedItsEnd = stopAsked && !end.StillWriting && end.SaidFinished && ReachedItsEnd(file);
+    // Looked at before what the run wrote goes, which gives its room back.
+    if (!end.StillWriting && !(exitCode == 0 && end.SaidFinished && end.OutputErrorLine.empty())) {
+        const int64_t room = FreeSpaceFor(ExtractFilePath(file.Working.Path()));
+        end.OutputDiskFull = room >= 0 && room < RoomOfOneWrite;
+    }
     return end;
 }
 

@@ -91,6 +91,10 @@ struct TEncoderEnd {
     // (TOutputMeasure::Whole).
     bool StopAsked = false;
     bool ReachedItsEnd = false;
+    // The output's disk had no room left for another write of the encoder's as the run ended (looked at
+    // only where the run did not finish well): whatever words the encoder chose, the reason says so in the
+    // system's own.
+    bool OutputDiskFull = false;
 };
 enum class TEndKind {
     Finished,      // it said that it had finished, ended with 0, and said no failure of its output after:
@@ -108,8 +112,9 @@ enum class TEndKind {
 // A run the user stopped is stopped, unless it finished all that was asked as the stop came.
 TEndKind KindOfEnd(const TEncoderEnd& end);
 // Why a run that did not finish ended so, in the user's words, claiming no more than its end shows: the
-// encoder's own reason where it failed, an exit code only where the code tells something. Empty for
-// a finished or stopped run.
+// encoder's own reason where it failed, an exit code only where the code tells something, behind the
+// system's words for a full disk where the output's disk had no room left. Empty for a finished or stopped
+// run.
 std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts);
 
 // The one rule by which a run's output is accepted, whatever way its run ended (finished, or went whole

@@ -101,6 +101,7 @@
     X(IDS_MESSAGEBOX_WriterNotEnded, "A program it started still writes the output: what it wrote so far was left as it is in \"%s\".") \
     X(IDS_MESSAGEBOX_EncoderCutShort, "The encoder was ended before it finished.") \
     X(IDS_MESSAGEBOX_EncoderNoClosingReport, "The encoder ended without reporting that it had finished.") \
+    X(IDS_MESSAGEBOX_OutputDiskFull, "The output folder's disk is full: %s The encoder said: %s") \
     X(IDS_MESSAGEBOX_UnfinishedLeftAs, "What it wrote was left as \"%s\".") \
     X(IDS_MESSAGEBOX_OutputsKeptAside, "These files were converted, but their outputs could not be given their own names:") \
     X(IDS_MESSAGEBOX_SourceKeptBeside, "Its source was not deleted.") \

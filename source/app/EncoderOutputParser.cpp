@@ -122,7 +122,9 @@ void TEncoderOutputParser::ReadLine(const TEncoderLine& line)
         break;
     case TEncoderLineKind::OutputHeader:
         if (!line.Name.empty()) s.TargetName = line.Name == batch_.Current.Working.Path() ? batch_.Current.Output : line.Name;
-        WroteNothing = false;  // what follows is said of this output
+        // What follows is said of this output: what was said of another (an earlier step's) is no mark of it.
+        WroteNothing = false;
+        BrokenOutputLine.clear();
         break;
     case TEncoderLineKind::Duration:
         if (line.TimeMs) s.DurationMs = *line.TimeMs;

@@ -39,7 +39,8 @@ public:
     std::string BrokenOutputLine;
     // The encoder has said that it encoded nothing into its output (ffmpeg: "Output file is empty,
     // nothing was encoded"), which may still hold a header that the media library takes for a stream.
-    // Said of the output it named last: the encoder bridge's intermediate steps name theirs.
+    // Both marks, and what End reads, are said of the output named last: each step of the encoder
+    // bridge begins with its output's header.
     bool WroteNothing = false;
     // What its lines said of its end: whether it finished (its closing report), and where it said that
     // writing or closing its output failed as it finished (ffmpeg 5.1 then still reports and ends with 0).

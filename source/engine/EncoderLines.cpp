@@ -95,10 +95,20 @@ size_t AfterRunTags(const std::string& line)
 // (any text may be a tag's name).
 bool IsReport(const std::string& line, bool& tagged)
 {
+    tagged = false;
+    if (StartsWith(line, BridgeFinishedReport)) return true;
     const size_t start = AfterOutputTag(line);
     tagged = start > 0;
     return start != std::string::npos && StartsWith(line, "video:", start) &&
            line.find("muxing overhead", start) != std::string::npos;
+}
+
+// A reason without the separator it ends in where the encoder had nothing to say after it ("Error
+// initializing output stream 0:0 -- ", its cause left empty): the user never reads a cut phrase.
+std::string WithoutCutEnd(const std::string& text)
+{
+    const size_t end = text.find_last_not_of(" \t-:,;");
+    return end == std::string::npos ? text : text.substr(0, end + 1);
 }
 
 bool SaysWhyInWords(const std::string& trimmed)
@@ -195,10 +205,12 @@ TEncoderLine ReadEncoderLine(const std::string& text)
     for (const char* start : OutputErrorStarts)
         if (StartsWith(line.Text, start)) {
             line.Kind = TEncoderLineKind::OutputError;
+            line.Text = WithoutCutEnd(line.Text);
             return line;
         }
     if (SaysWhyInWords(line.Text)) {
         line.Kind = TEncoderLineKind::Failure;
+        line.Text = WithoutCutEnd(line.Text);
         for (const char* start : ConsequentialLineStarts) line.Consequential |= StartsText(start, line.Text);
         return line;
     }
@@ -214,7 +226,7 @@ bool IsGenericFailureLine(const std::string& line) { return ReadEncoderLine(line
 void TEncoderEndReading::See(const TEncoderLine& line)
 {
     switch (line.Kind) {
-    case TEncoderLineKind::OutputHeader: report_ = false; return;  // what follows is said of this output
+    case TEncoderLineKind::OutputHeader: Clear(); return;  // what follows is said of this output
     case TEncoderLineKind::ClosingReport:
         report_ = true;
         lastMayFollow_ = line.Tagged;

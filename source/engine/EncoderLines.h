@@ -13,10 +13,19 @@
 // thread with return code ..."): the tags are no part of what the user reads, and those ends never hide
 // the line that said why. Lines that describe the run (the input and output headers and the indented
 // lines below them, a source's metadata among them) never say anything of its end, whatever text they hold.
+//
+// The encoder bridge runs ffmpeg so that it prints no description (a tag may hold any text, also a line
+// that reads as ffmpeg's words), and says itself what the program reads of it: the input, its length and
+// the output in ffmpeg's own form, and the end of the output's run, by its own report (BridgeFinishedReport).
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+
+// The encoder bridge's closing report: the ffmpeg that writes the output reached the end of its run, by
+// itself or by its stop key, as ffmpeg said in its progress file ("progress=end"), which no source's text
+// reaches. It stands in place of ffmpeg's own report, which the bridge does not ask for, as the run's last line.
+constexpr char BridgeFinishedReport[] = "avcore: the encoder reached the end of its output";
 
 enum class TEncoderLineKind {
     Blank,
@@ -25,7 +34,8 @@ enum class TEncoderLineKind {
     Duration,           // "  Duration: 00:01:30.50, start: 0.000000, bitrate: 1024 kb/s"
     Description,        // any other indented line (streams, a source's metadata), "Stream mapping:"
     Progress,           // "frame=  250 fps=... size=  1344kB time=00:00:10.00 bitrate=...", sound alone "size=..."
-    ClosingReport,      // the statistics an encoder prints at every end of its run that it reaches by itself
+    ClosingReport,      // the statistics an encoder prints at every end of its run that it reaches by itself,
+                        // or the bridge's report of it
     NothingEncoded,     // "Output file is empty, nothing was encoded ..."
     DurationEstimated,  // "... Estimating duration from bitrate, this may be inaccurate"
     BrokenOutput,       // "... output file will be broken" (a WAV file beyond what its header can tell)

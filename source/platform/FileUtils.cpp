@@ -349,6 +349,13 @@ size_t FullPathLength(const std::string& path)
     return full > 0 ? size_t(full - 1) : wide.size();
 }
 
+int64_t FreeSpaceFor(const std::string& folder)
+{
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) return -1;
+    return int64_t(available.QuadPart);
+}
+
 unsigned long FolderWriteError(const std::string& folder)
 {
     std::string dir = folder;

@@ -133,6 +133,9 @@ size_t FullPathLength(const std::string& path);
 unsigned long FolderWriteError(const std::string& folder);
 // Whether `path` is a file that can be opened for reading: 0 when it is, else the system's error code.
 unsigned long FileReadError(const std::string& path);
+// The bytes that this program may still write on the disk of `folder` (its user's quota counted), as the
+// system tells; -1 where it tells none.
+int64_t FreeSpaceFor(const std::string& folder);
 
 // --- names the system gives in wide characters (a drop, the open dialog) ---
 

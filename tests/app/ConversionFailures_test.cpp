@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConversionDriver.h"
+#include "Errors.h"
 #include "FileUtils.h"
 #include "Strings.h"
 #include "TempDir.h"
@@ -215,6 +216,12 @@ TEncoderEnd StillWriting(TEncoderEnd end)
     end.StillWriting = true;
     return end;
 }
+// The same, with the output's disk full as it ended.
+TEncoderEnd OnAFullDisk(TEncoderEnd end)
+{
+    end.OutputDiskFull = true;
+    return end;
+}
 // The same, stopped by the user before it said that it finished; `reached`: its position had reached
 // the length asked.
 TEncoderEnd StoppedBy(TEncoderEnd end, bool reached)
@@ -234,6 +241,7 @@ TEST(EncoderEnd, FinishedOnlyOnTheEncodersOwnWord)
     const std::string early = "The encoder was ended before it finished";
     const std::string noReport = "The encoder ended without reporting that it had finished.";
     const std::string diskFull = "Error writing trailer of out.mp4: No space left on device";
+    const std::string full = "The output folder's disk is full: " + SystemReason(ERROR_DISK_FULL) + " The encoder said: ";
     const struct {
         const char* what;
         TEncoderEnd end;
@@ -276,6 +284,17 @@ TEST(EncoderEnd, FinishedOnlyOnTheEncodersOwnWord)
          StoppedBy(EndOf(RedirectorReaderFailed, false, false, "Pipe read failed : 109"), false), TEndKind::Stopped, ""},
         {"stopped, and not seen to end", StillWriting(StoppedBy(EndOf(0, false), false)), TEndKind::StillWriting,
          noReport},
+        // The output's disk full as it ended: said in the system's words, whatever the encoder said, behind
+        // them; nothing where the run finished or was stopped.
+        {"a full disk, its own failure in other words", OnAFullDisk(EndOf(1, true, false, "", "Error closing file x.mp4: Invalid argument")),
+         TEndKind::Failed, full + "Error closing file x.mp4: Invalid argument"},
+        {"a full disk at the start, its cause unsaid", OnAFullDisk(EndOf(1, false, false, "", "Error initializing output stream 0:0")),
+         TEndKind::Failed, full + "Error initializing output stream 0:0"},
+        {"a full disk, no word of it", OnAFullDisk(EndOf(3, false)), TEndKind::Failed, full + "The encoder ended with exit code 3."},
+        {"a full disk, ended early", OnAFullDisk(EndOf(137, false)), TEndKind::EndedEarly, full + early + " (exit code 137)."},
+        {"a full disk, 5.1's report and 0", OnAFullDisk(WithOutputError(EndOf(0, true), diskFull)), TEndKind::Failed, full + diskFull},
+        {"a full disk, finished", OnAFullDisk(EndOf(0, true)), TEndKind::Finished, ""},
+        {"a full disk, stopped", OnAFullDisk(StoppedBy(EndOf(0, true), false)), TEndKind::Stopped, ""},
     };
     const TConversionTexts texts;
     for (const auto& c : cases) {

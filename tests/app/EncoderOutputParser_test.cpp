@@ -222,38 +222,51 @@ TEST_F(ParserTest, TheWorkingNameOfTheOutputShowsAsTheOutput)
 // library takes for a stream. The word belongs to the output named last: the encoder bridge's AMR
 // route names an intermediate file first (the samples for the AMR encoder), then, for a container,
 // the output itself. A new run forgets it.
-TEST_F(ParserTest, TheEncodersWordThatItWroteNothingIsOfTheOutputNamedLast)
+// What the encoder says of an output (that it wrote nothing into it, that it will be broken) is said of the
+// output it named last: each step of the encoder bridge names its own, and a later step's output begins
+// clean.
+TEST_F(ParserTest, WhatTheEncoderSaysOfAnOutputIsOfTheOutputNamedLast)
 {
     const std::string nothing = "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)\n";
+    const std::string broken = "[wav @ 0x55] Filesize 4294967340 invalid for wav, output file will be broken\n";
     const std::string stats = "video:0kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown\n";
     const std::string output = "Output #0, s16le, to 'D:\\out\\clip.amr':\n";
+    const std::string container = "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n";
+    const std::string progress = "size=  50kB time=00:00:03.00 bitrate= 135.5kbits/s\n";
     const struct {
         const char* what;
         std::string lines;
         bool wroteNothing;
+        bool broken;
     } runs[] = {
         {"a whole run", output + "size=  100kB time=00:00:03.00 bitrate= 270.9kbits/s\n" +
                             "video:0kB audio:100kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.1%\n",
-         false},
-        {"nothing encoded", output + stats + nothing, true},
+         false, false},
+        {"nothing encoded", output + stats + nothing, true, false},
         {"nothing into the samples, and the AMR encoder after it", output + stats + nothing + "orvane-amrenc: 0 AMR-NB frames\n",
-         true},
-        {"nothing into the samples, then the container", output + nothing + "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n" +
-                                                               "size=  50kB time=00:00:03.00 bitrate= 135.5kbits/s\n",
-         false},
-        {"the samples, then nothing into the container", output + "Output #0, 3gp, to 'D:\\out\\clip.3gp':\n" + stats + nothing,
-         true},
-        {"the words alone", nothing, true},
+         true, false},
+        {"nothing into the samples, then the container", output + nothing + container + progress, false, false},
+        {"the samples, then nothing into the container", output + container + stats + nothing, true, false},
+        {"the words alone", nothing, true, false},
+        {"a broken output", output + progress + broken, false, true},
+        {"a broken step's output, then the container", output + broken + container + progress, false, false},
+        {"the samples, then a broken container", output + progress + container + broken + progress, false, true},
+        {"the bridge's report after a broken output", container + broken + progress + BridgeFinishedReport + "\n", false, true},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
         parser.StartRun();
         EXPECT_FALSE(parser.Report().WroteNothing);
+        EXPECT_EQ("", parser.Report().BrokenOutputLine);
         Feed(run.lines);
         parser.Flush();
         EXPECT_EQ(run.wroteNothing, parser.WroteNothing);
         EXPECT_EQ(run.wroteNothing, parser.Report().WroteNothing);
-        EXPECT_EQ("", parser.Errors.LastErrorLine()) << "no failure of the run itself";
+        EXPECT_EQ(run.broken, !parser.BrokenOutputLine.empty()) << parser.BrokenOutputLine;
+        EXPECT_EQ(run.broken, !parser.Report().BrokenOutputLine.empty());
+        if (run.lines.find(broken) == std::string::npos) {
+            EXPECT_EQ("", parser.Errors.LastErrorLine()) << "no failure of the run itself";
+        }
     }
 }
 

@@ -17,13 +17,17 @@
 #include "LoopAction.h"
 #include "MainWnd.h"
 #include "ProgressWnd.h"
+#include "Errors.h"
 #include "Strings.h"
+#include "TmpfsMount.h"
 #include "UnixShell.h"
 
 namespace {
 
 // clip.avi: 320x240 test picture with a stereo tone (MPEG-4 video, MP3 sound), two seconds; long.avi: a
-// small picture with a tone for twenty minutes, whose conversion lasts long enough to act while it runs.
+// small picture with a tone for twenty minutes, whose conversion lasts long enough to act while it runs;
+// lecture.avi: the same for twenty seconds, whose MP4 index is large enough to be cut in half; tagged.mp3:
+// two seconds of sound whose tag names hold the encoder's words after a line break, as a user met them.
 const std::string& MediaFolder() {
   const std::string gen = "ffmpeg -nostdin -v error -y ";
   static const TMediaFolder media(
@@ -31,7 +35,11 @@ const std::string& MediaFolder() {
       gen + "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 2 " +
           "-c:v mpeg4 -b:v 300k -c:a libmp3lame -b:a 96k -ac 2 clip.avi && " + gen +
           "-f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine=frequency=440:sample_rate=22050 -t 1200 " +
-          "-c:v mpeg4 -b:v 50k -c:a mp2 -b:a 64k long.avi");
+          "-c:v mpeg4 -b:v 50k -c:a mp2 -b:a 64k long.avi && " + gen +
+          "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine=frequency=440:sample_rate=22050 -t 20 " +
+          "-c:v mpeg4 -b:v 100k -c:a mp2 -b:a 64k lecture.avi && " + gen +
+          "-f lavfi -i sine=d=2 -metadata \"$(printf 'comment2\\nWarning: output file will be broken')=x\" " +
+          "-metadata \"$(printf 'note\\nOutput file is empty, nothing was encoded')=y\" tagged.mp3");
   return media.Folder();
 }
 
@@ -176,6 +184,90 @@ protected:
     EXPECT_LT(length, 1200000);
     EXPECT_EQ("", DecodeComplaints({output})[0]);
 }
+
+  // A source whose tag names hold the encoder's words after a line break (that the output will be broken,
+  // that nothing was encoded) converts to WAV as any other: placed under its name, whole, its source gone
+  // as asked, and nothing said.
+  void ExpectASourcesTagsSayNothingOfTheRun() {
+    const TEndToEndCase wav = {"tagged.mp3", ofWav, ".wav", "Plain", {}, "", "", "", 0};
+    ASSERT_TRUE(CreateProfileDirs());
+    const std::string outDir = dir / "out\\", source = dir / "tagged2.mp3", output = outDir + "tagged2.wav";
+    CreateDirectoryA(outDir.c_str(), nullptr);
+    SaveProfile(wav);
+    ASSERT_TRUE(CopyFileA((MediaFolder() + wav.Source).c_str(), source.c_str(), FALSE));
+    ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, outDir));
+    ASSERT_TRUE(ConvertListWith(wav));
+    EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+    ASSERT_TRUE(Exists(output));
+    EXPECT_FALSE(Exists(source)) << "converted: its source goes as asked";
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_NEAR(2000, Milliseconds(MediainfoSays({{output, "General;%Duration%"}})[0]), 100);
+    EXPECT_EQ("", DecodeComplaints({output})[0]);
+  }
+
+  // The output folder is a small disk that fills: at the start (no room for the file's first write), in
+  // the middle of its frames, and as the MP4 file's index is written. No conversion: the source stays
+  // though "delete the source" is on, nothing of the run is left, and the message says that the disk is
+  // full in the system's words, whatever the encoder said, and does not end in a cut phrase. The sizes
+  // come from a first conversion into an ordinary folder.
+  void ExpectAFullDiskIsSaidInTheSystemsWords() {
+    const TEndToEndCase mp4 = {"lecture.avi", ofMP4, ".mp4", "Plain", {}, "", "", "", 0};
+    ASSERT_TRUE(CreateProfileDirs());
+    SaveProfile(mp4);
+    const std::string source = dir / "lecture.avi", firstDir = dir / "first\\", smallDir = dir / "small\\";
+    ASSERT_TRUE(ForceDirectories(firstDir) && ForceDirectories(smallDir));
+    ASSERT_TRUE(CopyFileA((MediaFolder() + mp4.Source).c_str(), source.c_str(), FALSE));
+    ASSERT_NO_FATAL_FAILURE(ListAloneWithDeleteOn(source, firstDir));
+    Options.DeleteFileAfterProcessing = false;
+    ASSERT_TRUE(ConvertListWith(mp4));
+    const std::string whole = ReadWholeFile(firstDir + "lecture.mp4");
+    // Its boxes: the frames' ("mdat"), then the index ("moov").
+    size_t at = 0, framesEnd = 0;
+    while (at + 8 <= whole.size()) {
+      const size_t size = size_t(uint8_t(whole[at])) << 24 | size_t(uint8_t(whole[at + 1])) << 16 |
+                          size_t(uint8_t(whole[at + 2])) << 8 | size_t(uint8_t(whole[at + 3]));
+      if (size < 8) break;
+      if (whole.compare(at + 4, 4, "mdat") == 0) framesEnd = at + size;
+      at += size;
+    }
+    const size_t page = 4096, index = (framesEnd + (whole.size() - framesEnd) / 2) / page * page;
+    ASSERT_GT(framesEnd, 0u) << "no frames' box in the first conversion";
+    ASSERT_GT(index, framesEnd + 1024) << "the index is too small to cut";
+    ASSERT_LT(index + 1024, whole.size());
+    const std::string full = "The output folder's disk is full: " + SystemReason(ERROR_DISK_FULL) + " The encoder said: ";
+    const struct {
+      const char* when;
+      size_t room;    // the disk's size
+      size_t filled;  // bytes of another file on it before the run
+    } disks[] = {{"at the start", page, page}, {"in the middle", framesEnd / 2 / page * page, 0}, {"at the index", index, 0}};
+    for (const auto& disk : disks) {
+      SCOPED_TRACE(disk.when);
+      const TTmpfsMount mount(smallDir, "size=" + std::to_string(disk.room));
+      ASSERT_FALSE(mount.UnixFolder().empty());
+      if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+      if (disk.filled) {
+        ASSERT_TRUE(WriteWholeFile(smallDir + "other.bin", std::string(disk.filled, 'x')));
+      }
+      form->txtOutputDir->SetText(smallDir);
+      Options.DeleteFileAfterProcessing = true;
+      form->AddFiles({source});
+      prompter.Prompts.clear();
+      ASSERT_TRUE(ConvertListWith(mp4));
+      EXPECT_TRUE(Exists(source)) << "no conversion: the source stays";
+      EXPECT_EQ(Captions(), std::vector<std::string>{source});
+      EXPECT_EQ(form->lsvFileName->Item(0)->GetImageIndex(), 1) << "marked as failed";
+      EXPECT_FALSE(Exists(smallDir + "lecture.mp4"));
+      EXPECT_FALSE(Exists(WorkingNameOf(smallDir + "lecture.mp4"))) << "what the encoder wrote went";
+      ASSERT_EQ(form->Driver()->FailedFiles().size(), 1u);
+      const std::string reason = form->Driver()->FailedFiles()[0].Reason;
+      EXPECT_EQ(0u, reason.find(full)) << reason;
+      EXPECT_GT(reason.size(), full.size()) << "the encoder's own words follow";
+      EXPECT_EQ(std::string::npos, std::string(" -:,;").find(reason.back())) << reason;
+      ASSERT_FALSE(prompter.Prompts.empty());
+      EXPECT_NE(std::string::npos, prompter.Prompts.back().Text.find(full)) << prompter.Prompts.back().Text;
+      form->actClearList->Execute();
+    }
+  }
 };
 
 class WindowsEncoder : public EncoderThroughTheWindow {
@@ -226,6 +318,12 @@ TEST_F(LinuxEncoder, DISABLED_EachFormatAndNamedProfileConvertsWholeAndPlayable)
 
 TEST_F(WindowsEncoder, StopNowLeavesAPlayablePartialThatIsNamed) { ExpectStopNowLeavesAPlayablePartialThatIsNamed(); }
 TEST_F(LinuxEncoder, DISABLED_StopNowLeavesAPlayablePartialThatIsNamed) { ExpectStopNowLeavesAPlayablePartialThatIsNamed(); }
+
+TEST_F(WindowsEncoder, ASourcesTagsSayNothingOfTheRun) { ExpectASourcesTagsSayNothingOfTheRun(); }
+TEST_F(LinuxEncoder, DISABLED_ASourcesTagsSayNothingOfTheRun) { ExpectASourcesTagsSayNothingOfTheRun(); }
+
+TEST_F(WindowsEncoder, AFullDiskIsSaidInTheSystemsWords) { ExpectAFullDiskIsSaidInTheSystemsWords(); }
+TEST_F(LinuxEncoder, AFullDiskIsSaidInTheSystemsWords) { ExpectAFullDiskIsSaidInTheSystemsWords(); }
 
 // The bridge ended from outside half way (a task manager): the Windows encoder ends with it, no conversion
 // is taken (the message names the file and the code the bridge was ended with), nothing is under the

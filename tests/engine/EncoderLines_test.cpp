@@ -55,6 +55,8 @@ const LineCase Lines[] = {
     {"[mp4 @ 0x55d1c0] video:1kB audio:1kB global headers:0kB muxing overhead 1%", K::Other},
     {"[out#0/mp4 @ 0x55d1c0 video:1250KiB muxing overhead: 0.5%", K::Other},
     {"avcore: step 1 of 2: video:0kB audio:100kB global headers:0kB muxing overhead: 0.1%", K::Other},
+    {BridgeFinishedReport, K::ClosingReport},
+    {"    avcore: the encoder reached the end of its output", K::Description},
     {"", K::Blank},
     {"   ", K::Blank},
 };
@@ -102,6 +104,28 @@ TEST(EncoderLines, TheValuesOfProgressHeadersAndDuration)
     EXPECT_FALSE(ReadEncoderLine("av_interleaved_write_frame(): No space left on device").Consequential);
 }
 
+// A reason is read without the separator it ends in where the encoder had nothing to say after it: the
+// user never reads a cut phrase.
+TEST(EncoderLines, AReasonNeverEndsInACutPhrase)
+{
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"Error initializing output stream 0:0 -- ", "Error initializing output stream 0:0"},
+        {"Error initializing output stream 0:0 -- Error while opening encoder", "Error initializing output stream 0:0 -- Error while opening encoder"},
+        {"Could not write header for output file #0 (incorrect codec parameters ?): ", "Could not write header for output file #0 (incorrect codec parameters ?)"},
+        {"Error closing file out.mp4: ", "Error closing file out.mp4"},
+        {"[out#0/mp4 @ 0x55] Error writing trailer: ", "Error writing trailer"},
+        {"Conversion failed!", "Conversion failed!"},
+    };
+    for (const auto& c : cases) {
+        const TEncoderLine line = ReadEncoderLine(c.line);
+        EXPECT_TRUE(line.SaysWhy()) << c.line;
+        EXPECT_EQ(c.text, line.Text) << c.line;
+    }
+}
+
 // What a run's lines, one after the other, say of its end.
 struct EndCase {
     const char* what;
@@ -145,6 +169,13 @@ const EndCase Ends[] = {
      {Header, Trailer51, FirstProgress, Progress, Progress, LastVideo, Report51}, true, ""},
     {"and a real one after it stands", {Header, Trailer51, FirstProgress, Progress, Progress, Trailer71, Report71, LastVideo}, true,
      "Error writing trailer: No space left on device"},
+    // The encoder bridge: warnings and errors, progress, then its own report as the run's last line.
+    {"the bridge's report after the last progress", {Header, Progress, LastVideo, BridgeFinishedReport}, true, ""},
+    {"the bridge's report after 5.1's failure to close its output", {Header, Progress, Trailer51, LastVideo, BridgeFinishedReport}, true,
+     Trailer51},
+    {"an earlier output's failure is none of the next output's", {Header, Progress, Trailer51, LastVideo, Header, Progress,
+     LastVideo, BridgeFinishedReport}, true, ""},
+    {"nor is its report", {Header, LastVideo, BridgeFinishedReport, Header, Progress}, false, ""},
 };
 
 TEST(EncoderEndReading, TheEndInEachVersionsOrder)

@@ -438,20 +438,22 @@ const char AmrOptions[] = "-y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -ab 13 ";
 const char ThreeGpOptions[] = "-y -f 3gp -vcodec h263 -s 176x144 -b 144k -r 12.5 -aspect 11:9 -acodec amr_nb -ac 1 -ar 8000 -ab 13 ";
 const char AviOptions[] = "-y -f avi -vcodec msmpeg4 -b 1080k -r 25 -acodec mp3 -ac 2 -ab 96 -ar 22050 ";
 
-// The program takes the run's output as complete on the encoder's closing report. In a run of several
-// steps each one ends with a report of its own (ffmpeg's, and the AMR encoder's in ffmpeg's form): only
-// the last step's reaches the program as one, as the last line that holds "muxing overhead"; each earlier
-// step's comes behind "avcore: step N of M: ". A one-step run's report passes as ffmpeg wrote it.
+// The program takes the run's output as complete on the encoder's closing report, which is the run's
+// last line: the bridge's own where ffmpeg writes the output (ffmpeg said in its progress file that it
+// reached its end), the AMR encoder's (in ffmpeg's form) where it does. In a run of several steps the
+// report of an earlier step that prints one (the AMR encoder before ffmpeg's muxing) comes behind
+// "avcore: step N of M: ", which no longer reads as one; ffmpeg's steps print none.
 TEST_F(Avcore, OnlyTheLastStepsClosingReportReadsAsTheRuns) {
   struct TCase {
     const char* Name;
     const char* Options;
     const char* Ext;
     size_t Steps;
+    size_t EarlierReports;
   } Cases[] = {
-      {"AVI: ffmpeg alone", AviOptions, ".avi", 1},
-      {"AMR: ffmpeg, then the AMR encoder", AmrOptions, ".amr", 2},
-      {"3GP with AMR sound: ffmpeg, the AMR encoder, ffmpeg", ThreeGpOptions, ".3gp", 3},
+      {"AVI: ffmpeg alone", AviOptions, ".avi", 1, 0},
+      {"AMR: ffmpeg, then the AMR encoder", AmrOptions, ".amr", 2, 0},
+      {"3GP with AMR sound: ffmpeg, the AMR encoder, ffmpeg", ThreeGpOptions, ".3gp", 3, 1},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -459,18 +461,21 @@ TEST_F(Avcore, OnlyTheLastStepsClosingReportReadsAsTheRuns) {
     std::string Log;
     ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, C.Options, Output), Log)) << Log;
     std::vector<std::string> Reports, Earlier;  // the closing reports, the earlier steps' reports
-    std::string LastWithOverhead;
+    std::string LastLine;
     for (const std::string& Line : ConsoleLines(Log)) {
-      if (Line.find("muxing overhead") == std::string::npos) continue;
-      LastWithOverhead = Line;
+      if (Line.empty()) continue;
+      LastLine = Line;
       if (IsClosingReportLine(Line)) Reports.push_back(Line);
-      const std::string Step = "avcore: step " + std::to_string(Earlier.size() + 1) + " of " + std::to_string(C.Steps) + ": ";
+      const std::string Step = "avcore: step " + std::to_string(C.Steps - 1) + " of " + std::to_string(C.Steps) + ": ";
       if (Line.compare(0, Step.size(), Step) == 0 && IsClosingReportLine(Line.substr(Step.size()))) Earlier.push_back(Line);
     }
     ASSERT_EQ(1u, Reports.size()) << Log;
-    EXPECT_EQ(LastWithOverhead, Reports[0]) << Log;
-    EXPECT_EQ(C.Steps - 1, Earlier.size()) << Log;
+    EXPECT_EQ(LastLine, Reports[0]) << Log;
+    EXPECT_EQ(C.EarlierReports, Earlier.size()) << Log;
     EXPECT_EQ(std::string::npos, Log.find(StepMark)) << "a step mark was relayed";
+    if (std::string(C.Ext) != ".amr") {
+      EXPECT_EQ(BridgeFinishedReport, Reports[0]);
+    }
     if (std::string(C.Ext) == ".amr") {
       // The AMR encoder's own report, with the size of the file it wrote.
       WIN32_FILE_ATTRIBUTE_DATA Data;
@@ -627,7 +632,8 @@ TEST_F(Avcore, QuitKeyEndsTheConversionWithAWholeOutput) {
   ASSERT_NE(-1, Code) << Run.Output();
   EXPECT_EQ("", Left) << "ffmpeg runs on after the bridge";
   if (!Left.empty()) StopProcesses(Marker);
-  EXPECT_NE(std::string::npos, Run.Output().find("Exiting normally, received signal 15.")) << Run.Output();
+  // ffmpeg said that it reached the end of its run, stopped.
+  EXPECT_NE(std::string::npos, Run.Output().find(BridgeFinishedReport)) << Run.Output();
   const int Converted = atoi(MediainfoSays(Output, "General;%Duration%").c_str());
   EXPECT_GT(Converted, 0) << MediainfoSays(Output, "General;%Format%");
   EXPECT_LT(Converted, atoi(MediainfoSays(Source, "General;%Duration%").c_str()));

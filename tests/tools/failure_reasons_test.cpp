@@ -4,6 +4,7 @@
 #include "ConversionCore.h"
 #include "ConversionDriver.h"
 #include "DefaultProfiles.h"
+#include "EncoderLines.h"
 #include "EncoderOutputParser.h"
 #include "EncoderRun.h"
 #include "FileUtils.h"
@@ -51,13 +52,13 @@ TEST_F(FailureReasons, ACutDownloadIsNamedByTheLineThatSaysWhy) {
   const int Code = RunEncoder(EncoderCommandLine(Made.Folder + "cut.mp4", Mp4.DefaultOptions, Output), Log);
   EXPECT_NE(0, Code) << Log;
   EXPECT_NE(std::string::npos, Log.find("Error marking filters as finished")) << Log;
-  EXPECT_NE(std::string::npos, Log.find("Conversion failed!")) << Log;
+  EXPECT_NE(std::string::npos, Log.find("Cannot determine format of input stream 0:0 after EOF")) << Log;
   EXPECT_EQ("Error while decoding stream #0:0: Invalid data found when processing input", ReasonIn(Log)) << Log;
 }
 
 // A time range that starts after the clip's end: the sound formats' encoders write nothing (AAC, AC3,
-// MP2: an empty file) or a header alone (MP3), end with 0 and say nothing but their statistics
-// ("... muxing overhead: unknown"), which is no reason. The program refuses such a range before the
+// MP2: an empty file) or a header alone (MP3), end with 0 and say nothing but that they reached their
+// end, which is no reason. The program refuses such a range before the
 // encoder starts; where it cannot (the source's length unknown), an empty output is "The encoder made
 // no output file.".
 TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
@@ -79,7 +80,7 @@ TEST_F(FailureReasons, ARangePastTheEndIsTheProgramsOwnReason) {
     const std::string Output = Made.Folder + "past" + F.Ext;
     std::string Log;
     EXPECT_EQ(0, RunEncoder(EncoderCommandLine(Clip, Options, Output), Log)) << Log;
-    EXPECT_NE(std::string::npos, Log.find("muxing overhead: unknown")) << Log;
+    EXPECT_NE(std::string::npos, Log.find(BridgeFinishedReport)) << Log;
     EXPECT_EQ("", ReasonIn(Log)) << Log;
     if (Format == 13) {  // the 496-byte MP3: a tag and the header of one frame, which players refuse
       EXPECT_FALSE(OutputFileMissingOrEmpty(Output));

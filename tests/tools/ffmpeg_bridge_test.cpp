@@ -215,7 +215,7 @@ TEST(PlanRun, OrdinaryLineIsOneFfmpegRun) {
   TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f avi -b:v 1080k /out.avi"), Context);
   ASSERT_EQ("", Plan.Error);
   ASSERT_EQ(1u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -i /in.avi -y -f avi -b:v 1080k /out.avi", Line(Plan.Steps[0]));
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.avi -y -f avi -b:v 1080k /out.avi", Line(Plan.Steps[0]));
 }
 
 // Where ffmpeg reads its stop key on its input (the Windows route), it gets no -nostdin; the rest of the
@@ -239,7 +239,7 @@ TEST(PlanRun, AmrFileIsDecodedThenEncodedNatively) {
   TBridgePlan Plan =
       PlanRun(Words("-i /in.avi -y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -b:a 13k /out.amr"), Context);
   ASSERT_EQ(2u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -i /in.avi -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.avi -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
             Line(Plan.Steps[0]));
   EXPECT_EQ("/prog/orvane-amrenc nb 13 /w/audio.pcm /out.amr", Line(Plan.Steps[1]));
 }
@@ -249,7 +249,7 @@ TEST(PlanRun, WideBandKeepsTheTimeRange) {
       Words("-i /in.wav -y -f amr -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec amr_wb -ar 16000 /out.amr"), Context);
   ASSERT_EQ(2u, Plan.Steps.size());
   EXPECT_EQ(
-      "ffmpeg -nostdin -i /in.wav -t 0:00:02.000 -ss 0:00:01.000 -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 16000 "
+      "ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.wav -t 0:00:02.000 -ss 0:00:01.000 -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 16000 "
       "/w/audio.pcm",
       Line(Plan.Steps[0]));
   EXPECT_EQ("/prog/orvane-amrenc wb 0 /w/audio.pcm /out.amr", Line(Plan.Steps[1]));
@@ -260,10 +260,10 @@ TEST(PlanRun, AmrInAContainerIsMuxedByCopy) {
                                    "-acodec amr_nb -ac 1 -ar 8000 -b:a 13k /out.3gp"),
                              Context);
   ASSERT_EQ(3u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -y -i /in.avi -vn -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -y -i /in.avi -vn -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
             Line(Plan.Steps[0]));
   EXPECT_EQ("/prog/orvane-amrenc nb 13 /w/audio.pcm /w/audio.amr", Line(Plan.Steps[1]));
-  EXPECT_EQ("ffmpeg -nostdin -i /in.avi -i /w/audio.amr -map 0:v? -map 1:a -y -f 3gp -vcodec h263 -s 176x144 "
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-3 -i /in.avi -i /w/audio.amr -map 0:v? -map 1:a -y -f 3gp -vcodec h263 -s 176x144 "
             "-b:v 144k -r 12.5 -aspect 11:9 -acodec copy /out.3gp",
             Line(Plan.Steps[2]));
 }
@@ -745,7 +745,7 @@ TEST(PlanRun, AmrContainerOfASilentSourceHoldsThePictureAlone) {
   TBridgePlan Plan = PlanRun(Words(Line3gp), Context, Holding(true, false));
   ASSERT_EQ("", Plan.Error);
   ASSERT_EQ(1u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -i /in.avi -y -f 3gp -vcodec h263 -s 176x144 -b:v 144k -r 12.5 -aspect 11:9 -an /out.3gp",
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.avi -y -f 3gp -vcodec h263 -s 176x144 -b:v 144k -r 12.5 -aspect 11:9 -an /out.3gp",
             Line(Plan.Steps[0]));
   // With sound, or not looked up: decoded, encoded and muxed as before.
   EXPECT_EQ(3u, PlanRun(Words(Line3gp), Context, Holding(true, true)).Steps.size());
@@ -754,7 +754,7 @@ TEST(PlanRun, AmrContainerOfASilentSourceHoldsThePictureAlone) {
 }
 
 // Each kind of refusal: the value the source brings (or the profile asks for) moves to the nearest the
-// encoder takes, and a note says so; accepted values are left alone and need no look-up.
+// encoder takes, and a note says so; accepted values are left alone.
 TEST(FitToEncoders, RefusedValuesMoveToTheNearestAccepted) {
   TSourceInfo Odd;
   Odd.Width = 330;
@@ -764,47 +764,45 @@ TEST(FitToEncoders, RefusedValuesMoveToTheNearestAccepted) {
   Odd.Channels = 6;
   struct TCase {
     const char* Args;
-    bool NeedsSource;
     const char* Fitted;
     const char* Note;  // part of the note ("" : none)
   };
   const TCase Cases[] = {
-      {"-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 out.rm", true,
+      {"-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 out.rm",
        "-y -f rm -vcodec rv10 -r 25 -acodec ac3 -ac 2 -ar 48000 -s 336x240 out.rm", "multiples of 16: 330x241 is encoded as 336x240"},
-      {"-y -f mov -vcodec libx264 -r 25 -ac 2 -ar 22050 out.mov", true,
+      {"-y -f mov -vcodec libx264 -r 25 -ac 2 -ar 22050 out.mov",
        "-y -f mov -vcodec libx264 -r 25 -ac 2 -ar 22050 -disposition:v 0 -s 330x240 out.mov", "multiples of 2: 330x241 is encoded as 330x240"},
-      {"-y -f 3gp -vcodec h263 -s 320x240 -an out.3gp", false,
+      {"-y -f 3gp -vcodec h263 -s 320x240 -an out.3gp",
        "-y -f 3gp -vcodec h263 -s 352x288 -an -disposition:v 0 out.3gp", "176x144, 352x288, 704x576 and 1408x1152: 320x240 is encoded as 352x288"},
-      {"-y -vcodec mpeg1video -s 320x240 -an out.mpg", true,
+      {"-y -vcodec mpeg1video -s 320x240 -an out.mpg",
        "-y -vcodec mpeg1video -s 320x240 -an -r 24000/1001 out.mpg", "15 fps is encoded as 23.976 fps"},
-      {"-y -vn -acodec mp2 -ar 11025 out.mp2", true, "-y -vn -acodec mp2 -ar 16000 -ac 2 out.mp2",
+      {"-y -vn -acodec mp2 -ar 11025 out.mp2", "-y -vn -acodec mp2 -ar 16000 -ac 2 out.mp2",
        "does not take 11025 Hz: the sound is resampled to 16000 Hz"},
-      {"-y -vn -acodec libmp3lame -ac 6 -ar 44100 out.mp3", true, "-y -vn -acodec libmp3lame -ac 2 -ar 44100 out.mp3",
+      {"-y -vn -acodec libmp3lame -ac 6 -ar 44100 out.mp3", "-y -vn -acodec libmp3lame -ac 2 -ar 44100 out.mp3",
        "at most 2 channels: 6 channels are mixed down to 2"},
-      {"-y -vcodec flv -s 320x240 -acodec libmp3lame -ar 8000 -ac 1 out.swf", false,
+      {"-y -vcodec flv -s 320x240 -acodec libmp3lame -ar 8000 -ac 1 out.swf",
        "-y -vcodec flv -s 320x240 -acodec libmp3lame -ar 11025 -ac 1 out.swf", "(in swf) does not take 8000 Hz"},
-      {"-y -vcodec wmv2 -s 320x240 -ar 22050 out.wmv", true, "-y -vcodec wmv2 -s 320x240 -ar 22050 -ac 2 out.wmv",
+      {"-y -vcodec wmv2 -s 320x240 -ar 22050 out.wmv", "-y -vcodec wmv2 -s 320x240 -ar 22050 -ac 2 out.wmv",
        "the wmav2 encoder takes at most 2 channels"},
-      {"-y -f avi -vcodec libxvid -r 25 -an out.avi", true, "-y -f avi -vcodec libxvid -r 25 -an -s 330x240 out.avi",
+      {"-y -f avi -vcodec libxvid -r 25 -an out.avi", "-y -f avi -vcodec libxvid -r 25 -an -s 330x240 out.avi",
        "the libxvid encoder takes only frame sizes in multiples of 2: 330x241 is encoded as 330x240"},
-      {"-y -f avi -vcodec h263p -r 25 -an out.avi", true, "-y -f avi -vcodec h263p -r 25 -an -s 328x240 out.avi",
+      {"-y -f avi -vcodec h263p -r 25 -an out.avi", "-y -f avi -vcodec h263p -r 25 -an -s 328x240 out.avi",
        "multiples of 4: 330x241 is encoded as 328x240"},
       // The lossless codecs' 4:2:0 and 4:2:2 pictures (SetOutputForms) take even widths only.
-      {"-y -f avi -vcodec ffvhuff -strict -2 -r 25 -an out.avi", true,
+      {"-y -f avi -vcodec ffvhuff -strict -2 -r 25 -an out.avi",
        "-y -f avi -vcodec ffvhuff -strict -2 -r 25 -an -s 330x240 out.avi", "the ffvhuff encoder takes only frame sizes in multiples of 2"},
-      {"-y -f avi -vcodec huffyuv -s 321x240 -an out.avi", false, "-y -f avi -vcodec huffyuv -s 320x240 -an out.avi",
+      {"-y -f avi -vcodec huffyuv -s 321x240 -an out.avi", "-y -f avi -vcodec huffyuv -s 320x240 -an out.avi",
        "321x240 is encoded as 320x240"},
-      {"-y -f avi -vcodec msmpeg4 -r 25 -acodec libmp3lame -ac 2 -ar 22050 out.avi", false,
+      {"-y -f avi -vcodec msmpeg4 -r 25 -acodec libmp3lame -ac 2 -ar 22050 out.avi",
        "-y -f avi -vcodec msmpeg4 -r 25 -acodec libmp3lame -ac 2 -ar 22050 out.avi", ""},
       // Sound only: whether the source has sound is looked up (CannotConvert).
-      {"-y -vn -acodec pcm_s16le out.wav", true, "-y -vn -acodec pcm_s16le out.wav", ""},
-      {"-y -f 3gp -vcodec h263 -s 176x144 -acodec amr_nb -ac 1 -ar 8000 out.3gp", true,
+      {"-y -vn -acodec pcm_s16le out.wav", "-y -vn -acodec pcm_s16le out.wav", ""},
+      {"-y -f 3gp -vcodec h263 -s 176x144 -acodec amr_nb -ac 1 -ar 8000 out.3gp",
        "-y -f 3gp -vcodec h263 -s 176x144 -acodec amr_nb -ac 1 -ar 8000 -disposition:v 0 out.3gp", ""},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Args);
     TArgs Args = Words(C.Args);
-    EXPECT_EQ(C.NeedsSource, NeedsSourceInfo(Args));
     std::vector<std::string> Notes = FitToEncoders(Args, Odd);
     EXPECT_EQ(C.Fitted, Line(Args));
     if (*C.Note) {
@@ -960,8 +958,6 @@ TEST(FitToEncoders, APspFileWithoutSoundOrPictureIsPlainMp4) {
       {Psp, Holding(true, true), "psp", ""},
       {Psp, TSourceInfo(), "psp", ""},  // not looked up: ffmpeg tells
   };
-  EXPECT_TRUE(NeedsSourceInfo(Words(Psp)));
-  EXPECT_FALSE(NeedsSourceInfo(Words(PspNoSound)));
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Args);
     TArgs Args = Words(C.Args);
@@ -1128,13 +1124,164 @@ TEST(ProbeOutput, ReadsTheSourcesDuration) {
   EXPECT_DOUBLE_EQ(3.04, Both.Duration);
   EXPECT_EQ(22050, Both.SampleRate);
   EXPECT_EQ(320, Both.Width);
-  EXPECT_NE(std::string::npos, ProbeCommand("ffprobe", "/x/in.avi").find("format=duration"));
+  EXPECT_NE(std::string::npos, ProbeCommand("ffprobe", "/x/in.avi").find("format=format_name,duration,start_time,bit_rate:"));
   // The Windows route runs the same look-up with the same words.
   const TArgs Probe = ProbeArgs("ffprobe", "/x/it's.avi");
   std::string Quoted;
   for (const std::string& Word : Probe) Quoted += (Quoted.empty() ? "" : " ") + ShellQuote(Word);
   EXPECT_EQ(Quoted, ProbeCommand("ffprobe", "/x/it's.avi"));
   EXPECT_EQ("/x/it's.avi", Probe.back());
+}
+
+
+// What the program reads of ffmpeg's description of its input comes from ffprobe's keys, in ffmpeg's own
+// form: the length to the nearest hundredth as ffmpeg rounds it, the start to the microsecond, the bit rate
+// in kb/s, "N/A" for what is not known; nothing for a source not looked up.
+TEST(InputDescription, InFfmpegsOwnForm) {
+  const std::string Source = "C:\\in\\clip \xE9.avi";
+  struct TCase {
+    const char* Probed;
+    const char* Description;  // after "Input #0, "
+  } Cases[] = {
+      {"format_name=avi\nduration=3.040000\nstart_time=0.000000\nbit_rate=502123\n",
+       "avi, from 'C:\\in\\clip \xE9.avi':\n  Duration: 00:00:03.04, start: 0.000000, bitrate: 502 kb/s\n"},
+      {"format_name=mov,mp4,m4a,3gp,3g2,mj2\nduration=5405.994999\nstart_time=-0.023220\nbit_rate=N/A\n",
+       "mov,mp4,m4a,3gp,3g2,mj2, from 'C:\\in\\clip \xE9.avi':\n  Duration: 01:30:05.99, start: -0.023220, bitrate: N/A\n"},
+      {"format_name=mp3\nduration=0.004999\nstart_time=N/A\nbit_rate=128000\n",
+       "mp3, from 'C:\\in\\clip \xE9.avi':\n  Duration: 00:00:00.00, bitrate: 128 kb/s\n"},
+      {"format_name=N/A\nduration=N/A\nstart_time=N/A\nbit_rate=N/A\n",
+       "from 'C:\\in\\clip \xE9.avi':\n  Duration: N/A, bitrate: N/A\n"},
+      {"duration=12\n", "from 'C:\\in\\clip \xE9.avi':\n  Duration: 00:00:12.00, bitrate: N/A\n"},
+      {"duration=1e3\nstart_time=x\n", "from 'C:\\in\\clip \xE9.avi':\n  Duration: N/A, bitrate: N/A\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Probed);
+    const std::string Text = InputDescription(Source, ParseProbeOutput(C.Probed));
+    EXPECT_EQ(std::string("Input #0, ") + C.Description, Text);
+    // And the program reads the source and its length from it.
+    std::vector<std::string> Lines = ConsoleLines(Text);
+    ASSERT_EQ(2u, Lines.size());
+    EXPECT_EQ(TEncoderLineKind::InputHeader, ReadEncoderLine(Lines[0]).Kind);
+    EXPECT_EQ(Source, ReadEncoderLine(Lines[0]).Name);
+    EXPECT_EQ(TEncoderLineKind::Duration, ReadEncoderLine(Lines[1]).Kind);
+  }
+  EXPECT_EQ("", InputDescription(Source, TSourceInfo()));
+  const TEncoderLine Output = ReadEncoderLine(OutputDescription("C:\\out\\a b.mp4"));
+  EXPECT_EQ(TEncoderLineKind::OutputHeader, Output.Kind);
+  EXPECT_EQ("C:\\out\\a b.mp4", Output.Name);
+}
+
+// A progress file says that ffmpeg reached its end only where its last block ends in "progress=end".
+TEST(ProgressSaysEnd, OnlyTheLastBlocksEnd) {
+  const std::string Block = "frame=25\nout_time_us=1000000\ntotal_size=4096\n";
+  struct TCase {
+    std::string Text;
+    bool End;
+  } Cases[] = {
+      {Block + "progress=continue\n" + Block + "progress=end\n", true},
+      {Block + "progress=end", true},
+      {Block + "progress=end\r\n", true},
+      {Block + "progress=continue\n", false},
+      {Block + "progress=end\n" + Block + "progress=continue\n", false},
+      {Block, false},
+      {"", false},
+      {"xprogress=end\n", false},
+      {Block + "progress=ended\n", false},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(C.End, ProgressSaysEnd(C.Text)) << C.Text;
+}
+
+// A run's work folder holds its intermediate files and the progress files of its ffmpeg steps, and nothing
+// else of its own.
+TEST(IsRunWorkFile, IntermediatesAndProgressFiles) {
+  for (const char* Name : {"audio.pcm", "audio.amr", "progress-1", "progress-3", "progress-12"})
+    EXPECT_TRUE(IsRunWorkFile(Name)) << Name;
+  for (const char* Name : {"progress-", "progress-1.txt", "progress-x", "run.sh", "audio.wav", "", "Progress-1"})
+    EXPECT_FALSE(IsRunWorkFile(Name)) << Name;
+  EXPECT_TRUE(IsRunWorkFile(ProgressFileName(2)));
+}
+
+// A line of an ffmpeg that marks its messages loses the mark, wherever the tags of the part that says it put
+// it; a line without a mark continues the message before it (a source's text, where the message quotes
+// one) and is indented, so that the program reads no word of ffmpeg's in it; progress lines pass.
+TEST(WithoutLevelMark, MarksGoAndContinuationsAreIndented) {
+  struct TCase {
+    const char* Line;
+    const char* Relayed;
+  } Cases[] = {
+      {"[error] Conversion failed!", "Conversion failed!"},
+      {"[fatal] C:\\out.mp4: Permission denied", "C:\\out.mp4: Permission denied"},
+      {"[mp3 @ 0x55d1] [warning] Estimating duration from bitrate, this may be inaccurate",
+       "[mp3 @ 0x55d1] Estimating duration from bitrate, this may be inaccurate"},
+      {"[vist#0:0/h264 @ 0x55] [dec:h264 @ 0x56] [error] Decoding error: Invalid data",
+       "[vist#0:0/h264 @ 0x55] [dec:h264 @ 0x56] Decoding error: Invalid data"},
+      {"[out#0/mp4 @ 0x55] [error] Error writing trailer: No space left on device",
+       "[out#0/mp4 @ 0x55] Error writing trailer: No space left on device"},
+      {"[info] video:1kB audio:1kB muxing overhead: 0%", "video:1kB audio:1kB muxing overhead: 0%"},
+      {"frame=   25 fps=0.0 q=2.0 size=     161kB time=1.00 bitrate= 433.5kbits/s", "frame=   25 fps=0.0 q=2.0 size=     161kB time=1.00 bitrate= 433.5kbits/s"},
+      {"size=      95kB time=2.00 bitrate= 128.0kbits/s", "size=      95kB time=2.00 bitrate= 128.0kbits/s"},
+      {"Conversion failed!", "    Conversion failed!"},
+      {"video:1kB audio:1kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0%",
+       "    video:1kB audio:1kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0%"},
+      {"[mp4 @ 0x55] Error writing trailer of x: y", "    [mp4 @ 0x55] Error writing trailer of x: y"},
+      {"[errors] x", "    [errors] x"},
+      {"", ""},
+      {"   ", "   "},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(C.Relayed, WithoutLevelMark(C.Line)) << C.Line;
+    // Whatever a continuation holds, the program reads it as a description.
+    if (std::string(C.Relayed).compare(0, 4, "    ") == 0 && std::string(C.Line).compare(0, 4, "    ") != 0)
+      EXPECT_EQ(TEncoderLineKind::Description, ReadEncoderLine(C.Relayed).Kind) << C.Line;
+  }
+}
+
+// In a step whose levels are marked, the translator takes the marks off and indents the continuations; a
+// step without marked levels (the AMR encoder, an ffmpeg that cannot mark them) passes its lines as they
+// are. Each mark brings the head line of the output's description, so that what the program keeps of an
+// output is kept of the step that said it.
+TEST(OutputTranslator, LevelsOfEachStepAndTheOutputAtEachMark) {
+  TOutputTranslator T({{"/w/audio.pcm", "C:\\out\\x.amr"}}, false, "C:\\out\\x.amr");
+  std::string Relayed = T.Feed("[error] before any mark\n" + Mark("1 of 2" + std::string(LevelsMarked)) +
+                               "[warning] Warning: output file will be broken\nkey\nConversion failed!\n"
+                               "size=1kB time=00:00:01.00\r[error] /w/audio.pcm: No space left on device\n" +
+                               Mark("2 of 2") + "[error] not an ffmpeg's mark\nConversion failed!\n");
+  Relayed += T.Flush();
+  EXPECT_EQ("[error] before any mark\n"
+            "Output #0, to 'C:\\out\\x.amr':\n"
+            "Warning: output file will be broken\n    key\n    Conversion failed!\n"
+            "size=1kB time=1.00\rC:\\out\\x.amr: No space left on device\n"
+            "Output #0, to 'C:\\out\\x.amr':\n"
+            "[error] not an ffmpeg's mark\nConversion failed!\n",
+            Relayed);
+  // The mark of the first step's output is said of it: the second step's output begins clean.
+  TEncoderEndReading End;
+  bool Broken = false;
+  for (const std::string& Line : ConsoleLines(Relayed)) {
+    const TEncoderLine Read = ReadEncoderLine(Line);
+    End.See(Read);
+    if (Read.Kind == TEncoderLineKind::OutputHeader) Broken = false;
+    if (Read.Kind == TEncoderLineKind::BrokenOutput) Broken = true;
+  }
+  EXPECT_FALSE(Broken);
+}
+
+// An ffmpeg step of the script gets the level marks where its ffmpeg knows them (it is asked first), else
+// the plain level; its step mark says which. The stand-in ffmpeg prints the level it got.
+TEST(BuildRunScript, AnFfmpegStepGetsTheLevelMarksWhereItKnowsThem) {
+  for (const bool Knows : {true, false}) {
+    SCOPED_TRACE(Knows ? "an ffmpeg that marks levels" : "one that does not");
+    TBridgePlan Plan;
+    const std::string FFmpeg = "DIRffmpeg";
+    Plan.Steps = {{FFmpeg, "-loglevel", MarkedLogLevel, "-stats", "-i", "in", "out"}, {"sh", "-c", "echo other step"}};
+    const std::string Making =
+        std::string("printf '#!/bin/sh\\ncase \"$*\" in *level+quiet*) exit ") + (Knows ? "0" : "1") +
+        ";; esac\\necho \"got $2\"\\n' > \"${d}ffmpeg\" && chmod 755 \"${d}ffmpeg\"; : > \"${d}go\"";
+    const std::string Log = RunLikeTheBridge(Plan, Making, "echo \"exit=$(cat \"${d}exit\")\"; tr -d '\\001' < \"${d}log\"");
+    EXPECT_EQ(std::string("exit=0\nstep 1 of 2") + (Knows ? LevelsMarked : "") + "\ngot " +
+                  (Knows ? MarkedLogLevel : PlainLogLevel) + "\nstep 2 of 2\nother step",
+              Log);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -462,6 +464,21 @@ void SetOption(TArgs& Args, const std::string& Option, const std::string& Value)
   Args.insert(Args.begin() + static_cast<long>(std::min(OutputIndex(Args), Args.size())), {Option, Value});
 }
 
+// Seconds as ffprobe gives them ("3.040000", "-0.023220") in microseconds; none for "N/A" or any other text.
+std::optional<long long> Microseconds(const std::string& Text) {
+  const bool Negative = !Text.empty() && Text[0] == '-';
+  const std::string Digits = Negative ? Text.substr(1) : Text;
+  const size_t Dot = Digits.find('.');
+  const std::string Whole = Digits.substr(0, Dot), Fraction = Dot == std::string::npos ? std::string() : Digits.substr(Dot + 1);
+  if (Whole.empty() || Whole.size() > 12 || Whole.find_first_not_of("0123456789") != std::string::npos ||
+      Fraction.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  long long Us = atoll(Whole.c_str()) * 1000000;
+  long long Unit = 100000;
+  for (size_t I = 0; I < Fraction.size() && Unit > 0; ++I, Unit /= 10) Us += (Fraction[I] - '0') * Unit;
+  return Negative ? -Us : Us;
+}
+
 double ReadRate(const std::string& Text) {
   size_t Slash = Text.find('/');
   if (Slash == std::string::npos) return atof(Text.c_str());
@@ -651,8 +668,8 @@ void SetOutputForms(TArgs& Args, const TSourceInfo& Source) {
 
 TArgs ProbeArgs(const std::string& FFprobe, const std::string& Input) {
   return {FFprobe, "-v", "error", "-show_entries",
-          "format=duration:stream=codec_type,width,height,r_frame_rate,sample_rate,channels", "-of",
-          "default=noprint_wrappers=1", Input};
+          "format=format_name,duration,start_time,bit_rate:stream=codec_type,width,height,r_frame_rate,sample_rate,channels",
+          "-of", "default=noprint_wrappers=1", Input};
 }
 
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix) {
@@ -675,8 +692,22 @@ TSourceInfo ParseProbeOutput(const std::string& Text) {
     size_t Equals = Line.find('=');
     if (Equals == std::string::npos) continue;
     const std::string Key = Line.substr(0, Equals), Value = Line.substr(Equals + 1);
-    if (Key == "duration") {  // the source's, not a stream's ("N/A" when unknown)
+    // The source's own keys (no stream's are asked for); "N/A" where unknown.
+    if (Key == "duration") {
       Info.Duration = std::max(0.0, atof(Value.c_str()));
+      Info.DurationUs = Microseconds(Value);
+      continue;
+    }
+    if (Key == "start_time") {
+      Info.StartUs = Microseconds(Value);
+      continue;
+    }
+    if (Key == "bit_rate") {
+      Info.BitRate = std::max(0LL, atoll(Value.c_str()));
+      continue;
+    }
+    if (Key == "format_name") {
+      Info.FormatName = Value == "N/A" ? std::string() : Value;
       continue;
     }
     if (Key == "codec_type") {
@@ -700,15 +731,46 @@ TSourceInfo ParseProbeOutput(const std::string& Text) {
   return Info;
 }
 
-bool NeedsSourceInfo(const TArgs& Args) {
-  if (AudioOnlyOutput(Args) || IsAmr(AudioCodecOf(Args))) return true;
-  if (Container(Args) == "psp" && !Has(Args, "-an")) return true;  // a PSP file needs both kinds of stream
-  if (const TVideoRule* V = VideoRuleOf(Args)) {
-    if ((V->Multiple || V->Sizes) && ValueOf(Args, "-s").empty()) return true;
-    if (V->StandardRates && ValueOf(Args, "-r").empty()) return true;
+std::string InputDescription(const std::string& Source, const TSourceInfo& Info) {
+  if (!Info.Known) return std::string();
+  std::string Text = "Input #0, " + (Info.FormatName.empty() ? std::string() : Info.FormatName + ", ") + "from '" +
+                     Source + "':\n  Duration: ";
+  char Buffer[64];
+  if (Info.DurationUs) {
+    // As ffmpeg shows it: to the nearest hundredth, from the microseconds up.
+    const long long Us = *Info.DurationUs + 5000;
+    std::snprintf(Buffer, sizeof Buffer, "%02lld:%02lld:%02lld.%02lld", Us / 3600000000LL, Us / 60000000 % 60,
+                  Us / 1000000 % 60, Us % 1000000 / 10000);
+    Text += Buffer;
+  } else {
+    Text += "N/A";
   }
-  if (AudioRuleOf(Args) && (ValueOf(Args, "-ar").empty() || ValueOf(Args, "-ac").empty())) return true;
-  return false;
+  if (Info.StartUs) {
+    const long long Us = *Info.StartUs < 0 ? -*Info.StartUs : *Info.StartUs;
+    std::snprintf(Buffer, sizeof Buffer, ", start: %s%lld.%06lld", *Info.StartUs < 0 ? "-" : "", Us / 1000000, Us % 1000000);
+    Text += Buffer;
+  }
+  Text += ", bitrate: " + (Info.BitRate > 0 ? std::to_string(Info.BitRate / 1000) + " kb/s" : std::string("N/A")) + "\n";
+  return Text;
+}
+
+std::string OutputDescription(const std::string& Output) { return "Output #0, to '" + Output + "':"; }
+
+std::string ProgressFileName(size_t Step) { return "progress-" + std::to_string(Step); }
+
+bool IsRunWorkFile(const std::string& Name) {
+  if (std::find(std::begin(IntermediateFiles), std::end(IntermediateFiles), Name) != std::end(IntermediateFiles)) return true;
+  const std::string Progress = ProgressFileName(0).substr(0, ProgressFileName(0).size() - 1);  // "progress-"
+  return Name.size() > Progress.size() && Name.compare(0, Progress.size(), Progress) == 0 &&
+         Name.find_first_not_of("0123456789", Progress.size()) == std::string::npos;
+}
+
+bool ProgressSaysEnd(const std::string& Text) {
+  // Blocks of "key=value" lines, each closed by "progress=continue", the last by "progress=end".
+  const std::string Key = "progress=";
+  const size_t At = Text.rfind(Key);
+  if (At == std::string::npos || (At > 0 && Text[At - 1] != '\n')) return false;
+  return TrimBlanks(Text.substr(At + Key.size())) == "end";
 }
 
 std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source) {
@@ -851,10 +913,16 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   Plan.Error = CannotConvert(Args, Source);
   if (!Plan.Error.empty()) return Plan;
   Plan.Output = Args[Output];
-  const TArgs FFmpeg = Context.KeysOnInput ? TArgs{Context.FFmpeg} : TArgs{Context.FFmpeg, "-nostdin"};
+  // The ffmpeg of the step that comes next: its messages without the description (MarkedLogLevel), its
+  // progress lines, and its end in a progress file of its own.
+  const auto FFmpegStep = [&Context, &Plan] {
+    TArgs Step = {Context.FFmpeg};
+    if (!Context.KeysOnInput) Step.push_back("-nostdin");
+    return Join({Step, {"-loglevel", MarkedLogLevel, "-stats", "-progress", Context.WorkDir + ProgressFileName(Plan.Steps.size() + 1)}});
+  };
   std::string AudioCodec = ValueOf(Args, "-acodec");
   if (!IsAmr(AudioCodec)) {
-    Plan.Steps.push_back(Join({FFmpeg, Args}));
+    Plan.Steps.push_back(Join({FFmpegStep(), Args}));
     return Plan;
   }
 
@@ -875,20 +943,20 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   // No sound to decode: the container gets the picture alone (asking ffmpeg for the sound as samples
   // would end the run with "Output file #0 does not contain any stream").
   if (!AudioOnly && Source.Known && !Source.Audio) {
-    Plan.Steps.push_back(Join({FFmpeg, {"-i", Input}, Options, {"-an", OutputPath}}));
+    Plan.Steps.push_back(Join({FFmpegStep(), {"-i", Input}, Options, {"-an", OutputPath}}));
     return Plan;
   }
   Plan.Needed.push_back({Context.AmrEncoder, Context.AmrEncoderCannotRun});
   if (AudioOnly) {
-    Plan.Steps.push_back(Join({FFmpeg, {"-i", Input}, Without(Options, {"-f"}, {"-y"}), {"-y"}, ToPcm, {Pcm}}));
+    Plan.Steps.push_back(Join({FFmpegStep(), {"-i", Input}, Without(Options, {"-f"}, {"-y"}), {"-y"}, ToPcm, {Pcm}}));
     Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, OutputPath});
     return Plan;
   }
   std::string Amr = Context.WorkDir + IntermediateFiles[1];
-  Plan.Steps.push_back(Join({FFmpeg, {"-y", "-i", Input, "-vn"}, ToPcm, {Pcm}}));
+  Plan.Steps.push_back(Join({FFmpegStep(), {"-y", "-i", Input, "-vn"}, ToPcm, {Pcm}}));
   Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, Amr});
-  Plan.Steps.push_back(
-      Join({FFmpeg, {"-i", Input, "-i", Amr, "-map", "0:v?", "-map", "1:a"}, Options, {"-acodec", "copy", OutputPath}}));
+  Plan.Steps.push_back(Join(
+      {FFmpegStep(), {"-i", Input, "-i", Amr, "-map", "0:v?", "-map", "1:a"}, Options, {"-acodec", "copy", OutputPath}}));
   return Plan;
 }
 
@@ -948,17 +1016,46 @@ std::string AnsiOfUtf8(const std::string& Line) {
   return Result;
 }
 
+namespace {
+
+// The levels ffmpeg marks its messages with ("[error] ").
+const char* const LogLevelNames[] = {"panic", "fatal", "error", "warning", "info", "verbose", "debug", "trace"};
+
+}  // namespace
+
+std::string WithoutLevelMark(const std::string& Line) {
+  // The level's mark follows the tags of the part of the run that says the message ("[mp4 @ 0x55] [error] ",
+  // "[vist#0:0/h264 @ 0x55] [dec:h264 @ 0x55] [warning] ").
+  for (size_t At = 0; At < Line.size() && Line[At] == '[';) {
+    const size_t Close = Line.find("] ", At);
+    if (Close == std::string::npos) break;
+    const std::string Name = Line.substr(At + 1, Close - At - 1);
+    if (std::find(std::begin(LogLevelNames), std::end(LogLevelNames), Name) != std::end(LogLevelNames))
+      return Line.substr(0, At) + Line.substr(Close + 2);
+    At = Close + 2;
+  }
+  // Progress lines are printed without a mark; any other line continues the message before it, whose
+  // text (a source's, where the message quotes one) is no word of ffmpeg's own.
+  if (TrimBlanks(Line).empty() || IsProgressLine(Line)) return Line;
+  return "    " + Line;
+}
+
 std::string TOutputTranslator::Relay(const std::string& Line, const std::string& End) {
   const size_t Mark = Line.find(StepMark);
   if (Mark != std::string::npos) {
     // A step that ended in the middle of a line leaves the mark behind its unfinished rest.
     std::string Out = Mark > 0 ? Relay(Line.substr(0, Mark), "\n") : std::string();
     FStep = Line.substr(Mark + sizeof StepMark - 1);
+    const size_t Levels = FStep.size() - std::min(FStep.size(), sizeof LevelsMarked - 1);
+    FLevels = FStep.compare(Levels, std::string::npos, LevelsMarked) == 0;
+    if (FLevels) FStep.erase(Levels);
     const size_t Of = FStep.find(" of ");
     FLastStep = Of == std::string::npos || FStep.substr(0, Of) == FStep.substr(Of + 4);
+    if (!FOutput.empty()) Out += OutputDescription(FOutput) + "\n";
     return Out;
   }
   std::string Out = TranslateOutputLine(FUtf8 ? AnsiOfUtf8(Line) : Line, FPaths);
+  if (FLevels) Out = WithoutLevelMark(Out);
   if (!FLastStep && IsClosingReportLine(Out)) Out = "avcore: step " + FStep + ": " + Out;
   return Out + End;
 }
@@ -1040,15 +1137,30 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   }
   S += "exec " + Nice + "\"$@\"; }\n";
   S += "rc=0\n";
+  // An ffmpeg that does not know the level marks refuses the level: it gets the plain one.
+  const TArgs LevelOption = {"-loglevel", MarkedLogLevel};
+  bool AsksLevels = false;
+  for (const TArgs& Step : Plan.Steps) {
+    if (AsksLevels || std::search(Step.begin(), Step.end(), LevelOption.begin(), LevelOption.end()) == Step.end()) continue;
+    AsksLevels = true;
+    S += std::string("lv=") + PlainLogLevel + " lvmark=; if " + ShellQuote(Step[0]) +
+         " -hide_banner -loglevel level+quiet -version >/dev/null 2>&1; then lv=" + MarkedLogLevel + " lvmark=" +
+         ShellQuote(LevelsMarked) + "; fi\n";
+  }
   for (const TNeededProgram& P : Plan.Needed)
     S += "if [ $rc -eq 0 ] && [ ! -x " + ShellQuote(P.Path) + " ]; then printf '%s\\n' " +
          ShellQuote("avcore: " + P.Reason) + " >> \"${d}log\"; rc=1; fi\n";
   for (size_t I = 0; I < Plan.Steps.size(); ++I) {
-    std::string Line;
-    for (const std::string& A : Plan.Steps[I]) Line += " " + ShellQuote(A);
+    const TArgs& Step = Plan.Steps[I];
+    std::string Line, MarkLevels;
+    for (size_t A = 0; A < Step.size(); ++A) {
+      const bool Level = A > 0 && Step[A - 1] == LevelOption[0] && Step[A] == LevelOption[1];
+      Line += " " + (Level ? std::string("\"$lv\"") : ShellQuote(Step[A]));
+      if (Level) MarkLevels = "\"$lvmark\"";
+    }
     const std::string Mark = std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size());
-    S += "if [ $rc -eq 0 ]; then printf '%s\\n' " + ShellQuote(StepMark + Mark) + " >> \"${d}log\"; ( step" + Line +
-         " ) >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
+    S += "if [ $rc -eq 0 ]; then printf '%s\\n' " + ShellQuote(StepMark + Mark) + MarkLevels + " >> \"${d}log\"; ( step" +
+         Line + " ) >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
   }
   // No TERM may end mv half way: the bridge waits for the exit code.
   S += "trap '' TERM; echo $rc > \"${d}exit.tmp\"; mv \"${d}exit.tmp\" \"${d}exit\"\n";

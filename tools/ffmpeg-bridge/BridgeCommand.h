@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ struct TSourceInfo {
   double FrameRate = 0;
   int SampleRate = 0, Channels = 0;  // 0: unknown, or no sound
   double Duration = 0;               // seconds; 0: unknown
+  // What ffmpeg's description of the input shows, as ffprobe gives it: the demuxer's names
+  // ("mov,mp4,m4a,3gp,3g2,mj2"), the length and start in microseconds (-1: unknown) and the bit rate in
+  // bit/s (0: unknown).
+  std::string FormatName;
+  std::optional<long long> DurationUs, StartUs;
+  long long BitRate = 0;
 };
 // The arguments of ffprobe (default output format, no keys) that ParseProbeOutput reads, FFprobe first.
 TArgs ProbeArgs(const std::string& FFprobe, const std::string& Input);
@@ -96,9 +103,13 @@ std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUni
 // The first video stream's size and rate, the first audio stream's rate and channels, and the
 // source's duration.
 TSourceInfo ParseProbeOutput(const std::string& Text);
-// Whether the source must be looked up: FitToEncoders needs a constrained value that is not given, or
-// the output holds sound only or AMR sound, which a source without sound cannot give (PlanRun).
-bool NeedsSourceInfo(const TArgs& Args);
+// The lines of ffmpeg's description of its input that the program reads, in ffmpeg's own form, from what
+// ffprobe found of the source: "Input #0, avi, from 'C:\in\clip.avi':" and "  Duration: 00:00:03.00,
+// start: 0.000000, bitrate: 1205 kb/s" (see MarkedLogLevel). Source is the source's path as the program
+// gave it. Empty where the source was not looked up.
+std::string InputDescription(const std::string& Source, const TSourceInfo& Info);
+// The head line of ffmpeg's description of an output, which the program reads: "Output #0, to 'C:\out\a.mp4':".
+std::string OutputDescription(const std::string& Output);
 // Why the output cannot be made from a known source, for the user ("the source has no sound stream,
 // and MP3 files hold only sound: ..."); empty when it can: the output holds only sound and the
 // source has none, the profile leaves out the sound and the source has no picture, or the source
@@ -164,6 +175,30 @@ int NiceChangeOfClass(unsigned long PriorityClass);
 // decoded sound, and the encoded sound a container takes.
 constexpr const char* IntermediateFiles[] = {"audio.pcm", "audio.amr"};
 
+// ---- what the program reads of ffmpeg ----
+// ffmpeg prints the tags of its sources as they are, line breaks included (names and values, chapter and
+// stream titles, attachments' names), in its description of the input and the output, at its "info"
+// level. A tag may hold any text, also a line that reads as ffmpeg's own words: that the run failed, that
+// its output will be broken, its closing report, its progress. So every ffmpeg step runs at the level
+// MarkedLogLevel: ffmpeg prints no description, only its warnings and errors, each marked with its level
+// (the mark is taken off as the line is relayed; a line without one continues the message before it and
+// is relayed indented, as the program reads a description), and its progress lines (-stats). Its end it
+// writes to a file of its own (-progress: keys and numbers, which no tag reaches): "progress=end" once it
+// has reached the end of its run, by itself or by its stop key. What the program reads of the
+// descriptions, the bridge says itself: the input and its length from ffprobe's keys (InputDescription),
+// the output at the start of each step (OutputDescription), and the end of the step that writes the
+// output, once it has ended (FinishedReport, EncoderLines.h). An ffmpeg that cannot mark levels (the
+// Linux route asks its ffmpeg) runs at PlainLogLevel, its lines relayed as they are.
+constexpr char MarkedLogLevel[] = "level+warning";
+constexpr char PlainLogLevel[] = "warning";
+// The progress file of the ffmpeg step numbered Step (from 1) in the work folder.
+std::string ProgressFileName(size_t Step);
+// Whether Name is one of the files that a run writes to its work folder: its intermediate and progress files.
+bool IsRunWorkFile(const std::string& Name);
+// Whether the text of a progress file says that ffmpeg reached the end of its run: its last block ends in
+// "progress=end".
+bool ProgressSaysEnd(const std::string& Text);
+
 struct TPlanContext {
   std::string FFmpeg;      // program name or path of ffmpeg
   std::string AmrEncoder;  // path of the native AMR encoder
@@ -184,7 +219,8 @@ std::string AmrEncoderCannotRun(const std::string& WindowsPath, const std::strin
 // decoded to 16-bit mono PCM by ffmpeg, encoded by the AMR encoder, and, in a container with video,
 // muxed by ffmpeg as a copied stream; a source known to have no sound gives such a container its
 // picture alone. Such a plan needs the AMR encoder (Needed). An output that a known source cannot
-// give is an error (CannotConvert).
+// give is an error (CannotConvert). Every ffmpeg step asks for MarkedLogLevel, its progress lines and a
+// progress file of its own in the work folder (ProgressFileName of its number).
 TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourceInfo& Source = TSourceInfo());
 
 // Rewrites one console line of ffmpeg (without its line end) for the program's parser: times
@@ -195,8 +231,11 @@ std::string TranslateOutputLine(const std::string& Line,
                                 const std::vector<std::pair<std::string, std::string>>& Paths);
 
 // The line that the run script writes to the log before each step: StepMark, then "N of M" (M steps in
-// all). It begins with a control character, which no program's log text holds (nor any Windows path).
+// all), then LevelsMarked where the step is an ffmpeg that marks its lines with their levels. It begins
+// with a control character, which no program's log text holds (nor any Windows path); ffmpeg prints none
+// (it writes a "?" for each).
 constexpr char StepMark[] = "\x01" "step ";
+constexpr char LevelsMarked[] = " levels";
 
 // A console line in UTF-8, as ffmpeg on Windows writes it to a pipe, in the system's code page (ANSI),
 // which the program reads: characters the code page lacks become "?". A line that is no UTF-8 (a tag
@@ -207,17 +246,21 @@ std::string AnsiOfUtf8(const std::string& Line);
 // line and keeps the unfinished rest for the next call; Flush hands out the rest. With Utf8 the lines
 // come in UTF-8 and go out in the code page (AnsiOfUtf8), before the paths are translated.
 //
-// The program takes ffmpeg's closing report (EncoderLines.h, in any version's form and order) as the sign
-// that the run's output is complete. In a run of several steps only the last one writes the output, so
-// an earlier step's report is relayed behind "avcore: step N of M: ", which no longer reads as one; the
-// lines around it pass as they are (ffmpeg 6.1 and later print a step's last progress line after its
-// report: the next step's output header comes before anything of the last step's end). The step marks
-// say which step the lines after them come from; they are not relayed. Lines before the first mark pass
-// as the last step's do.
+// The step marks say which step the lines after them come from; they are not relayed. In their place
+// goes the head line of the output's description (OutputDescription of Output, where given), so that what
+// the program keeps of an output (that it will be broken, that nothing was encoded into it) is kept of the
+// step that said it. The lines of a step whose levels are marked (LevelsMarked) lose their level mark;
+// those without one, but for progress lines, continue the message before them and are relayed indented
+// (see MarkedLogLevel). Lines before the first mark pass as they are.
+//
+// The program takes a closing report (EncoderLines.h) as the sign that the run's output is complete. In a
+// run of several steps only the last one writes the output, so the report of an earlier step that prints
+// one (the AMR encoder) is relayed behind "avcore: step N of M: ", which no longer reads as one.
 class TOutputTranslator {
 public:
-  explicit TOutputTranslator(std::vector<std::pair<std::string, std::string>> Paths, bool Utf8 = false)
-      : FPaths(std::move(Paths)), FUtf8(Utf8) {}
+  explicit TOutputTranslator(std::vector<std::pair<std::string, std::string>> Paths, bool Utf8 = false,
+                             std::string Output = std::string())
+      : FPaths(std::move(Paths)), FUtf8(Utf8), FOutput(std::move(Output)) {}
   std::string Feed(const std::string& Chunk);
   std::string Flush();
 
@@ -227,10 +270,17 @@ private:
 
   std::vector<std::pair<std::string, std::string>> FPaths;
   bool FUtf8 = false;
+  std::string FOutput;
   std::string FPending;
   std::string FStep;  // "N of M" of the last mark; empty before the first
   bool FLastStep = true;
+  bool FLevels = false;  // the step's lines carry their levels
 };
+
+// A console line of an ffmpeg that marks its messages with their levels, for the program: the level mark
+// (after the tags of the part that says it) taken off; a line without one, but for a progress line, as a
+// continuation of the message before it (indented); empty lines as they are.
+std::string WithoutLevelMark(const std::string& Line);
 
 // The line that asks a running script to stop, written to its fifo Dir/alive.
 constexpr char ScriptStopLine[] = "stop\n";
@@ -250,5 +300,7 @@ const int StoppedBeforeStepCode = 255;
 // else unchanged, and under the plan's WriteLock with its Output, where both are given and the lock
 // program can be run when the step starts (else without it). Where a Needed program cannot be run,
 // its reason goes to the log as one "avcore: " line and the run fails with exit code 1 before any step
-// starts. Before each step a StepMark line goes to the log.
+// starts. Before each step a StepMark line goes to the log. An ffmpeg step asked for MarkedLogLevel gets
+// it where its ffmpeg knows the level marks (the script asks it first), else PlainLogLevel; its mark
+// says which (LevelsMarked).
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir);

@@ -24,13 +24,19 @@ extern TStopKey StopKey;
 struct TRequest {
   TArgs Args;
   size_t InputIndex = 0;
+  std::string Source;  // the source's Windows path, as Args name it before a route maps it
 };
 
 // ffprobe's output for the source Input, or false where it could not be looked up.
 using TProbe = std::function<bool(const std::string& Input, std::string& Output)>;
-// Fits the request to what the encoders take (the source looked up with Probe where that needs it),
-// says each change on the console, and plans the run (PlanRun).
+// Looks the source up with Probe and says what the program reads of it (InputDescription), fits the
+// request to what the encoders take, says each change on the console, and plans the run (PlanRun).
 TBridgePlan FitAndPlan(TRequest& Request, const TProbe& Probe, const TPlanContext& Context);
+// Once the run's last step has ended: where it is the ffmpeg (FFmpeg) that writes the output and its
+// progress file in WorkFolder (a Windows path) says that it reached its end, the bridge's report of that
+// (BridgeFinishedReport, EncoderLines.h) as the run's last line; else nothing (the AMR encoder, the last
+// step of a run of AMR sound alone, prints its own report).
+std::string EndOfOutputStep(const TBridgePlan& Plan, const std::string& FFmpeg, const std::string& WorkFolder);
 
 // Each route runs the request to its end and gives the exit code the bridge ends with.
 int RunOnLinux(TRequest Request);

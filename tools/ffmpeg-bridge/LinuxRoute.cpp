@@ -159,7 +159,7 @@ int RunOnLinux(TRequest Request) {
   else
     WriteWholeFile(Work + "go", "");
 
-  TOutputTranslator Translator(PathsBack);
+  TOutputTranslator Translator(PathsBack, false, OutputWindows);
   LONGLONG Offset = 0;
   bool ScriptLost = false;
   for (unsigned Round = 1;; ++Round) {
@@ -187,6 +187,7 @@ int RunOnLinux(TRequest Request) {
     RemoveScratchFolder(Work);
     return 1;
   }
+  WriteError(EndOfOutputStep(Plan, Context.FFmpeg, Work));
   int ExitCode = atoi(ReadWholeFile(Work + "exit").c_str());
   // Closing the fifo lets the watchdog end and remove the work folder.
   CloseHandle(Alive);

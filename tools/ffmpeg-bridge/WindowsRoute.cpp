@@ -125,8 +125,7 @@ bool HoldsOnlyIntermediates(const std::string& Folder) {
   do {
     const std::string Name = Found.cFileName;
     if (Name == "." || Name == "..") continue;
-    Only &= !(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            std::find(std::begin(IntermediateFiles), std::end(IntermediateFiles), Name) != std::end(IntermediateFiles);
+    Only &= !(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsRunWorkFile(Name);
   } while (Only && FindNextFileA(Find, &Found));
   FindClose(Find);
   return Only;
@@ -158,8 +157,7 @@ void RemoveWorkLeftByEndedBridges() {
     if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || Owner == 0 || Owner == GetCurrentProcessId() ||
         !ProcessEnded(Owner) || !HoldsOnlyIntermediates(Folder))
       continue;
-    for (const char* Name : IntermediateFiles) DeleteFileA((Folder + Name).c_str());
-    RemoveDirectoryA(Folder.c_str());
+    RemoveScratchFolder(Folder);
   } while (FindNextFileA(Find, &Found));
   FindClose(Find);
 }
@@ -269,7 +267,7 @@ int RunOnWindows(TRequest Request) {
   std::vector<std::pair<std::string, std::string>> PathsBack;
   if (!Plan.Output.empty())
     for (const char* Intermediate : IntermediateFiles) PathsBack.emplace_back(Work + Intermediate, Plan.Output);
-  TOutputTranslator Translator(PathsBack, true);
+  TOutputTranslator Translator(PathsBack, true, Plan.Output);
   DWORD ExitCode = 0;
   bool Stopping = false;
   for (size_t I = 0; I < Plan.Steps.size() && ExitCode == 0; ++I) {
@@ -280,11 +278,13 @@ int RunOnWindows(TRequest Request) {
     }
     // The step's mark, as the Linux route's script writes it: the translator relays the closing reports
     // of the steps before the last as no report of the run's end.
-    WriteError(Translator.Feed(std::string(StepMark) + std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size()) + "\n"));
-    ExitCode = RunStep(Plan.Steps[I], Context.KeysOnInput && IsFFmpegStep(Plan.Steps[I], Context), Job, Translator,
-                       Stopping);
+    const bool FFmpeg = IsFFmpegStep(Plan.Steps[I], Context);
+    WriteError(Translator.Feed(std::string(StepMark) + std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size()) +
+                               (FFmpeg ? LevelsMarked : "") + "\n"));
+    ExitCode = RunStep(Plan.Steps[I], Context.KeysOnInput && FFmpeg, Job, Translator, Stopping);
   }
   WriteError(Translator.Flush());
+  WriteError(EndOfOutputStep(Plan, Context.FFmpeg, Work));
   RemoveScratchFolder(Work);
   return static_cast<int>(ExitCode);
 }

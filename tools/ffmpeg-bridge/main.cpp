@@ -5,6 +5,7 @@
 // as it grows, stops the conversion on "q" as ffmpeg does, ends only once the programs it ran have
 // ended, and exits with ffmpeg's exit code.
 #include "BridgeRoutes.h"
+#include "EncoderLines.h"
 #include "FileUtils.h"
 #include "UnixShell.h"
 
@@ -35,16 +36,23 @@ std::string EnvOr(const char* Name, const std::string& Default) {
 
 TBridgePlan FitAndPlan(TRequest& Request, const TProbe& Probe, const TPlanContext& Context) {
   TArgs& Args = Request.Args;
-  // Values the encoder would refuse move to the nearest it takes; those left to the source are
-  // looked up in the source first.
+  // The source is looked up first: what the program reads of ffmpeg's description of it comes from here
+  // (MarkedLogLevel), and values the encoder would refuse move to the nearest it takes, also those left to
+  // the source.
   TSourceInfo Source;
   std::string Probed;
-  if (Request.InputIndex && NeedsSourceInfo(Args) && Probe(Args[Request.InputIndex], Probed))
-    Source = ParseProbeOutput(Probed);
+  if (Request.InputIndex && Probe(Args[Request.InputIndex], Probed)) Source = ParseProbeOutput(Probed);
+  WriteError(InputDescription(Request.Source, Source));
   for (const std::string& Note : StandInForLackingEncoders(Args, Context.LackingEncoders)) WriteError("avcore: " + Note + "\n");
   for (const std::string& Note : FitToEncoders(Args, Source)) WriteError("avcore: " + Note + "\n");
   SetOutputForms(Args, Source);
   return PlanRun(Args, Context, Source);
+}
+
+std::string EndOfOutputStep(const TBridgePlan& Plan, const std::string& FFmpeg, const std::string& WorkFolder) {
+  if (Plan.Steps.empty() || Plan.Steps.back()[0] != FFmpeg) return std::string();
+  if (!ProgressSaysEnd(ReadWholeFile(WorkFolder + ProgressFileName(Plan.Steps.size())))) return std::string();
+  return std::string(BridgeFinishedReport) + "\n";
 }
 
 namespace {
@@ -75,6 +83,7 @@ bool ReadRequest(TRequest& Request) {
   }
   Request.Args = Args;
   Request.InputIndex = InputIndex;
+  if (InputIndex) Request.Source = Args[InputIndex];
   return true;
 }
 
