@@ -1231,8 +1231,9 @@ TEST(WithoutLevelMark, MarksGoAndContinuationsAreIndented) {
   for (const TCase& C : Cases) {
     EXPECT_EQ(C.Relayed, WithoutLevelMark(C.Line)) << C.Line;
     // Whatever a continuation holds, the program reads it as a description.
-    if (std::string(C.Relayed).compare(0, 4, "    ") == 0 && std::string(C.Line).compare(0, 4, "    ") != 0)
+    if (std::string(C.Relayed).compare(0, 4, "    ") == 0 && std::string(C.Line).compare(0, 4, "    ") != 0) {
       EXPECT_EQ(TEncoderLineKind::Description, ReadEncoderLine(C.Relayed).Kind) << C.Line;
+    }
   }
 }
 
