@@ -697,7 +697,7 @@ const char* const NoClosingReport = "The encoder ended without reporting that it
                                     "\"a.orvane-unfinished.avi\".";
 const char* const Estimate = "line=[mp3 @ 0x5581] Estimating duration from bitrate, this may be inaccurate";
 const char* const Broken = "[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
-const char* const BrokenLine = "line=[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
+const char* const BrokenLine = "endline=[wav @ 0x5616] Filesize 15876000078 invalid for wav, output file will be broken";
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, OutputLength,
@@ -1108,7 +1108,10 @@ TEST_F(ConversionBatch, ANearlyFullDiskLeavesNoFileUnderTheOutputName)
     EXPECT_TRUE(FileExists(a));
     EXPECT_FALSE(OutputFileMissingOrEmpty(OutputOf(b)));  // a small output still fits
     ASSERT_EQ(1u, Messages().size());
-    EXPECT_NE(std::string::npos, Messages()[0].Text.find("\r\na.mpg: Error writing trailer of ")) << Messages()[0].Text;
+    // The disk is full as the run ends: said in the system's words, before the encoder's own.
+    EXPECT_NE(std::string::npos, Messages()[0].Text.find("\r\na.mpg: The output folder's disk is full: " +
+                                                         SystemReason(ERROR_DISK_FULL) + " The encoder said: Error writing trailer of "))
+        << Messages()[0].Text;
     EXPECT_NE(std::string::npos, Messages()[0].Text.find(": No space left on device")) << Messages()[0].Text;
 }
 

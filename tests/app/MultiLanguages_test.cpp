@@ -86,7 +86,7 @@ bool IsSetAside(const std::string& key)
 TEST(LanguageCatalogue, HoldsEveryKeyOnceInFileOrder)
 {
     const std::vector<TLanguageText>& catalogue = LanguageCatalogue();
-    ASSERT_EQ(catalogue.size(), 365u);
+    ASSERT_EQ(catalogue.size(), 366u);
     EXPECT_STREQ(catalogue.front().Key, "IDS_MAIN_BUTTON_Open");
     EXPECT_STREQ(catalogue.back().Key, "IDS_NO_DESCRIPTION ");
 
@@ -221,6 +221,7 @@ TEST(LanguageCatalogue, PatternTextsFitTheArgumentsTheyReceive)
         {"IDS_MESSAGEBOX_TrayUnplayablePartial", {"a.orvane-unfinished.avi"}},
         {"IDS_MESSAGEBOX_SameFileTwice", {"C:\\in\\LONGNA~1.AVI", "C:\\in\\long name.avi"}},
         {"IDS_MESSAGEBOX_OutputFolderMovedAway", {"C:\\out", "a.orvane-unfinished.avi"}},
+        {"IDS_MESSAGEBOX_OutputDiskFull", {"There is not enough space on the disk. (112)", "Error closing file a.mp4: Invalid argument"}},
     };
     int patterns = 0;
     for (const TLanguageText& entry : LanguageCatalogue()) patterns += std::string(entry.BuiltIn).find('%') != std::string::npos;

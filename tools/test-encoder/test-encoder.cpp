@@ -34,6 +34,8 @@
 //   log=PATH          append the program's full command line to PATH, one line per run
 //   showpriority=1    print the process's priority class as "Priority class: N"
 //   line=TEXT         print TEXT as a line of its own before the input's header (a warning)
+//   endline=TEXT      print TEXT as a line of its own as it ends, before its closing report (what ffmpeg
+//                     says of its output as it finishes it: that it will be broken)
 //   ready=PATH        create the file PATH once all console text of a "hang" run is written (or, with
 //                     "waitfor", once its first progress line is)
 //   keys=0            do not read the standard input; by default "q" there asks the encoder to stop, as
@@ -336,6 +338,7 @@ bool ReadTranscript(const std::string& path, std::string& text, int& exitCode)
 // The statistics FFmpeg prints at every end of a run that it reaches by itself, "q" included.
 void WriteClosingReport(HANDLE to, double length)
 {
+    if (!Setting("endline", "").empty()) Write(to, "\n" + Setting("endline", "") + "\n");
     if (SettingInt("report", 1) == 0) return;
     Write(to, Printf("\nvideo:%dkB audio:%dkB global headers:0kB muxing overhead 1.234567%%\n", int(length * 20),
                      int(length * 8)));
