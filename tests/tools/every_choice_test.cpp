@@ -285,7 +285,7 @@ TEST_F(EveryChoice, TheClassHoldsEveryKindOfString) {
 TEST_F(EveryChoice, EachStringGetsTheBridgesOutputForms) {
   TSourceInfo Short;  // the test clip's sound
   Short.Known = Short.Video = Short.Audio = true;
-  Short.Duration = 3.04;
+  Short.DurationUs = 3040000;
   Short.SampleRate = 44100;
   Short.Channels = 2;
   size_t Pictures = 0, WavWithRoom = 0;

@@ -1039,7 +1039,7 @@ TEST(SetOutputForms, EachVideoCodecGetsItsEightBitPicture) {
 TSourceInfo SoundSource(double Seconds, int Rate, int Channels) {
   TSourceInfo Info;
   Info.Known = Info.Audio = true;
-  Info.Duration = Seconds;
+  if (Seconds > 0) Info.DurationUs = static_cast<long long>(Seconds * 1e6 + 0.5);
   Info.SampleRate = Rate;
   Info.Channels = Channels;
   return Info;
@@ -1095,7 +1095,7 @@ TEST(SetOutputForms, WavFilesMayGrowPastTheirThirtyTwoBitHeader) {
     SetOutputForms(Args, C.Source);
     std::string Expected = C.Line;
     if (C.Room) Expected.insert(Expected.rfind(' '), " -rf64 auto");
-    EXPECT_EQ(Expected, Line(Args)) << C.Line << " (" << C.Source.Duration << " s)";
+    EXPECT_EQ(Expected, Line(Args)) << C.Line << " (" << C.Source.DurationUs.value_or(-1) << " us)";
   }
   // A choice on the line stays; other muxers get none, also for sources that may pass 4 GiB.
   const std::pair<const char*, const char*> Kept[] = {
@@ -1116,12 +1116,12 @@ TEST(SetOutputForms, WavFilesMayGrowPastTheirThirtyTwoBitHeader) {
 
 // ffprobe's format entry gives the source's length; "N/A" leaves it unknown.
 TEST(ProbeOutput, ReadsTheSourcesDuration) {
-  EXPECT_DOUBLE_EQ(5025.5, ParseProbeOutput("codec_type=audio\nsample_rate=48000\nchannels=2\nduration=5025.500000\n").Duration);
-  EXPECT_DOUBLE_EQ(0, ParseProbeOutput("codec_type=audio\nsample_rate=48000\nduration=N/A\n").Duration);
-  EXPECT_DOUBLE_EQ(0, ParseProbeOutput("codec_type=audio\nsample_rate=48000\n").Duration);
+  EXPECT_EQ(5025500000LL, ParseProbeOutput("codec_type=audio\nsample_rate=48000\nchannels=2\nduration=5025.500000\n").DurationUs);
+  EXPECT_FALSE(ParseProbeOutput("codec_type=audio\nsample_rate=48000\nduration=N/A\n").DurationUs);
+  EXPECT_FALSE(ParseProbeOutput("codec_type=audio\nsample_rate=48000\n").DurationUs);
   const TSourceInfo Both = ParseProbeOutput("codec_type=video\nwidth=320\nheight=240\nr_frame_rate=25/1\n"
                                             "codec_type=audio\nsample_rate=22050\nchannels=1\nduration=3.040000\n");
-  EXPECT_DOUBLE_EQ(3.04, Both.Duration);
+  EXPECT_EQ(3040000LL, Both.DurationUs);
   EXPECT_EQ(22050, Both.SampleRate);
   EXPECT_EQ(320, Both.Width);
   EXPECT_NE(std::string::npos, ProbeCommand("ffprobe", "/x/in.avi").find("format=format_name,duration,start_time,bit_rate:"));
@@ -1153,6 +1153,7 @@ TEST(InputDescription, InFfmpegsOwnForm) {
        "from 'C:\\in\\clip \xE9.avi':\n  Duration: N/A, bitrate: N/A\n"},
       {"duration=12\n", "from 'C:\\in\\clip \xE9.avi':\n  Duration: 00:00:12.00, bitrate: N/A\n"},
       {"duration=1e3\nstart_time=x\n", "from 'C:\\in\\clip \xE9.avi':\n  Duration: N/A, bitrate: N/A\n"},
+      {"duration=-2.000000\n", "from 'C:\\in\\clip \xE9.avi':\n  Duration: N/A, bitrate: N/A\n"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Probed);

@@ -221,7 +221,7 @@ TNeededNames NamesOfEveryChoice(const std::string& Folder) {
   TSourceInfo Source;
   Source.Known = Source.Video = Source.Audio = true;
   Source.Width = 320, Source.Height = 240, Source.FrameRate = 25, Source.SampleRate = 44100, Source.Channels = 2;
-  Source.Duration = 3;
+  Source.DurationUs = 3000000;
   TPlanContext Context;
   Context.FFmpeg = "ffmpeg";
   Context.AmrEncoder = "orvane-amrenc";
@@ -345,10 +345,15 @@ TEST_F(WindowsEncoder, ConvertsAlongTheBridgesPlans) {
       Last = RunWindows(Step.front(), TArgs(Step.begin() + 1, Step.end()));
       ASSERT_EQ(0, Last.Code) << Step.front() << ": " << Last.Output;
     }
-    // The last step's closing report: the program's sign of a finished output.
-    const std::vector<std::string> Lines = ConsoleLines(Last.Output);
-    EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const std::string& L) { return IsClosingReportLine(L); }))
-        << Last.Output;
+    // The last step's word that it reached its end, the program's sign of a finished output: ffmpeg's in
+    // its progress file, the AMR encoder's in its closing report.
+    if (Plan.Steps.back().front() == Context.FFmpeg) {
+      EXPECT_TRUE(ProgressSaysEnd(ReadWholeFile(Made.Folder + ProgressFileName(Plan.Steps.size())))) << Last.Output;
+    } else {
+      const std::vector<std::string> Lines = ConsoleLines(Last.Output);
+      EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const std::string& L) { return IsClosingReportLine(L); }))
+          << Last.Output;
+    }
     const TRun Probe = RunLinux("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Unix(Output));
     EXPECT_EQ(0, Probe.Code);
     EXPECT_EQ(C.Streams, Probe.Output);

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "orvane-amrenc: writing %s failed\n", argv[4]);
     return 1;
   }
+  /* A file of the magic number alone holds no sound: said in ffmpeg's words, as the program reads them. */
+  if (Frames == 0) fputs("Output file is empty, nothing was encoded\n", stderr);
   fprintf(stderr, "video:0kB audio:%ldkB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.000000%%\n",
           (Size + 512) / 1024);
   return 0;

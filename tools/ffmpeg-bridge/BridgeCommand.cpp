@@ -620,7 +620,7 @@ double ReadDuration(const std::string& Text) {
 
 // Whether a WAV output may pass 4 GiB (SetOutputForms); true when its size cannot be told.
 bool WavMayPassFourGiB(const TArgs& Args, const TSourceInfo& Source) {
-  double Seconds = Source.Duration > 0 ? Source.Duration : -1;
+  double Seconds = Source.DurationUs && *Source.DurationUs > 0 ? double(*Source.DurationUs) / 1e6 : -1;
   const double Range = ReadDuration(ValueOf(Args, "-t"));
   if (Range >= 0 && (Seconds < 0 || Range < Seconds)) Seconds = Range;
   const std::string Rate = ValueOf(Args, "-ar"), Channels = ValueOf(Args, "-ac");
@@ -694,8 +694,8 @@ TSourceInfo ParseProbeOutput(const std::string& Text) {
     const std::string Key = Line.substr(0, Equals), Value = Line.substr(Equals + 1);
     // The source's own keys (no stream's are asked for); "N/A" where unknown.
     if (Key == "duration") {
-      Info.Duration = std::max(0.0, atof(Value.c_str()));
       Info.DurationUs = Microseconds(Value);
+      if (Info.DurationUs && *Info.DurationUs < 0) Info.DurationUs.reset();
       continue;
     }
     if (Key == "start_time") {
@@ -756,13 +756,13 @@ std::string InputDescription(const std::string& Source, const TSourceInfo& Info)
 
 std::string OutputDescription(const std::string& Output) { return "Output #0, to '" + Output + "':"; }
 
-std::string ProgressFileName(size_t Step) { return "progress-" + std::to_string(Step); }
+std::string ProgressFileName(size_t Step) { return ProgressFilePrefix + std::to_string(Step); }
 
 bool IsRunWorkFile(const std::string& Name) {
   if (std::find(std::begin(IntermediateFiles), std::end(IntermediateFiles), Name) != std::end(IntermediateFiles)) return true;
-  const std::string Progress = ProgressFileName(0).substr(0, ProgressFileName(0).size() - 1);  // "progress-"
-  return Name.size() > Progress.size() && Name.compare(0, Progress.size(), Progress) == 0 &&
-         Name.find_first_not_of("0123456789", Progress.size()) == std::string::npos;
+  const size_t Prefix = sizeof ProgressFilePrefix - 1;
+  return Name.size() > Prefix && Name.compare(0, Prefix, ProgressFilePrefix) == 0 &&
+         Name.find_first_not_of("0123456789", Prefix) == std::string::npos;
 }
 
 bool ProgressSaysEnd(const std::string& Text) {

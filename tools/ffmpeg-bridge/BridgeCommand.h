@@ -88,10 +88,9 @@ struct TSourceInfo {
   int Width = 0, Height = 0;  // 0: unknown, or no video
   double FrameRate = 0;
   int SampleRate = 0, Channels = 0;  // 0: unknown, or no sound
-  double Duration = 0;               // seconds; 0: unknown
-  // What ffmpeg's description of the input shows, as ffprobe gives it: the demuxer's names
-  // ("mov,mp4,m4a,3gp,3g2,mj2"), the length and start in microseconds (-1: unknown) and the bit rate in
-  // bit/s (0: unknown).
+  // The source as ffmpeg's description of it shows it, as ffprobe gives it: the demuxer's names
+  // ("mov,mp4,m4a,3gp,3g2,mj2"), the length and the start in microseconds (none: unknown) and the bit
+  // rate in bit/s (0: unknown).
   std::string FormatName;
   std::optional<long long> DurationUs, StartUs;
   long long BitRate = 0;
@@ -187,11 +186,13 @@ constexpr const char* IntermediateFiles[] = {"audio.pcm", "audio.amr"};
 // has reached the end of its run, by itself or by its stop key. What the program reads of the
 // descriptions, the bridge says itself: the input and its length from ffprobe's keys (InputDescription),
 // the output at the start of each step (OutputDescription), and the end of the step that writes the
-// output, once it has ended (FinishedReport, EncoderLines.h). An ffmpeg that cannot mark levels (the
+// output, once it has ended (BridgeFinishedReport, EncoderLines.h). An ffmpeg that cannot mark levels (the
 // Linux route asks its ffmpeg) runs at PlainLogLevel, its lines relayed as they are.
 constexpr char MarkedLogLevel[] = "level+warning";
 constexpr char PlainLogLevel[] = "warning";
-// The progress file of the ffmpeg step numbered Step (from 1) in the work folder.
+// The progress file of the ffmpeg step numbered Step (from 1) in the work folder: ProgressFilePrefix and
+// the number.
+constexpr char ProgressFilePrefix[] = "progress-";
 std::string ProgressFileName(size_t Step);
 // Whether Name is one of the files that a run writes to its work folder: its intermediate and progress files.
 bool IsRunWorkFile(const std::string& Name);

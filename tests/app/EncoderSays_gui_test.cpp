@@ -1,0 +1,16 @@
+// What the encoder says and what the program says of a run's end, through the main window with the encoder
+// of the program folder for Windows (and, for a full disk, Linux's ffmpeg behind the bridge too): a
+// source's tags never speak for the encoder, and a disk that fills is named in the system's words.
+#include "EncoderThroughTheWindow.h"
+
+namespace {
+
+using namespace encoder_window;
+
+TEST_F(WindowsEncoder, ASourcesTagsSayNothingOfTheRun) { ExpectASourcesTagsSayNothingOfTheRun(); }
+TEST_F(LinuxEncoder, DISABLED_ASourcesTagsSayNothingOfTheRun) { ExpectASourcesTagsSayNothingOfTheRun(); }
+
+TEST_F(WindowsEncoder, AFullDiskIsSaidInTheSystemsWords) { ExpectAFullDiskIsSaidInTheSystemsWords(); }
+TEST_F(LinuxEncoder, AFullDiskIsSaidInTheSystemsWords) { ExpectAFullDiskIsSaidInTheSystemsWords(); }
+
+}  // namespace
