@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace encoder_window;
-
 TEST_F(WindowsEncoder, ASourcesTagsSayNothingOfTheRun) { ExpectASourcesTagsSayNothingOfTheRun(); }
 TEST_F(LinuxEncoder, DISABLED_ASourcesTagsSayNothingOfTheRun) { ExpectASourcesTagsSayNothingOfTheRun(); }
 

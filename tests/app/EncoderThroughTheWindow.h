@@ -26,13 +26,14 @@
 #include "TmpfsMount.h"
 #include "UnixShell.h"
 
-namespace encoder_window {
+// Beside the kit of tests/app/EndToEndKit.h, whose MediaFolder this defines: one copy in each test program.
+namespace {
 
 // clip.avi: 320x240 test picture with a stereo tone (MPEG-4 video, MP3 sound), two seconds; long.avi: a
 // small picture with a tone for twenty minutes, whose conversion lasts long enough to act while it runs;
 // lecture.avi: the same for twenty seconds, whose MP4 index is large enough to be cut in half; tagged.mp3:
 // two seconds of sound whose tag names hold the encoder's words after a line break, as a user met them.
-inline const std::string& MediaFolder() {
+const std::string& MediaFolder() {
   const std::string gen = "ffmpeg -nostdin -v error -y ";
   static const TMediaFolder media(
       "orv-windows-e2e-",
@@ -49,7 +50,7 @@ inline const std::string& MediaFolder() {
 
 // What Debian's ffmpeg says while it decodes every frame of each file: "" for a file it decodes whole
 // without a complaint.
-inline std::vector<std::string> DecodeComplaints(const std::vector<std::string>& files) {
+std::vector<std::string> DecodeComplaints(const std::vector<std::string>& files) {
   static const std::string mark = "=== decoded ===", endMark = mark + "\n";
   std::string command;
   for (const std::string& file : files)
@@ -66,7 +67,7 @@ inline std::vector<std::string> DecodeComplaints(const std::vector<std::string>&
 
 // Each file's length in milliseconds: mediainfo's, or ffprobe's where mediainfo tells none (a raw AAC
 // stream); 0 where neither does.
-inline std::vector<int> LengthsMs(const std::vector<std::string>& files) {
+std::vector<int> LengthsMs(const std::vector<std::string>& files) {
   std::string command;
   for (const std::string& file : files) {
     const std::string f = ShellQuote(UnixPathOf(file));
@@ -315,4 +316,4 @@ protected:
   }
 };
 
-}  // namespace encoder_window
+}  // namespace

@@ -6,8 +6,6 @@
 
 namespace {
 
-using namespace encoder_window;
-
 TEST_F(WindowsEncoder, EachFormatAndNamedProfileConvertsWholeAndPlayable) { ExpectEachFormatConvertsWholeAndPlayable(); }
 TEST_F(LinuxEncoder, DISABLED_EachFormatAndNamedProfileConvertsWholeAndPlayable) {
   ExpectEachFormatConvertsWholeAndPlayable();
