@@ -178,7 +178,9 @@ public:
     {
         ++ModalShown;
         CloseRequested = false;
-        const bool ended = PumpMessagesUntil([this] { return Finished > finishedBefore_ || CloseRequested; });
+        // A guard against a batch that hangs, no measure: on a busy machine whose Wine is emulated each
+        // encoder takes seconds to start, and a batch of a dozen files a minute or more.
+        const bool ended = PumpMessagesUntil([this] { return Finished > finishedBefore_ || CloseRequested; }, 600000);
         if (!ended) return -1;  // the batch hung: the test sees a result no window gives
         // Closed by the user: as the stop question answered.
         return CloseRequested ? CloseResult : mrOk;

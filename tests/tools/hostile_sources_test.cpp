@@ -72,9 +72,9 @@ struct THostileCase {
 };
 const THostileCase Cases[] = {
     {TPlace::TagName, "names.mp3", 15},  // ID3 frames of the user's own names, to WAV
-    {TPlace::TagName, "names.mkv", 1},   // to MP4, which keeps the names
+    {TPlace::TagName, "names.mkv", 5},  // to WMV, which keeps the names
     {TPlace::TagValue, "values.mkv", 0},
-    {TPlace::ChapterTitle, "chapters.mkv", 4},
+    {TPlace::ChapterTitle, "chapters.mkv", 3},
     {TPlace::StreamTitle, "titles.mkv", 13},
     {TPlace::AttachmentName, "attachment.mkv", 2},  // to 3GP: the AMR encoder's steps
 };
