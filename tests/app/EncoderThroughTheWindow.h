@@ -226,15 +226,7 @@ protected:
     Options.DeleteFileAfterProcessing = false;
     ASSERT_TRUE(ConvertListWith(mp4));
     const std::string whole = ReadWholeFile(firstDir + "lecture.mp4");
-    // Its boxes: the frames' ("mdat"), then the index ("moov").
-    size_t at = 0, framesEnd = 0;
-    while (at + 8 <= whole.size()) {
-      const size_t size = size_t(uint8_t(whole[at])) << 24 | size_t(uint8_t(whole[at + 1])) << 16 |
-                          size_t(uint8_t(whole[at + 2])) << 8 | size_t(uint8_t(whole[at + 3]));
-      if (size < 8) break;
-      if (whole.compare(at + 4, 4, "mdat") == 0) framesEnd = at + size;
-      at += size;
-    }
+    const size_t framesEnd = FramesBoxEnd(whole);
     const size_t page = 4096, index = (framesEnd + (whole.size() - framesEnd) / 2) / page * page;
     ASSERT_GT(framesEnd, 0u) << "no frames' box in the first conversion";
     ASSERT_GT(index, framesEnd + 1024) << "the index is too small to cut";

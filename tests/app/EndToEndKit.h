@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,20 @@ private:
   std::string folder_;
   bool made_ = false;
 };
+
+// Where the frames' box ("mdat") of an MP4 file ends, before its index ("moov") where that follows; 0 where
+// the file has no such box.
+inline size_t FramesBoxEnd(const std::string& mp4) {
+  size_t at = 0, end = 0;
+  while (at + 8 <= mp4.size()) {
+    const size_t size = size_t(uint8_t(mp4[at])) << 24 | size_t(uint8_t(mp4[at + 1])) << 16 |
+                        size_t(uint8_t(mp4[at + 2])) << 8 | size_t(uint8_t(mp4[at + 3]));
+    if (size < 8) break;
+    if (mp4.compare(at + 4, 4, "mdat") == 0) end = at + size;
+    at += size;
+  }
+  return end;
+}
 
 // What Debian's mediainfo says for each (file, --Inform template such as "General;%Format%"), in order;
 // one shell for all of them, since every Linux program started from here costs a second or so.
