@@ -36,8 +36,6 @@ TStartStep MakePipe(bool programReads, DWORD size, HANDLE& ours, HANDLE& theirs,
     return TStartStep::None;
 }
 
-uint64_t FileTimeValue(const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
-
 }  // namespace
 
 bool TPipedProcess::Fail(TStartStep step, DWORD error)
@@ -158,12 +156,8 @@ bool TPipedProcess::Start(const TPipedStart& how, const TProcessJob& job)
 void TPipedProcess::EndWhatItStarted(UINT exitCode, DWORD waitMs) const
 {
     if (!info_.hProcess || inJob_) return;
-    uint64_t ended = 0;
-    FILETIME created, exited, kernel, user;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0 &&
-        GetProcessTimes(info_.hProcess, &created, &exited, &kernel, &user))
-        ended = FileTimeValue(exited);
-    EndProcesses(StartedBy(ProcessIdentityOf(info_.hProcess), ended, RunningProcesses()), exitCode, waitMs);
+    EndProcesses(StartedBy(ProcessIdentityOf(info_.hProcess), ProcessEnded(info_.hProcess), RunningProcesses()),
+                 exitCode, waitMs);
 }
 
 uint64_t TPipedProcess::ProcessorTime(const TProcessJob& job) const

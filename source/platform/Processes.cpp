@@ -37,6 +37,14 @@ TProcessIdentity ProcessIdentityOf(HANDLE process)
     return identity;
 }
 
+uint64_t ProcessEnded(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0 || !GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    return FileTimeValue(exited);
+}
+
 std::string ProcessIdentityText(const TProcessIdentity& identity)
 {
     return std::to_string(identity.Id) + "-" + std::to_string(identity.Created);

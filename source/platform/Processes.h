@@ -18,6 +18,8 @@ struct TProcessIdentity {
 TProcessIdentity OwnProcessIdentity();
 // Of the process behind `process` (a handle with query rights); Created 0 where the system tells none.
 TProcessIdentity ProcessIdentityOf(HANDLE process);
+// When the process behind `process` ended, on the scale of Created; 0 while it runs.
+uint64_t ProcessEnded(HANDLE process);
 
 // "<id>-<creation time>", both decimal: how a name (a work folder's) says which process made it.
 std::string ProcessIdentityText(const TProcessIdentity& identity);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Errors.h"
-#include "ImportPatch.h"
+#include "JobRefusal.h"
 #include "PumpMessages.h"
 #include "Strings.h"
 #include "TempDir.h"
@@ -41,13 +41,6 @@ std::string TailPattern(size_t size)
 bool EndsWith(const std::string& s, const std::string& tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The system refusing every job, as Windows 7 refuses a second one to a process inside a job.
-BOOL WINAPI RefuseTheJob(HANDLE, HANDLE)
-{
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
 }
 
 class RedirectTest : public ::testing::Test {
@@ -366,8 +359,7 @@ TEST_F(RedirectTest, ProcessorTimeGrowsWhileTheChildWorksSilently)
 {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "the job refused" : "in the job");
-        TImportPatch refusal("kernel32.dll", "AssignProcessToJobObject",
-                             refused ? reinterpret_cast<void*>(RefuseTheJob) : nullptr);
+        const TJobRefusal refusal(refused ? TJobRefusal::Every : TJobRefusal::None);
         ASSERT_EQ(refused, refusal.Patched());
         events.clear();
         EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
@@ -445,8 +437,7 @@ TEST_F(RedirectTest, StoppingEndsWhatTheChildLeftRunning)
 {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "the job refused" : "in the job");
-        TImportPatch refusal("kernel32.dll", "AssignProcessToJobObject",
-                             refused ? reinterpret_cast<void*>(RefuseTheJob) : nullptr);
+        const TJobRefusal refusal(refused ? TJobRefusal::Every : TJobRefusal::None);
         ASSERT_EQ(refused, refusal.Patched());
         events.clear();
         const std::string helperId = dir / (refused ? "helper-refused.pid" : "helper.pid");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ImportPatch.h"
+#include "JobRefusal.h"
 #include "Processes.h"
 #include "TempDir.h"
 #include "TestEncoder.h"
@@ -240,21 +241,9 @@ namespace {
 // The copy of the test program inside a job: the variable names the kind of job the test gave it.
 const char JobCaseVariable[] = "ORV_PIPED_PROCESS_JOB";
 
-// The system's calls, counted, with Windows 7's rule for the job: a process already in a job can join
-// no other one (Windows 8 nests jobs, and so does Wine).
-void* OriginalAssign = nullptr;
+// Process creations, counted.
 void* OriginalCreate = nullptr;
-int Ties = 0, Creations = 0;
-BOOL WINAPI AssignAsWindows7(HANDLE job, HANDLE process)
-{
-    ++Ties;
-    BOOL inJob = FALSE;
-    if (IsProcessInJob(process, nullptr, &inJob) && inJob) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    return reinterpret_cast<BOOL(WINAPI*)(HANDLE, HANDLE)>(OriginalAssign)(job, process);
-}
+int Creations = 0;
 BOOL WINAPI CountedCreateProcess(LPCSTR application, LPSTR line, LPSECURITY_ATTRIBUTES processAttributes,
                                  LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
                                  LPCSTR folder, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info)
@@ -283,10 +272,9 @@ TEST(PipedProcessInAJob, DISABLED_StartsAsTheJobAllows)
     const DWORD length = GetEnvironmentVariableA(JobCaseVariable, value, sizeof value);
     ASSERT_TRUE(length == 1 && value[0] >= '0' && value[0] < '0' + int(std::size(JobCases)));
     const int kind = value[0] - '0';
-    TImportPatch assign("kernel32.dll", "AssignProcessToJobObject", reinterpret_cast<void*>(AssignAsWindows7));
+    const TJobRefusal refusal(TJobRefusal::Windows7);
     TImportPatch create("kernel32.dll", "CreateProcessA", reinterpret_cast<void*>(CountedCreateProcess));
-    ASSERT_TRUE(assign.Patched() && create.Patched());
-    OriginalAssign = assign.Original();
+    ASSERT_TRUE(refusal.Patched() && create.Patched());
     OriginalCreate = create.Original();
 
     TempDir dir;
@@ -301,10 +289,10 @@ TEST(PipedProcessInAJob, DISABLED_StartsAsTheJobAllows)
     ASSERT_NE(nullptr, helper);
     SetTestEncoderSettings("mode=hang");
     TPipedProcess next;  // a second start takes the way the first found at once
-    const int tiesBefore = Ties, creationsBefore = Creations;
+    const int joinsBefore = TJobRefusal::Joins(), creationsBefore = Creations;
     ASSERT_TRUE(next.Start(how, *job)) << next.Error();
     EXPECT_EQ(1, Creations - creationsBefore);
-    EXPECT_EQ(1, Ties - tiesBefore);
+    EXPECT_EQ(1, TJobRefusal::Joins() - joinsBefore);
     EXPECT_GT(program.ProcessorTime(*job), 0u);
 
     using TEntry = TProcessJob::TEntry;

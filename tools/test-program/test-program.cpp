@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "ImportPatch.h"
+#include "JobRefusal.h"
 #include "Redirect.h"
 
 namespace {
@@ -44,12 +44,6 @@ bool WriteFileText(const char* path, const std::string& text)
     return ok;
 }
 
-BOOL WINAPI RefuseTheJob(HANDLE, HANDLE)
-{
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-}
-
 // A write to address 0, which the compiler cannot see coming.
 void Fault()
 {
@@ -67,8 +61,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool fault = std::strcmp(argv[1], "fault") == 0;
-    const TImportPatch refusal("kernel32.dll", "AssignProcessToJobObject",
-                               std::strcmp(argv[2], "untied") == 0 ? reinterpret_cast<void*>(RefuseTheJob) : nullptr);
+    const TJobRefusal refusal(std::strcmp(argv[2], "untied") == 0 ? TJobRefusal::Every : TJobRefusal::None);
     TRedirector runner;
     runner.SetDefaultErrorMode(true);
     runner.KillOnDestroy = true;
