@@ -7,10 +7,10 @@
 // So the reader, once "q" has come or the input has ended, waits for the process's end, and the process
 // waits until the reader runs before it ends (WaitUntilReaderRuns).
 //
-// The end of a pipe (its writer has closed it: the program has ended, however, or let this process go)
-// may ask a stop too: the encoder bridge's programs then end although no job ends them with the
-// program (before Windows 8, where the program's runner cannot put the bridge in its job). A NUL or a
-// file, which end with no writer gone, ask none.
+// The end of an input pipe (its writer has closed it: the program has ended, however it ended, or has
+// let this process go) may ask a stop too: the encoder bridge's programs then end although no job ends
+// them with the program (before Windows 8, where the program's runner cannot put the bridge in its
+// job). A NUL or a file, which end with no writer gone, ask none.
 #pragma once
 #include <windows.h>
 
@@ -66,7 +66,7 @@ private:
     return 0;
   }
 
-  HANDLE FAsked = nullptr;   // set once "q" has come; null where no reader was started
-  bool FPipeEndIsStop = false;
+  HANDLE FAsked = nullptr;    // set once "q" has come; null where no reader was started
   HANDLE FReading = nullptr;  // set once the reader runs; null where none was started
+  bool FPipeEndIsStop = false;
 };
