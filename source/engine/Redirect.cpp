@@ -18,11 +18,20 @@ const DWORD IdleWaitMs = 10;
 // How long the runner waits for a child it has just killed to be gone, so that nothing outlives it.
 const DWORD KilledChildWait = 5000;
 
-void CloseAndZero(HANDLE& h)
-{
-    if (h) CloseHandle(h);
-    h = nullptr;
-}
+// What Execute raises for each step of a start that failed, before the system's error code.
+struct TStartError {
+    TStartStep step;
+    const char* text;
+};
+const TStartError StartErrors[] = {
+    {TStartStep::InputPipe, "Error on STDIN pipe creation : "},
+    {TStartStep::InputPipeDuplicate, "Error on STDIN pipe duplication : "},
+    {TStartStep::OutputPipe, "Error on STDOUT pipe creation : "},
+    {TStartStep::OutputPipeDuplicate, "Error on STDOUT pipe duplication : "},
+    {TStartStep::ErrorPipe, "Error on STDERR pipe creation : "},
+    {TStartStep::ErrorPipeDuplicate, "Error on STDERR pipe duplication : "},
+    {TStartStep::Process, "Error creating process : "},
+};
 
 }  // namespace
 
@@ -50,9 +59,9 @@ bool TRedirectorThread::ReadWaiting(HANDLE pipe, void (TRedirector::*read)(), bo
 bool TRedirectorThread::ReadPass(bool onMainThread)
 {
     TRedirector* R = Redirector;
-    const bool read = ReadWaiting(R->stdOutRead_, &TRedirector::ReadStdOutput, onMainThread);
+    const bool read = ReadWaiting(R->child_.Output(), &TRedirector::ReadStdOutput, onMainThread);
     if (abandoned_) return read;
-    return ReadWaiting(R->stdErrRead_, &TRedirector::ReadStdError, onMainThread) || read;
+    return ReadWaiting(R->child_.Errors(), &TRedirector::ReadStdError, onMainThread) || read;
 }
 
 // On the main thread, once the child has exited: hands on the output it left and reports its end.
@@ -79,7 +88,7 @@ void TRedirectorThread::Execute()
             if (abandoned_) return;
             if (!idle) continue;  // output flows: poll again at once
             if (Terminated()) break;
-            if (WaitForSingleObject(R->processInfo_.hProcess, IdleWaitMs) != WAIT_OBJECT_0) continue;
+            if (WaitForSingleObject(R->child_.Process(), IdleWaitMs) != WAIT_OBJECT_0) continue;
             // Set before the drain, so every event from here on sees it.
             R->exited_ = true;
             bool reported = false;
@@ -129,18 +138,20 @@ TRedirector::~TRedirector()
     OnData = nullptr;
     OnErrorData = nullptr;
     OnTerminated = nullptr;
+    bool lettingGo = false;
     if (Active() && !exited_) {
         if (KillOnDestroy) {
-            TerminateProcess(processInfo_.hProcess, 0);
-            WaitForSingleObject(processInfo_.hProcess, KilledChildWait);
+            TerminateProcess(child_.Process(), 0);
+            WaitForSingleObject(child_.Process(), KilledChildWait);
         } else {
             UntieChild();  // the owner leaves it running: closing its job must not end it
+            lettingGo = true;
         }
     }
     if (thread_) thread_->Abandon();
     ReleaseThread();
     ClosePipes();
-    CloseProcess();
+    CloseProcess(!lettingGo);
 }
 
 void TRedirector::RaiseError(const std::string& msg) { throw Exception(msg); }
@@ -170,59 +181,15 @@ void TRedirector::SetInitialPriority(uint8_t value)
     initialPriority_ = value;
 }
 
-void TRedirector::CreatePipes()
-{
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    struct PipeStep {
-        HANDLE* read;
-        HANDLE* write;
-        HANDLE* childEnd;
-        const char* createError;
-        const char* duplicateError;
-    };
-    const PipeStep steps[] = {
-        {&stdInRead_, &stdInWrite_, &stdInRead_, "Error on STDIN pipe creation : ", "Error on STDIN pipe duplication : "},
-        {&stdOutRead_, &stdOutWrite_, &stdOutWrite_, "Error on STDOUT pipe creation : ",
-         "Error on STDOUT pipe duplication : "},
-        {&stdErrRead_, &stdErrWrite_, &stdErrWrite_, "Error on STDERR pipe creation : ",
-         "Error on STDERR pipe duplication : "},
-    };
-    const HANDLE self = GetCurrentProcess();
-    for (const PipeStep& step : steps) {
-        if (!CreatePipe(step.read, step.write, &sa, 0)) RaiseLastError(step.createError);
-        HANDLE duplicate = nullptr;
-        if (!DuplicateHandle(self, *step.childEnd, self, &duplicate, 0, TRUE,
-                             DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE)) {
-            *step.childEnd = nullptr;  // the source is closed even when duplication fails
-            RaiseLastError(step.duplicateError);
-        }
-        *step.childEnd = duplicate;
-        // Our own end stays out of the child, or the child would hold its own input open.
-        HANDLE ownEnd = step.childEnd == step.read ? *step.write : *step.read;
-        SetHandleInformation(ownEnd, HANDLE_FLAG_INHERIT, 0);
-    }
-}
+void TRedirector::ClosePipes() { child_.ClosePipes(); }
 
-void TRedirector::ClosePipes()
+// With endLeftovers, what the child left running ends: closing the job ends what is in it, and the
+// runner ends what a child outside any job of ours started.
+void TRedirector::CloseProcess(bool endLeftovers)
 {
-    for (HANDLE* h : {&stdInRead_, &stdInWrite_, &stdOutRead_, &stdOutWrite_, &stdErrRead_, &stdErrWrite_})
-        CloseAndZero(*h);
-}
-
-// Closing the job ends whatever the child left running in it.
-void TRedirector::CloseProcess()
-{
+    if (endLeftovers) child_.EndWhatItStarted(RedirectorReaderFailed, KilledChildWait);
     job_.reset();
-    CloseAndZero(processInfo_.hProcess);
-    CloseAndZero(processInfo_.hThread);
-    processInfo_ = {};
-}
-
-// Puts the child, created suspended, into a new job that ends it when the job goes (TProcessJob).
-void TRedirector::TieChild()
-{
-    job_ = std::make_unique<TProcessJob>();
-    if (!job_->Tie(processInfo_.hProcess)) job_.reset();  // refused: the child runs untied
+    child_.Close();
 }
 
 void TRedirector::UntieChild()
@@ -251,43 +218,24 @@ void TRedirector::Execute()
     exitCode_ = 0;
     readerError_.clear();
     try {
-        CreatePipes();
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-        si.wShowWindow = WORD(ShowWindowCmd);
-        si.hStdInput = stdInRead_;
-        si.hStdOutput = stdOutWrite_;
-        si.hStdError = stdErrWrite_;
-        const DWORD priorityClass = initialPriority_ < sizeof PriorityClasses / sizeof PriorityClasses[0]
-                                        ? PriorityClasses[initialPriority_] : 0;
-        // Started suspended, so that it is tied to this process and its class set again before it runs:
-        // some systems (Wine) ignore the class among the creation flags.
-        DWORD flags = priorityClass | CREATE_SUSPENDED;
-        if (defaultErrorMode_) flags |= CREATE_DEFAULT_ERROR_MODE;
-        const std::string app = Trim(ApplicationName);
-        const std::string dir = Trim(CurrentDirectory);
-        std::vector<char> cmd(commandLine_.begin(), commandLine_.end());
-        cmd.push_back('\0');
-        PROCESS_INFORMATION pi = {};
-        if (!CreateProcessA(app.empty() ? nullptr : app.c_str(), cmd.data(), nullptr, nullptr, TRUE, flags,
-                            Environment, dir.empty() ? nullptr : CurrentDirectory.c_str(), &si, &pi))
-            RaiseLastError("Error creating process : ");
-        processInfo_ = pi;
-        TieChild();
-        if (priorityClass) SetPriorityClass(pi.hProcess, priorityClass);
-        if (ResumeThread(pi.hThread) == DWORD(-1)) RaiseLastError("Error creating process : ");
-        // The child has its own copies now. Dropping ours means the pipes end when the child's ends do.
-        CloseAndZero(stdInRead_);
-        CloseAndZero(stdOutWrite_);
-        CloseAndZero(stdErrWrite_);
+        TPipedStart how;
+        how.Application = Trim(ApplicationName);
+        how.CommandLine = commandLine_;
+        if (!Trim(CurrentDirectory).empty()) how.CurrentDirectory = CurrentDirectory;
+        how.Environment = Environment;
+        how.PriorityClass = initialPriority_ < sizeof PriorityClasses / sizeof PriorityClasses[0]
+                                ? PriorityClasses[initialPriority_] : 0;
+        how.DefaultErrorMode = defaultErrorMode_;
+        how.ShowWindow = ShowWindowCmd;
+        job_ = std::make_unique<TProcessJob>();
+        if (!child_.Start(how, *job_)) RaiseStartError();
         thread_ = std::make_unique<TRedirectorThread>(this);
         thread_->Start();
     } catch (...) {
         thread_.reset();
-        if (processInfo_.hProcess) {  // started, but nobody would read it: do not leave it behind
-            TerminateProcess(processInfo_.hProcess, RedirectorReaderFailed);
-            WaitForSingleObject(processInfo_.hProcess, KilledChildWait);
+        if (Active()) {  // started, but nobody would read it: do not leave it behind
+            TerminateProcess(child_.Process(), RedirectorReaderFailed);
+            WaitForSingleObject(child_.Process(), KilledChildWait);
         }
         ClosePipes();
         CloseProcess();
@@ -295,23 +243,31 @@ void TRedirector::Execute()
     }
 }
 
+void TRedirector::RaiseStartError() const
+{
+    const TStartError* error = &StartErrors[sizeof StartErrors / sizeof StartErrors[0] - 1];  // the process's
+    for (const TStartError& each : StartErrors)
+        if (each.step == child_.FailedStep()) error = &each;
+    throw EOSError(error->text + std::to_string(child_.Error()), child_.Error());
+}
+
 void TRedirector::Terminate(DWORD ExitCode)
 {
     if (!Active()) RaiseError("Cannot Terminate an inactive process");
-    TerminateProcess(processInfo_.hProcess, ExitCode);
+    TerminateProcess(child_.Process(), ExitCode);
 }
 
 bool TRedirector::WriteInput(const std::string& Text)
 {
-    if (!Active() || !stdInWrite_) return false;
+    if (!Active() || !child_.Input()) return false;
     DWORD written = 0;
-    return WriteFile(stdInWrite_, Text.data(), DWORD(Text.size()), &written, nullptr) && written == Text.size();
+    return WriteFile(child_.Input(), Text.data(), DWORD(Text.size()), &written, nullptr) && written == Text.size();
 }
 
 DWORD TRedirector::OutputWaiting() const
 {
     DWORD total = 0;
-    for (HANDLE pipe : {stdOutRead_, stdErrRead_}) {
+    for (HANDLE pipe : {child_.Output(), child_.Errors()}) {
         DWORD waiting = 0;
         if (pipe && PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) total += waiting;
     }
@@ -334,15 +290,15 @@ void TRedirector::ReadPipe(HANDLE pipe, const TDataEvent& event, const char* fai
     if (handler && got > 0) handler(this, buffer.data(), got);
 }
 
-void TRedirector::ReadStdOutput() { ReadPipe(stdOutRead_, OnData, "Error reading STDOUT pipe : "); }
+void TRedirector::ReadStdOutput() { ReadPipe(child_.Output(), OnData, "Error reading STDOUT pipe : "); }
 
-void TRedirector::ReadStdError() { ReadPipe(stdErrRead_, OnErrorData, "Error reading STDERR pipe : "); }
+void TRedirector::ReadStdError() { ReadPipe(child_.Errors(), OnErrorData, "Error reading STDERR pipe : "); }
 
 void TRedirector::ProcessTerminated()
 {
     if (thread_) thread_->Terminate();
     DWORD code = RedirectorReaderFailed;
-    if (!GetExitCodeProcess(processInfo_.hProcess, &code)) code = RedirectorReaderFailed;
+    if (!GetExitCodeProcess(child_.Process(), &code)) code = RedirectorReaderFailed;
     EndRun(code, std::string());
 }
 
@@ -351,9 +307,9 @@ void TRedirector::ReaderFailed(const std::string& reason)
     if (thread_) thread_->Terminate();
     DWORD code = RedirectorReaderFailed;
     if (!exited_) {
-        TerminateProcess(processInfo_.hProcess, RedirectorReaderFailed);
-        WaitForSingleObject(processInfo_.hProcess, KilledChildWait);
-    } else if (!GetExitCodeProcess(processInfo_.hProcess, &code)) {
+        TerminateProcess(child_.Process(), RedirectorReaderFailed);
+        WaitForSingleObject(child_.Process(), KilledChildWait);
+    } else if (!GetExitCodeProcess(child_.Process(), &code)) {
         code = RedirectorReaderFailed;
     }
     EndRun(code, reason);

@@ -12,12 +12,14 @@
 // the end is reported with RedirectorReaderFailed as exit code and the reason in ReaderError(), and the
 // runner is ready for the next Execute.
 //
-// Each child runs in a job object of its own that ends every process in it when its last handle
-// closes. Only the runner holds that handle, from Execute to the run's end, so the child ends with
-// this process however this process ends (killed, faulted, or exited without destroying the runner),
-// and whatever the child started and left behind ends with its run. Destroying the runner without
-// KillOnDestroy lets the child go on for good. A system that refuses the job (before Windows 8, a
-// program inside a job that allows no other) runs the child untied.
+// Each child is started by TPipedProcess, in a job object of its own that ends every process in it
+// when its last handle closes. Only the runner holds that handle, from Execute to the run's end, so the
+// child ends with this process however this process ends (killed, faulted, or exited without
+// destroying the runner), and whatever the child started and left behind ends with its run. Destroying
+// the runner without KillOnDestroy lets the child go on for good. Where no job can take the child
+// (before Windows 8, this program inside a job that allows no other and no breaking away), the runner
+// itself ends, at the run's end, the programs that the child started and left running; an encoder
+// bridge then ends its own programs when this program ends, as its input's pipe ends with it.
 #pragma once
 #include <windows.h>
 
@@ -27,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "PipedProcess.h"
 #include "ProcessJob.h"
 #include "Thread.h"
 
@@ -101,16 +104,16 @@ public:
     // there ("q" asks it to stop and finish its output). False when no child runs or the write fails.
     bool WriteInput(const std::string& Text);
 
-    bool Active() const { return processInfo_.hProcess != nullptr; }
+    bool Active() const { return child_.Started(); }
     bool Exited() const { return exited_; }  // the reader has seen the child end
-    HANDLE GetProcessHandle() const { return processInfo_.hProcess; }
-    const PROCESS_INFORMATION& ProcessInfo() const { return processInfo_; }
+    HANDLE GetProcessHandle() const { return child_.Process(); }
+    const PROCESS_INFORMATION& ProcessInfo() const { return child_.Info(); }
     DWORD BytesAvailable() const { return bytesAvailable_; }
     // The bytes of the child's output that wait in its pipes now, not yet handed to the events.
     DWORD OutputWaiting() const;
     // The processor time the child and the programs it started have used so far (100 ns units; 0 where
     // the system tells none): a sign of work while it says nothing.
-    uint64_t ProcessorTime() const { return job_ ? job_->ProcessorTime() : 0; }
+    uint64_t ProcessorTime() const { return job_ ? child_.ProcessorTime(*job_) : 0; }
     // Of the last finished run: the child's exit code and, when the reader failed, why.
     DWORD ExitCode() const { return exitCode_; }
     const std::string& ReaderError() const { return readerError_; }
@@ -125,10 +128,9 @@ private:
 
     [[noreturn]] static void RaiseError(const std::string& msg);
     [[noreturn]] static void RaiseLastError(const std::string& msg);
-    void CreatePipes();
+    [[noreturn]] void RaiseStartError() const;
     void ClosePipes();
-    void CloseProcess();
-    void TieChild();
+    void CloseProcess(bool endLeftovers = true);
     void UntieChild();
     void ReadPipe(HANDLE pipe, const TDataEvent& event, const char* failure);
     void EndRun(DWORD exitCode, const std::string& readerError);
@@ -136,13 +138,11 @@ private:
     void ReleaseThread();
 
     std::atomic<DWORD> bytesAvailable_{0};
-    PROCESS_INFORMATION processInfo_ = {};
-    std::unique_ptr<TProcessJob> job_;  // the running child's job (null when the system refused it)
+    TPipedProcess child_;               // the running child with this runner's ends of its pipes
+    std::unique_ptr<TProcessJob> job_;  // the running child's job
     std::string commandLine_;
     bool defaultErrorMode_ = false;
     uint8_t initialPriority_ = 0;
-    HANDLE stdInRead_ = nullptr, stdInWrite_ = nullptr, stdOutRead_ = nullptr, stdOutWrite_ = nullptr,
-           stdErrRead_ = nullptr, stdErrWrite_ = nullptr;
     std::unique_ptr<TRedirectorThread> thread_;
     std::atomic<bool> exited_{false};
     bool endReported_ = false;

@@ -1,9 +1,9 @@
 #include "ProcessJob.h"
 
-#include <winternl.h>
-
 #include <algorithm>
 #include <vector>
+
+#include "Processes.h"
 
 namespace {
 
@@ -29,21 +29,6 @@ std::vector<ULONG_PTR> ProcessIdsIn(HANDLE job)
         if (list->NumberOfProcessIdsInList >= list->NumberOfAssignedProcesses)
             return std::vector<ULONG_PTR>(list->ProcessIdList, list->ProcessIdList + list->NumberOfProcessIdsInList);
         room = list->NumberOfAssignedProcesses * 2;
-    }
-    return {};
-}
-
-// The system's list of running processes, each entry followed by its threads; empty when refused.
-std::vector<char> SystemProcessList()
-{
-    std::vector<char> buffer(256 * 1024);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        ULONG needed = 0;
-        const NTSTATUS status =
-            NtQuerySystemInformation(SystemProcessInformation, buffer.data(), ULONG(buffer.size()), &needed);
-        if (NT_SUCCESS(status)) return buffer;
-        if (status != NTSTATUS(0xC0000004L)) return {};  // other than "the buffer is too small"
-        buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 64 * 1024));
     }
     return {};
 }
@@ -77,14 +62,8 @@ uint64_t TProcessJob::ProcessorTime() const
     if (!job_) return 0;
     const std::vector<ULONG_PTR> ids = ProcessIdsIn(job_);
     if (ids.empty()) return 0;
-    const std::vector<char> list = SystemProcessList();
     uint64_t time = 0;
-    for (size_t at = 0; at + sizeof(SYSTEM_PROCESS_INFORMATION) <= list.size();) {
-        const auto& process = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.data() + at);
-        if (std::find(ids.begin(), ids.end(), ULONG_PTR(process.UniqueProcessId)) != ids.end())
-            time += uint64_t(process.UserTime.QuadPart) + uint64_t(process.KernelTime.QuadPart);
-        if (process.NextEntryOffset == 0) break;
-        at += process.NextEntryOffset;
-    }
+    for (const TListedProcess& process : RunningProcesses())
+        if (std::find(ids.begin(), ids.end(), ULONG_PTR(process.Identity.Id)) != ids.end()) time += process.ProcessorTime;
     return time;
 }

@@ -18,6 +18,12 @@ public:
     // Puts a process (best created suspended, so nothing of it runs untied) into the job. False where the
     // system refuses: before Windows 8, a process inside a job that allows no other job.
     bool Tie(HANDLE process) const;
+    // How a program that this process starts comes into the job, as the starts so far found it
+    // (TPipedProcess): plainly, breaking away from the job it would inherit, or not at all (that job
+    // lets none break away).
+    enum class TEntry { Plain, BreakingAway, None };
+    TEntry Entry() const { return entry_; }
+    void FoundEntry(TEntry entry) const { entry_ = entry; }
     // The processes in the job go on when its handle closes: the owner leaves them running.
     void LetGo();
     // The processor time (user and kernel, in 100 ns units) that the processes in the job now have used:
@@ -26,4 +32,5 @@ public:
 
 private:
     HANDLE job_ = nullptr;
+    mutable TEntry entry_ = TEntry::Plain;
 };

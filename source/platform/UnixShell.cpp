@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileUtils.h"
+#include "Processes.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ std::string MakeScratchFolder(const std::string& Prefix) {
   std::string Base = (Length > 0 && Length < MAX_PATH) ? std::string(Temp, Length) : std::string("C:\\");
   if (Base.back() != '\\') Base += '\\';
   static unsigned Counter = 0;
+  const std::string Owner = ProcessIdentityText(OwnProcessIdentity());
   for (int Attempt = 0; Attempt < 1000; ++Attempt) {
-    std::string Folder = Base + Prefix + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(GetTickCount()) + "-" + std::to_string(++Counter);
+    std::string Folder = Base + Prefix + Owner + "-" + std::to_string(++Counter);
     if (CreateDirectoryA(Folder.c_str(), nullptr)) return Folder + "\\";
   }
   return std::string();

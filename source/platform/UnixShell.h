@@ -21,7 +21,9 @@ std::string ShellQuote(const std::string& Text);
 // group of their own that it can stop as a whole) or "/bin/sh SCRIPT". Does not wait.
 bool StartUnixScript(const std::string& ScriptUnixPath, bool NewSession = false);
 
-// A fresh, empty folder under the Windows temp folder; its Windows path ends in a backslash.
+// A fresh, empty folder under the Windows temp folder, "<Prefix><id>-<creation time>-<n>": named for
+// this process as no other process is, though it gets this one's id (ProcessIdentityText), so that a
+// folder that an ended process left is known as such. Its Windows path ends in a backslash.
 std::string MakeScratchFolder(const std::string& Prefix);
 // Deletes a folder and the files directly in it.
 void RemoveScratchFolder(const std::string& Folder);

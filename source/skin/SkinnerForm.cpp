@@ -195,8 +195,9 @@ void TSkinnerForm::Attach(TSkinData* skinData) {
     BorderKind = bkDialog;
   if (exStyle & WS_EX_DLGMODALFRAME) BorderKind = bkDialog;
 
+  // Windows 2000 itself: Windows 10 says 10.0 to a program whose manifest names it.
   const DWORD version = GetVersion();
-  const bool windows2000 = LOBYTE(LOWORD(version)) > 4 && HIBYTE(LOWORD(version)) == 0;
+  const bool windows2000 = LOBYTE(LOWORD(version)) == 5 && HIBYTE(LOWORD(version)) == 0;
   const bool nt = !(version & 0x80000000u);
   if (windows2000 && (((exStyle & WS_EX_APPWINDOW) && nt) || (!OwnerWindow && WindowKind != wkMdiChild)))
     ButtonFlags |= bfKeepSysMenuStyle;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "JobRefusal.h"
 #include "PumpMessages.h"
 #include "Strings.h"
 #include "TempDir.h"
@@ -352,32 +353,39 @@ TEST_F(RedirectTest, KeysOnTheInputReachTheChild)
 }
 
 // While a child works it uses processor time, which the runner tells though the child says nothing; its
-// end takes it away with the child's job.
+// end takes it away with the child's job. Where the system puts the child in no job, the runner tells
+// the time of the child and what it started all the same.
 TEST_F(RedirectTest, ProcessorTimeGrowsWhileTheChildWorksSilently)
 {
-    EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
-    const std::string ready = dir / "ready";
-    Start("mode=hang;busy=1;finish=3000;ready=" + ready);
-    ASSERT_TRUE(PumpMessagesUntil([&] {
-        return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES &&
-               EndsWith(Text('E'), "Press [q] to stop encoding\n");
-    }));
-    const size_t said = Text('E').size();
-    EXPECT_TRUE(runner->WriteInput("q"));
-    const uint64_t asked = runner->ProcessorTime();
-    EXPECT_GT(asked, 0u) << "starting took processor time";
-    // Looked at every quarter second until it ends: its time grows while it has said nothing more.
-    uint64_t last = asked;
-    int grewSilently = 0;
-    while (Count('T') == 0) {
-        const DWORD start = GetTickCount();
-        PumpMessagesUntil([&] { return Count('T') > 0 || GetTickCount() - start >= 250; });
-        const uint64_t now = runner->ProcessorTime();
-        if (now > last && Text('E').size() == said) ++grewSilently;
-        last = std::max(last, now);
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the job refused" : "in the job");
+        const TJobRefusal refusal(refused ? TJobRefusal::Every : TJobRefusal::None);
+        ASSERT_EQ(refused, refusal.Patched());
+        events.clear();
+        EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
+        const std::string ready = dir / (refused ? "ready-refused" : "ready");
+        Start("mode=hang;busy=1;finish=3000;ready=" + ready);
+        ASSERT_TRUE(PumpMessagesUntil([&] {
+            return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                   EndsWith(Text('E'), "Press [q] to stop encoding\n");
+        }));
+        const size_t said = Text('E').size();
+        EXPECT_TRUE(runner->WriteInput("q"));
+        const uint64_t asked = runner->ProcessorTime();
+        EXPECT_GT(asked, 0u) << "starting took processor time";
+        // Looked at every quarter second until it ends: its time grows while it has said nothing more.
+        uint64_t last = asked;
+        int grewSilently = 0;
+        while (Count('T') == 0) {
+            const DWORD start = GetTickCount();
+            PumpMessagesUntil([&] { return Count('T') > 0 || GetTickCount() - start >= 250; });
+            const uint64_t now = runner->ProcessorTime();
+            if (now > last && Text('E').size() == said) ++grewSilently;
+            last = std::max(last, now);
+        }
+        EXPECT_GT(grewSilently, 0);
+        EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
     }
-    EXPECT_GT(grewSilently, 0);
-    EXPECT_EQ(0u, runner->ProcessorTime()) << "no child";
 }
 
 // An output handler that throws ends the run like any end: the child is killed, the end carries the
@@ -422,27 +430,36 @@ TEST_F(RedirectTest, FailingEndHandlerGoesToTheExceptionHandler)
     EXPECT_FALSE(runner->Active());
 }
 
-// Stopping the child also ends, with its run, what the child started and left running.
+// Stopping the child also ends, with its run, what the child started and left running: its job does,
+// and where the system puts it in no job (Windows 7, this program inside a job that takes no second
+// one), the runner does.
 TEST_F(RedirectTest, StoppingEndsWhatTheChildLeftRunning)
 {
-    const std::string helperId = dir / "helper.pid", ready = dir / "ready";
-    Start("mode=hang;helper=" + helperId + ";ready=" + ready);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES; }));
-    HANDLE f = CreateFileA(helperId.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    char text[32] = "";
-    DWORD got = 0;
-    ReadFile(f, text, sizeof text - 1, &got, nullptr);
-    CloseHandle(f);
-    HANDLE helper = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::strtoul(text, nullptr, 10));
-    ASSERT_NE(helper, nullptr) << text;
-    EXPECT_EQ(WaitForSingleObject(helper, 0), DWORD(WAIT_TIMEOUT));
-    runner->Terminate(0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Count('T') == 1; }));
-    const bool ended = WaitForSingleObject(helper, 30000) == WAIT_OBJECT_0;  // a guard, not a timing check
-    if (!ended) TerminateProcess(helper, 1);
-    CloseHandle(helper);
-    EXPECT_TRUE(ended);
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the job refused" : "in the job");
+        const TJobRefusal refusal(refused ? TJobRefusal::Every : TJobRefusal::None);
+        ASSERT_EQ(refused, refusal.Patched());
+        events.clear();
+        const std::string helperId = dir / (refused ? "helper-refused.pid" : "helper.pid");
+        const std::string ready = dir / (refused ? "ready-refused" : "ready");
+        Start("mode=hang;helper=" + helperId + ";ready=" + ready);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+        HANDLE f = CreateFileA(helperId.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        char text[32] = "";
+        DWORD got = 0;
+        ReadFile(f, text, sizeof text - 1, &got, nullptr);
+        CloseHandle(f);
+        HANDLE helper = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::strtoul(text, nullptr, 10));
+        ASSERT_NE(helper, nullptr) << text;
+        EXPECT_EQ(WaitForSingleObject(helper, 0), DWORD(WAIT_TIMEOUT));
+        runner->Terminate(0);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return Count('T') == 1; }));
+        const bool ended = WaitForSingleObject(helper, 30000) == WAIT_OBJECT_0;  // a guard, not a timing check
+        if (!ended) TerminateProcess(helper, 1);
+        CloseHandle(helper);
+        EXPECT_TRUE(ended);
+    }
 }
 
 TEST_F(RedirectTest, NextChildMayStartFromTheEndEvent)

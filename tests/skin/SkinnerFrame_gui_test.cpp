@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ImportPatch.h"
 #include "Menus.h"
 #include "ModalScript.h"
 #include "RealInput.h"
@@ -263,6 +264,30 @@ TEST_F(Frame, HitTestsAnswerForTheSkinnedFrame) {
     const LPARAM at = ScreenParam(h, p);
     const LRESULT expected = c.Expected == -1 ? DefWindowProcA(h, WM_NCHITTEST, 0, at) : c.Expected;
     EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, at), expected) << c.Name << " at " << p.x << "," << p.y;
+  }
+}
+
+// Top-level windows keep their system-menu style on Windows 2000 alone, whatever version the system
+// names: Windows 10 names itself to a program whose manifest names it (the program's does), else 6.2.
+DWORD NamedVersion = 0;
+DWORD WINAPI VersionNamed() { return NamedVersion; }
+
+TEST_F(Frame, OnlyWindows2000KeepsTheSystemMenuStyle) {
+  const struct {
+    const char* Name;
+    BYTE Major, Minor;
+    bool Keeps;
+  } Versions[] = {{"2000", 5, 0, true}, {"XP", 5, 1, false}, {"7", 6, 1, false}, {"8", 6, 2, false},
+                  {"8.1", 6, 3, false}, {"10", 10, 0, false}};
+  for (const auto& v : Versions) {
+    SCOPED_TRACE(v.Name);
+    NamedVersion = MAKELONG(MAKEWORD(v.Major, v.Minor), 7601);
+    TImportPatch named("kernel32.dll", "GetVersion", reinterpret_cast<void*>(VersionNamed));
+    ASSERT_TRUE(named.Patched());
+    TTestWindow w;
+    TSkinnerForm* f = Skin(MakeTestWindow(w));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(v.Keeps, (f->ButtonFlags & bfKeepSysMenuStyle) != 0);
   }
 }
 

@@ -8,8 +8,10 @@
 
 class TImportPatch {
 public:
-  // `dll` as the program imports it ("user32.dll", any case), `function` by name.
+  // `dll` as the program imports it ("user32.dll", any case), `function` by name. A null replacement
+  // replaces nothing (a case without the patch).
   TImportPatch(const char* dll, const char* function, void* replacement) {
+    if (!replacement) return;
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];

@@ -36,13 +36,15 @@ public:
 
     // Starts the program with the encoder's command line and waits until the encoder runs. The
     // program's standard handles stay the test's own: whatever the program starts must not hold them.
-    // Empty on success, else why it failed.
-    std::string Start(TProgramEnd how, const std::string& encoderLine)
+    // With `untied` the system refuses the runner its job (Windows 7, the program inside a job that
+    // takes no second one). Empty on success, else why it failed.
+    std::string Start(TProgramEnd how, const std::string& encoderLine, bool untied = false)
     {
         how_ = how;
         const std::string report = folder_ / "encoder.pid";
         std::string line = "\"" + std::string(ORV_BUILD_DIR) + "tools\\test-program.exe\" " +
-                           (how == TProgramEnd::Fault ? "fault" : "exit") + " \"" + report + "\" " + encoderLine;
+                           (how == TProgramEnd::Fault ? "fault" : "exit") + (untied ? " untied" : " joined") + " \"" +
+                           report + "\" " + encoderLine;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info = {};

@@ -393,7 +393,8 @@ std::string ProcessesLeft(const std::vector<std::string>& Markers, int Tenths) {
 
 // The program may end in the middle of a file, killed or by a fault: the bridge ends with it, and with
 // the bridge every Linux program of the conversion (its script, the script's watchdog, and whichever
-// encoder runs at that moment: ffmpeg, or the AMR encoder of the AMR route).
+// encoder runs at that moment: ffmpeg, or the AMR encoder of the AMR route). Where no job takes the
+// bridge (Windows 7's rule), the end of its input, as the program ends, stops it.
 TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
   std::string Error;
   const std::string Sound = Made(LongSound, Error);
@@ -405,19 +406,21 @@ TEST_F(Avcore, NoEncoderOutlivesTheProgram) {
     const char* Program;  // the one that runs when the program ends
     const char* Options;
     const char* Ext;
+    bool Untied;  // the system puts the bridge in no job of the program's runner
   } Cases[] = {
-      {TProgramEnd::Killed, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi"},
-      {TProgramEnd::Fault, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi"},
-      {TProgramEnd::Killed, "orvane-amrenc", "-y -f amr -vn -acodec amr_wb -ac 1 -ar 16000 -ab 23 ", ".amr"},
+      {TProgramEnd::Killed, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi", false},
+      {TProgramEnd::Fault, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi", false},
+      {TProgramEnd::Killed, "orvane-amrenc", "-y -f amr -vn -acodec amr_wb -ac 1 -ar 16000 -ab 23 ", ".amr", false},
+      {TProgramEnd::Killed, "ffmpeg", "-y -f avi -acodec mp3 ", ".avi", true},
   };
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(std::string(ProgramEndName(C.How)) + " while " + C.Program + " runs");
+    SCOPED_TRACE(std::string(ProgramEndName(C.How)) + " while " + C.Program + " runs" + (C.Untied ? ", untied" : ""));
     const std::string Marker = "life-" + std::to_string(GetTickCount());
     const bool Amr = std::string(C.Program) == "orvane-amrenc";
     std::string Line = EncoderCommandLine(Amr ? Sound : Clip, C.Options, Folder + Marker + C.Ext);
     if (!Amr) Line.replace(Line.find(" -i "), 4, " -stream_loop -1 -re -i ");  // endless, at the clip's pace
     TTestProgram Program;
-    ASSERT_EQ("", Program.Start(C.How, Line));
+    ASSERT_EQ("", Program.Start(C.How, Line, C.Untied));
     // The bridge's work folder, which the command lines of its script and helpers name.
     const std::string Work = UnixPathOf(std::string(Temp) + "avcore-" + std::to_string(Program.EncoderId()) + "-");
     ASSERT_TRUE(WaitForProgram(C.Program, Marker));

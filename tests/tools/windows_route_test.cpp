@@ -8,11 +8,14 @@
 #include "EncoderLines.h"
 #include "EncoderRun.h"
 #include "FileUtils.h"
+#include "Processes.h"
+#include "TestProgram.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -287,25 +290,26 @@ TEST_F(WindowsRoute, AMissingEncoderProgramSaysWhy) {
 
 namespace {
 
-// The process id of a process that has ended.
-DWORD EndedProcessId() {
+// A process that has ended, as the system told it apart.
+TProcessIdentity EndedProcess() {
   STARTUPINFOA Startup = {};
   Startup.cb = sizeof Startup;
   PROCESS_INFORMATION Process = {};
   std::string Line = "cmd.exe /c exit 0";
   if (!CreateProcessA(nullptr, &Line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &Startup, &Process))
-    return 0;
+    return {};
   WaitForSingleObject(Process.hProcess, 60000);
+  const TProcessIdentity Ended = ProcessIdentityOf(Process.hProcess);
   CloseHandle(Process.hProcess);
   CloseHandle(Process.hThread);
-  return Process.dwProcessId;
+  return Ended;
 }
 
-// A work folder under the temporary folder as a bridge of process Owner names it, holding Files.
-std::string MakeWorkFolder(DWORD Owner, const std::vector<std::string>& Files) {
+// A work folder under the temporary folder as a bridge names it (after the prefix: Owner), holding Files.
+std::string MakeWorkFolder(const std::string& Owner, const std::vector<std::string>& Files) {
   char Temp[MAX_PATH];
   GetTempPathA(MAX_PATH, Temp);
-  const std::string Folder = std::string(Temp) + "avcore-" + std::to_string(Owner) + "-1-" + std::to_string(GetTickCount()) + "\\";
+  const std::string Folder = std::string(Temp) + "avcore-" + Owner + "-" + std::to_string(GetTickCount()) + "\\";
   CreateDirectoryA(Folder.c_str(), nullptr);
   for (const std::string& File : Files) WriteWholeFile(Folder + File, "sound");
   return Folder;
@@ -314,20 +318,58 @@ std::string MakeWorkFolder(DWORD Owner, const std::vector<std::string>& Files) {
 }  // namespace
 
 // The work folder of a bridge that was ended from outside (its decoded sound may be large) goes when the
-// next conversion starts; the folder of a bridge that runs, and one holding anything but a run's files,
-// stay as they are.
+// next conversion starts, also where the system has given the bridge's process id to another process
+// since; the folder of a bridge that runs, one holding anything but a run's files, and one that names
+// no owner stay as they are.
 TEST_F(WindowsRoute, WorkLeftByAnEndedBridgeGoes) {
-  const DWORD Ended = EndedProcessId();
-  ASSERT_NE(0u, Ended);
-  const std::string Left = MakeWorkFolder(Ended, {"audio.pcm", "audio.amr"});
-  const std::string Running = MakeWorkFolder(GetCurrentProcessId(), {"audio.pcm"});
-  const std::string Other = MakeWorkFolder(Ended, {"audio.pcm", "notes.txt"});
+  const TProcessIdentity Ended = EndedProcess();
+  ASSERT_NE(0u, Ended.Id);
+  const TProcessIdentity Running = OwnProcessIdentity();
+  TProcessIdentity Reused = Running;  // this process's id, of a bridge that had it before
+  Reused.Created -= 10000000;
+  const struct {
+    const char* Case;
+    std::string Owner;
+    std::vector<std::string> Files;
+    bool Goes;
+  } Cases[] = {
+      {"ended", ProcessIdentityText(Ended), {"audio.pcm", "audio.amr"}, true},
+      {"its id now another process's", ProcessIdentityText(Reused), {"audio.pcm"}, true},
+      {"running", ProcessIdentityText(Running), {"audio.pcm"}, false},
+      {"ended, with another file", ProcessIdentityText(Ended), {"audio.pcm", "notes.txt"}, false},
+      {"no owner in its name", "notes", {"audio.pcm"}, false},
+  };
+  std::vector<std::string> Folders;
+  for (const auto& C : Cases) Folders.push_back(MakeWorkFolder(C.Owner, C.Files));
   const std::string Output = Folder + "sweep.mp3";
   std::string Log;
   ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, DefaultProfileFormats[13].DefaultOptions, Output, WindowsFolder), Log)) << Log;
-  EXPECT_FALSE(DirectoryExists(Left));
-  EXPECT_TRUE(FileExists(Running + "audio.pcm"));
-  EXPECT_TRUE(FileExists(Other + "audio.pcm"));
-  EXPECT_TRUE(FileExists(Other + "notes.txt"));
-  for (const std::string& Kept : {Running, Other}) RemoveScratchFolder(Kept);
+  for (size_t I = 0; I < std::size(Cases); ++I) {
+    SCOPED_TRACE(Cases[I].Case);
+    EXPECT_EQ(!Cases[I].Goes, DirectoryExists(Folders[I]));
+    for (const std::string& File : Cases[I].Files) EXPECT_EQ(!Cases[I].Goes, FileExists(Folders[I] + File)) << File;
+    if (!Cases[I].Goes) RemoveScratchFolder(Folders[I]);
+  }
+}
+
+// Where the program's runner cannot put the bridge in a job (Windows 7, the program inside a job that
+// takes no second one), no job ends the bridge with the program: the bridge takes the end of its input,
+// as the program ends, for a stop, and ends after its encoder.
+TEST_F(WindowsRoute, NoEncoderOutlivesTheProgramWhereNoJobTakesTheBridge) {
+  const std::string Output = Folder + "untied.avi";
+  WriteWholeFile(Output, "");
+  std::string Line = EncoderCommandLine(Clip, "-y -f avi -acodec mp3 ", Output, WindowsFolder);
+  Line.replace(Line.find(" -i "), 4, " -stream_loop -1 -re -i ");  // endless, at the clip's pace
+  TTestProgram Program;
+  ASSERT_EQ("", Program.Start(TProgramEnd::Killed, Line, true));
+  std::vector<HANDLE> Encoders;
+  for (int Tenths = 0; Tenths < 1200 && Encoders.empty() && Program.EncoderRunning(); ++Tenths, Sleep(100))
+    Encoders = OpenChildProcesses(Program.EncoderId(), WindowsFFmpeg);
+  ASSERT_EQ(1u, Encoders.size());
+  ASSERT_TRUE(Program.End());
+  // Far above the moments it takes: guards, not timing checks.
+  EXPECT_TRUE(Program.EncoderEndsWithin(60000)) << "the bridge runs on";
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(Encoders[0], 60000)) << "ffmpeg runs on";
+  TerminateProcess(Encoders[0], 1);
+  CloseHandle(Encoders[0]);
 }

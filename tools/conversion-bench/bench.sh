@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bench.sh BUILD_DIR [FILES] [ROUNDS]: makes FILES short clips (default 10) with Debian's ffmpeg, then
 # under Wine converts them ROUNDS times (default 3) through the program's Convert action and, with the
-# same command lines, in a plain CreateProcess loop, both through the program folder's encoder bridge.
+# same command lines, in a plain loop that starts them as the program's runner does (source/platform/
+# PipedProcess.h) and waits for each, both through the program folder's encoder bridge.
 # Prints every run, the wall-time ratio, hand-over times and how long the encoders take to start. The
 # loop's encoders write to NUL; ORV_BENCH_LOOP_OUTPUT=pipe makes the loop read their output through a
 # pipe, as the program does. ORV_BENCH_FOLDER=Orvane-Windows runs the program folder for Windows, whose

@@ -1,6 +1,7 @@
 // conversion-bench PROGRAM_DIR SOURCES_DIR [ROUNDS]: times a batch of the files in SOURCES_DIR converted
 // by the program (the main window's Convert action: its driver, runner, progress window and output
-// parser) against the same encoder command lines run one after the other with plain CreateProcess.
+// parser) against the same encoder command lines started one after the other as the program's runner
+// starts them (TPipedProcess), without its reader and events.
 // Both convert with the program folder's encoder "avcore.dll" to AVI with the default profile (and with
 // the folder's Windows encoder where the folder is the one for Windows, without the Linux helpers). Rounds
 // alternate which of the two goes first. Writes SOURCES_DIR\bench.txt, one line per run:
@@ -10,7 +11,7 @@
 // followed by lines starting with "#" that tell where the program's time went. The encoder span runs
 // from the first encoder's creation to the last one's exit (as the system records them for the
 // processes); a hand-over from one encoder's exit to the moment the start of the next is begun (the
-// loop's CreateProcess call; the driver's start of the next file), a creation gap from the exit to the
+// loop's start call; the driver's start of the next file), a creation gap from the exit to the
 // next encoder's recorded creation. An encoder's start-up runs from its recorded creation to the
 // moment the bridge enters main, its own run from there to main's return (the bridge notes both
 // moments when ORV_BRIDGE_MOMENTS names a file; 0 without). The loop's encoders write to NUL; with
@@ -33,6 +34,7 @@
 #include "MainWnd.h"
 #include "MediaInfoDll.h"
 #include "MultiLanguages.h"
+#include "PipedProcess.h"
 #include "ProgressWnd.h"
 #include "Prompter.h"
 #include "Redirect.h"
@@ -50,11 +52,7 @@ double FileTimeMs(const FILETIME& t) {
 }
 
 // The system clock in ms, on the scale of the process times.
-double SystemMs() {
-  FILETIME t;
-  GetSystemTimePreciseAsFileTime(&t);
-  return FileTimeMs(t);
-}
+double SystemMs() { return double(SystemClock()) / 10000.0; }
 
 // Creation and exit time of a finished process, in ms of the system clock.
 struct TProcessSpan {
@@ -342,42 +340,37 @@ TRunResult RunInLoop(const std::vector<std::string>& commandLines, const std::st
   const double start = NowMs(), cpuStart = OwnCpuMs(), serverStart = WineserverCpuMs();
   double creating = 0;
   for (const std::string& line : commandLines) {
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    si.wShowWindow = SW_HIDE;
-    si.hStdInput = si.hStdOutput = si.hStdError = null;
-    HANDLE outputRead = nullptr, outputWrite = nullptr, drain = nullptr;
-    if (readOutput && CreatePipe(&outputRead, &outputWrite, &sa, 0)) {
-      SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
-      si.hStdOutput = si.hStdError = outputWrite;
-      drain = CreateThread(nullptr, 0, DrainPipe, outputRead, 0, nullptr);
-    }
-    std::vector<char> cmd(line.begin(), line.end());
-    cmd.push_back('\0');
-    PROCESS_INFORMATION pi = {};
+    TPipedStart how;
+    how.CommandLine = line;
+    how.PriorityClass = priorityClass;
+    how.DefaultErrorMode = true;
+    how.ShowWindow = SW_HIDE;
+    how.GivenInput = null;
+    if (readOutput)
+      how.ErrorOnOutput = true;
+    else
+      how.GivenOutput = how.GivenError = null;
+    // A job of its own for each encoder, as the program's runner gives it.
+    TProcessJob job;
+    TPipedProcess encoder;
     const double before = NowMs();
     result.StartCalls.push_back(SystemMs());
-    const BOOL created = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE,
-                                        priorityClass | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &si, &pi);
+    const bool created = encoder.Start(how, job);
     creating += NowMs() - before;
-    if (outputWrite) CloseHandle(outputWrite);  // the pipe ends with the child's copy
-    if (created) WaitForSingleObject(pi.hProcess, INFINITE);
-    if (drain) {
-      WaitForSingleObject(drain, INFINITE);
-      CloseHandle(drain);
-    }
-    if (outputRead) CloseHandle(outputRead);
     if (!created) {
       ++result.Failures;
       continue;
     }
+    const HANDLE drain = readOutput ? CreateThread(nullptr, 0, DrainPipe, encoder.Output(), 0, nullptr) : nullptr;
+    WaitForSingleObject(encoder.Process(), INFINITE);
+    if (drain) {
+      WaitForSingleObject(drain, INFINITE);
+      CloseHandle(drain);
+    }
     DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
+    GetExitCodeProcess(encoder.Process(), &code);
     if (code != 0) ++result.Failures;
-    result.Spans.push_back(SpanOf(pi.hProcess));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    result.Spans.push_back(SpanOf(encoder.Process()));
   }
   result.WallMs = NowMs() - start;
   result.CpuMs = OwnCpuMs() - cpuStart;
@@ -385,7 +378,7 @@ TRunResult RunInLoop(const std::vector<std::string>& commandLines, const std::st
   AddMoments(result);
   CloseHandle(null);
   char note[128];
-  std::snprintf(note, sizeof note, "# loop: %.1f ms in all inside CreateProcess; output %s\n", creating,
+  std::snprintf(note, sizeof note, "# loop: %.1f ms in all inside the start; output %s\n", creating,
                 readOutput ? "read through a pipe" : "to NUL");
   result.Notes = note;
   return result;

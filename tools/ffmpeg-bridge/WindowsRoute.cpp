@@ -1,12 +1,15 @@
 // The Windows route: the bridge runs the Windows encoder of the program folder's "encoder" subfolder
 // (ffmpeg.exe, ffprobe.exe and the AMR encoder), each step of the plan in turn, with pipes for its
 // console and its keys. Every program runs in a job that ends it when this process ends, however it
-// ends, so no program of a conversion writes on after the bridge. "q" goes on to a running ffmpeg,
-// which then finishes its output and ends; a stop keeps any further step from starting.
+// ends, so no program of a conversion writes on after the bridge (where the system puts none in that
+// job: RunOnWindows). "q" goes on to a running ffmpeg, which then finishes its output and ends; a stop
+// keeps any further step from starting.
 #include "BridgeRoutes.h"
 #include "FileUtils.h"
 #include "Errors.h"
+#include "PipedProcess.h"
 #include "ProcessJob.h"
+#include "Processes.h"
 #include "UnixShell.h"
 
 #include <windows.h>
@@ -18,92 +21,57 @@
 
 namespace {
 
-// One program of a run: started suspended, tied to the run's job, at this process's priority class,
-// with its standard input on a pipe that this process writes and its output and errors on one pipe that
-// this process reads.
+// One program of a run (TPipedProcess): in the run's job, at this process's priority class, with its
+// standard input on a pipe that this process writes and its output and errors on one pipe that this
+// process reads.
 class TStepProgram {
 public:
   TStepProgram() = default;
   TStepProgram(const TStepProgram&) = delete;
   TStepProgram& operator=(const TStepProgram&) = delete;
-  ~TStepProgram() {
-    for (HANDLE Handle : {FInput, FOutput, FProcess.hProcess, FProcess.hThread})
-      if (Handle) CloseHandle(Handle);
-  }
 
   // Starts the program of Step (its first element) with the rest as its arguments; 0, or the system's
   // error code.
   DWORD Start(const TArgs& Step, const TProcessJob& Job) {
-    SECURITY_ATTRIBUTES Inheritable = {sizeof Inheritable, nullptr, TRUE};
-    HANDLE InputRead = nullptr, OutputWrite = nullptr;
+    TPipedStart How;
+    How.Application = Step[0];
+    How.CommandLine = WindowsCommandLine(Step);
+    // The user's priority, which the program gave this process.
+    How.PriorityClass = GetPriorityClass(GetCurrentProcess());
+    How.ErrorOnOutput = true;
     // A roomy output pipe: the program never waits on it between two looks of this process.
-    if (!CreatePipe(&InputRead, &FInput, &Inheritable, 0) || !CreatePipe(&FOutput, &OutputWrite, &Inheritable, 1 << 16)) {
-      const DWORD Error = GetLastError();
-      if (InputRead) CloseHandle(InputRead);
-      return Error;
-    }
-    // This process's ends stay out of the program, or it would hold its own input open.
-    SetHandleInformation(FInput, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(FOutput, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA Startup = {};
-    Startup.cb = sizeof Startup;
-    Startup.dwFlags = STARTF_USESTDHANDLES;
-    Startup.hStdInput = InputRead;
-    Startup.hStdOutput = OutputWrite;
-    Startup.hStdError = OutputWrite;
-    std::string Line = WindowsCommandLine(Step);
-    std::vector<char> CommandLine(Line.begin(), Line.end());
-    CommandLine.push_back('\0');
-    // The user's priority, which the program gave this process. Set again once it is made: some systems
-    // (Wine) ignore the class among the creation flags.
-    const DWORD Priority = GetPriorityClass(GetCurrentProcess());
-    const BOOL Made = CreateProcessA(Step[0].c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
-                                     CREATE_SUSPENDED | Priority, nullptr, nullptr, &Startup, &FProcess);
-    const DWORD Error = Made ? 0 : GetLastError();
-    CloseHandle(InputRead);
-    CloseHandle(OutputWrite);
-    if (!Made) {
-      FProcess = {};
-      return Error;
-    }
-    // Already in the job where this process is (WindowsRoute's job); where the system refused that,
-    // it is tied now, and where it refuses this too, the program's own job ends it once the run is over.
-    Job.Tie(FProcess.hProcess);
-    if (Priority) SetPriorityClass(FProcess.hProcess, Priority);
-    ResumeThread(FProcess.hThread);
-    return 0;
+    How.OutputPipeSize = 1 << 16;
+    return FProcess.Start(How, Job) ? 0 : FProcess.Error();
   }
 
   // What the program has written since the last look, without waiting.
   std::string TakeOutput() {
     std::string Output;
     DWORD Waiting = 0;
-    while (PeekNamedPipe(FOutput, nullptr, 0, nullptr, &Waiting, nullptr) && Waiting > 0) {
+    while (PeekNamedPipe(FProcess.Output(), nullptr, 0, nullptr, &Waiting, nullptr) && Waiting > 0) {
       std::string Chunk(Waiting, '\0');
       DWORD Read = 0;
-      if (!ReadFile(FOutput, &Chunk[0], Waiting, &Read, nullptr) || Read == 0) break;
+      if (!ReadFile(FProcess.Output(), &Chunk[0], Waiting, &Read, nullptr) || Read == 0) break;
       Output.append(Chunk, 0, Read);
     }
     return Output;
   }
 
   // Waits up to Ms for the program's end; whether it has ended.
-  bool Ended(DWORD Ms) const { return WaitForSingleObject(FProcess.hProcess, Ms) == WAIT_OBJECT_0; }
+  bool Ended(DWORD Ms) const { return WaitForSingleObject(FProcess.Process(), Ms) == WAIT_OBJECT_0; }
   DWORD ExitCode() const {
     DWORD Code = 1;
-    GetExitCodeProcess(FProcess.hProcess, &Code);
+    GetExitCodeProcess(FProcess.Process(), &Code);
     return Code;
   }
   void WriteKeys(const std::string& Keys) {
     DWORD Written = 0;
-    WriteFile(FInput, Keys.data(), static_cast<DWORD>(Keys.size()), &Written, nullptr);
+    WriteFile(FProcess.Input(), Keys.data(), static_cast<DWORD>(Keys.size()), &Written, nullptr);
   }
-  void Terminate(DWORD Code) { TerminateProcess(FProcess.hProcess, Code); }
+  void Terminate(DWORD Code) { TerminateProcess(FProcess.Process(), Code); }
 
 private:
-  PROCESS_INFORMATION FProcess = {};
-  HANDLE FInput = nullptr;   // writing end of its standard input
-  HANDLE FOutput = nullptr;  // reading end of its standard output and error
+  TPipedProcess FProcess;
 };
 
 // How often a running step is looked at: its output relayed, the stop key read.
@@ -113,7 +81,8 @@ const DWORD ProbeLimitMs = 60000;
 
 bool IsFFmpegStep(const TArgs& Step, const TPlanContext& Context) { return Step[0] == Context.FFmpeg; }
 
-// The prefix of a run's work folder under the temporary folder, before the bridge's process id.
+// The prefix of a run's work folder under the temporary folder, before its owner, the bridge as the
+// system tells it apart (MakeScratchFolder).
 const char WorkPrefix[] = "avcore-";
 
 // Whether Folder holds nothing but a run's intermediate files.
@@ -131,18 +100,9 @@ bool HoldsOnlyIntermediates(const std::string& Folder) {
   return Only;
 }
 
-// Whether the process Id has ended; false where the system does not say (another user's process).
-bool ProcessEnded(DWORD Id) {
-  if (HANDLE Process = OpenProcess(SYNCHRONIZE, FALSE, Id)) {
-    const bool Ended = WaitForSingleObject(Process, 0) == WAIT_OBJECT_0;
-    CloseHandle(Process);
-    return Ended;
-  }
-  return GetLastError() == ERROR_INVALID_PARAMETER;  // the system's answer for no such process
-}
-
 // A bridge that was ended from outside could not remove its work folder, whose sound may be large: the
 // work folders of bridges that have ended go, where they hold nothing but a run's intermediate files.
+// A folder's owner is its process id with its creation time: a later process under that id is another.
 void RemoveWorkLeftByEndedBridges() {
   char Temp[MAX_PATH];
   const DWORD Length = GetTempPathA(MAX_PATH, Temp);
@@ -152,10 +112,12 @@ void RemoveWorkLeftByEndedBridges() {
   const HANDLE Find = FindFirstFileA((Base + WorkPrefix + "*").c_str(), &Found);
   if (Find == INVALID_HANDLE_VALUE) return;
   do {
-    const DWORD Owner = strtoul(Found.cFileName + sizeof WorkPrefix - 1, nullptr, 10);
+    TProcessIdentity Owner;
+    const char* AfterOwner = nullptr;
     const std::string Folder = Base + Found.cFileName + "\\";
-    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || Owner == 0 || Owner == GetCurrentProcessId() ||
-        !ProcessEnded(Owner) || !HoldsOnlyIntermediates(Folder))
+    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !ReadProcessIdentity(Found.cFileName + sizeof WorkPrefix - 1, Owner, &AfterOwner) || *AfterOwner != '-' ||
+        LifeOf(Owner) != TProcessLife::Gone || !HoldsOnlyIntermediates(Folder))
       continue;
     RemoveScratchFolder(Folder);
   } while (FindNextFileA(Find, &Found));
@@ -243,12 +205,13 @@ int RunOnWindows(TRequest Request) {
     return 1;
   }
   Context.WorkDir = Work;
-  // Every program ends with this process, however it ends: this process joins a job that ends all in
-  // it when its last handle closes, and whatever it starts is in that job from its first moment. The
-  // handle is held until this process ends, when the system closes it (closing it before would end this
-  // process too).
+  // Every program ends with this process, however it ends: each is in a job that ends all in it when
+  // its last handle closes, from its first moment (TPipedProcess). The handle is held until this
+  // process ends, when the system closes it. Where the system puts no program in it (before Windows 8,
+  // this process inside a job that takes no second one: the runner's), they stay in the job they
+  // inherit, and the runner ends them with this process's run; and where the program has gone, its end
+  // of this process's input closed, that asks a stop (main.cpp).
   const TProcessJob& Job = *new TProcessJob;
-  Job.Tie(GetCurrentProcess());
   Context.LackingEncoders = LackingEncoders(Context.FFmpeg, EncodersThatMayBeLacking(Request.Args), Job);
   const TProbe Probe = [&](const std::string& Input, std::string& Output) {
     return RunToItsEnd(ProbeArgs(Encoder + WindowsFFprobe, Input), Job, ProbeLimitMs, Output);

@@ -8,6 +8,7 @@
 #include "EncoderLines.h"
 #include "FileUtils.h"
 #include "UnixShell.h"
+#include "../BenchClock.h"
 
 #include <windows.h>
 
@@ -117,13 +118,8 @@ TRoute RouteHere() {
 void NoteMoment(const char* Moment) {
   const std::string Path = EnvOr("ORV_BRIDGE_MOMENTS", "");
   if (Path.empty()) return;
-  FILETIME Now;
-  GetSystemTimePreciseAsFileTime(&Now);
-  ULARGE_INTEGER Ticks;
-  Ticks.LowPart = Now.dwLowDateTime;
-  Ticks.HighPart = Now.dwHighDateTime;
-  const std::string Line = std::to_string(GetCurrentProcessId()) + " " + std::to_string(Ticks.QuadPart / 10) +
-                           " " + Moment + "\n";
+  const std::string Line = std::to_string(GetCurrentProcessId()) + " " + std::to_string(SystemClock() / 10) + " " +
+                           Moment + "\n";
   HANDLE File = CreateFileA(Path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) return;
@@ -142,7 +138,9 @@ int Run() {
 
 int main() {
   NoteMoment("main");
-  StopKey.Start();
+  // The program that started this one has gone when its end of the input pipe closes: nobody reads
+  // what the conversion says any more, or stops it.
+  StopKey.Start(true);
   const int ExitCode = Run();
   StopKey.WaitUntilReaderRuns();
   NoteMoment("return");
