@@ -91,8 +91,12 @@ prefix="$work/prefix"
 mkdir -p "$prefix/lib" "$prefix/include"
 # MinGW's zlib and winpthread (which the posix compilers link to every program) only as static
 # libraries, found before their import libraries: nothing of MinGW's runtime goes beside the encoder.
-# (Links, so that the linker's maps name the files of Debian's packages.)
-ln -s /usr/$host/lib/libz.a /usr/$host/lib/libpthread.a "$prefix/lib/"
+# (The record of ffmpeg's part names them as the copies of Debian's files that they are.)
+static_copies=()
+for f in libz.a libpthread.a; do
+  cp "/usr/$host/lib/$f" "$prefix/lib/"
+  static_copies+=("$prefix/lib/$f /usr/$host/lib/$f")
+done
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
 
 autotools_build() { # autotools_build PACKAGE PART [CONFIGURE OPTIONS...]: a static library into $prefix,
@@ -183,12 +187,12 @@ check_configured() {
 # Shared libraries: the two programs share one copy of the codecs. Nothing is taken from the build
 # machine by itself (--disable-autodetect); Windows' threads and zlib (PNG and other decoders) are
 # named. libgcc is linked into each DLL. configure's line is kept in the libraries (and shown by
-# "ffmpeg -buildconf"), and the prefix names the folder of ffmpeg's data in ffmpeg.exe: neither names
-# the work folder. The headers and libraries built above are found through the compiler's own search
-# paths, and the files are installed under a fixed prefix (DESTDIR). ffmpeg is built in its own folder,
-# so it names its sources by relative paths.
-export CPATH="$prefix/include" LIBRARY_PATH="$prefix/lib"
-( cd "$dir" && run_logged "$work/ffmpeg-configure.log" ./configure --prefix=/ffmpeg \
+# "ffmpeg -buildconf"), and the prefix names the folder of ffmpeg's data in ffmpeg.exe: neither may name
+# the work folder. So the headers and libraries built above are given to configure in CPPFLAGS and
+# LDFLAGS, which it takes from the environment and does not record, and the files are installed under
+# a fixed prefix (DESTDIR). ffmpeg is built in its own folder, so it names its sources by relative paths.
+( cd "$dir" && CPPFLAGS="$alike_cflags -I$prefix/include" LDFLAGS="-L$prefix/lib" \
+    run_logged "$work/ffmpeg-configure.log" ./configure --prefix=/ffmpeg \
     --arch=x86 --target-os=mingw32 --cross-prefix=$host- --cc="$CC" --cxx="$CXX" \
     --pkg-config=pkg-config --pkg-config-flags=--static \
     --extra-ldflags="-static-libgcc $alike_ldflags" \
@@ -202,7 +206,6 @@ export CPATH="$prefix/include" LIBRARY_PATH="$prefix/lib"
   && check_configured \
   && run_logged "$work/ffmpeg-build.log" make -j "$jobs" LD="$(map_linker) $CC" \
   && run_logged "$work/ffmpeg-install.log" make install DESTDIR="$prefix" )
-unset CPATH LIBRARY_PATH
 
 stage="$work/encoder"
 mkdir -p "$stage/bin" "$stage/lib" "$stage/include"
@@ -222,7 +225,7 @@ ffmpeg_licence=$(sed -n 's/^#define FFMPEG_LICENSE "\(.*\)"$/\1/p' "$dir/config.
 for f in "$stage"/bin/*; do [ -f "$parts/maps/$(basename "$f").map" ] || fail "no linker's map of $(basename "$f")"; done
 record_part FFmpeg ffmpeg "$dir" "GPL-2.0-or-later (configured as \"$ffmpeg_licence\")" \
   "LICENSE.md COPYING.GPLv2 COPYING.LGPLv2.1 debian/copyright" "$(cd "$stage/bin" && ls | paste -sd' ')" \
-  "" "$dir"
+  "" "$dir" "$(printf '%s\n' "${static_copies[@]}")"
 record_scripts "$0"
 cp -a "$parts" "$stage/"
 

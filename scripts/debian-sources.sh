@@ -26,7 +26,7 @@ declare -A src_sums=()     # package -> "SHA256 NAME" lines of its checked sourc
 # Packages whose Debian part the mirror does not serve: each is built from its upstream tarball alone,
 # without Debian's changes, on every machine alike (README.md says so). The value is the reason.
 declare -A debian_part_left_out=(
-  [libzen]="Debian's mirror does not serve its Debian part (the .debian.tar.xz that its .dsc names)"
+  [libzen]="Debian's mirror does not serve it here"
 )
 
 fail() { echo "$tool: $*" >&2; exit 1; }
@@ -200,8 +200,8 @@ alike_ldflags="-Wl,--no-insert-timestamp"
 # A build's result holds parts/ beside what it made (tools/parts/README.md tells how the program
 # folder's list is made from it):
 #   parts.txt    one record per part it built in ("Part:", "Version:", "Licence:", "Licence-Files:",
-#                "Source-Package:", "Makes:", "Linked-As:", "Trees:"), and one per library it left out
-#                ("Left-Out:", "Part:", "Source-Package:", "Why:")
+#                "Source-Package:", "Makes:", "Linked-As:", "Trees:", "Copies:", "Sources:"), and one per
+#                library it left out ("Left-Out:", "Part:", "Source-Package:", "Why:")
 #   maps/        the linker's map of each file it made (NAME.map)
 #   licences/    the licence texts, one folder per part
 #   sources/     the source files built, as checked
@@ -219,10 +219,13 @@ part_record() {
   echo
 } >>"$parts/parts.txt"
 
-# record_part PART PACKAGE DIR LICENCE LICENCE_FILES MAKES LINKED_AS TREES: the record of a part built
-# from PACKAGE's sources unpacked in DIR: copies its licence texts (paths in DIR) and its source files.
+# record_part PART PACKAGE DIR LICENCE LICENCE_FILES MAKES LINKED_AS TREES [COPIES]: the record of a part
+# built from PACKAGE's sources unpacked in DIR: copies its licence texts (paths in DIR) and its source
+# files. MAKES: the files it made; LINKED_AS: the names of the static libraries by which it is linked
+# into others; TREES: the folders of its build, whose files in its maps are its own; COPIES: "COPY
+# ORIGINAL" lines of Debian's files that its links took from copies.
 record_part() {
-  local part=$1 p=$2 dir=$3 licence=$4 files=$5 makes=$6 linked=$7 trees=$8 f sum name copied=()
+  local part=$1 p=$2 dir=$3 licence=$4 files=$5 makes=$6 linked=$7 trees=$8 copies=${9:-} f sum name copied=()
   mkdir -p "$parts/licences/$part"
   for f in $files; do
     [ -f "$dir/$f" ] || fail "$p has no licence file $f"
@@ -233,11 +236,19 @@ record_part() {
     copied+=("$part/$name")
   done
   while read -r sum name; do cp "$srcdir/$name" "$parts/sources/"; done <<<"${src_sums[$p]}"
-  local changes="with Debian's patches"
-  [ -z "${debian_part_left_out[$p]:-}" ] || changes="without its Debian part: ${debian_part_left_out[$p]}"
+  local changes patches=0
+  if [ -n "${debian_part_left_out[$p]:-}" ]; then
+    name=$(dsc_sums "$srcdir/$(dsc_name "$p" "${src_ver[$p]}")" | awk '{ print $2 }' | while read -r f; do
+      ! is_debian_part "$f" || echo "$f"; done)
+    changes="without its Debian part, $name: ${debian_part_left_out[$p]}"
+  else
+    [ ! -s "$dir/debian/patches/series" ] || patches=$(grep -cv '^[[:space:]]*\(#\|$\)' "$dir/debian/patches/series")
+    changes="with Debian's patches ($patches)"
+    [ "$patches" != 0 ] || changes="Debian's source package has no patches"
+  fi
   part_record Part "$part" Version "$(upstream_version "${src_ver[$p]}")" Licence "$licence" \
     Licence-Files "${copied[*]}" Source-Package "$p ${src_ver[$p]} ($changes)" Makes "$makes" \
-    Linked-As "$linked" Trees "$trees" Sources "$(sed 's/^/sha256 /' <<<"${src_sums[$p]}")"
+    Linked-As "$linked" Trees "$trees" Copies "$copies" Sources "$(sed 's/^/sha256 /' <<<"${src_sums[$p]}")"
 }
 
 # record_left_out NAME PART PACKAGE WHY: what a build could not include, and why.

@@ -9,7 +9,7 @@ Every program and DLL of the folder must be made by one of them, with the linker
 file a map names is given to a part: a file of Debian's prebuilt MinGW packages to the runtime part it
 belongs to (DEBIAN_PARTS), an archive that a record names under Linked-As to that part, and the rest of
 the build's own files (within the maker's Trees, or named relative to where it linked) to the part that
-made the program. Anything else stops the build: nothing goes out that the list does not name.
+made the program; a copy of a Debian file that the maker's record names under Copies is that file. Anything else stops the build: nothing goes out that the list does not name.
 
 Writes DIR/PARTS.txt and DIR/licences/ (text with CR LF line ends, for Windows' editors), the archive
 (the source files of the parts built here, the scripts and patches that built them, the list), and
@@ -194,6 +194,7 @@ class Part:
         self.makes = []           # the folder's files it made (their own objects are this part's)
         self.linked_as = []       # archive names by which it is linked into others
         self.trees = []           # folders of its build
+        self.copies = {}          # copies of Debian's files that its links took: copy -> original
         self.build_dir = None     # the scripts and patches that built it
         self.git = None           # the repository of the program's own part
         self.inside = set()       # the folder's files that hold it
@@ -219,6 +220,7 @@ def load_parts_dir(directory, prefix, parts, left_out):
         part.makes = [prefix + f for f in words(record, "Makes")]
         part.linked_as = words(record, "Linked-As")
         part.trees = [os.path.normpath(t) for t in lines(record, "Trees")]
+        part.copies = {os.path.normpath(c): o for c, o in (l.split() for l in lines(record, "Copies"))}
         part.build_dir = os.path.join(directory, "build")
         part.git = record.get("Git")
         if part.git:
@@ -277,7 +279,8 @@ def give_inputs(shipped, maker, map_text, parts, debian):
     claimed = {a: p for p in parts.values() for a in p.linked_as}
     given = []
     for path in map_inputs(map_text):
-        part = debian_part(path, debian, parts) if os.path.isabs(path) else None
+        original = maker.copies.get(os.path.normpath(path), path)
+        part = debian_part(original, debian, parts) if os.path.isabs(original) else None
         if part is None and os.path.basename(path) in claimed:
             part = claimed[os.path.basename(path)]
         if part is None and (not os.path.isabs(path)

@@ -109,11 +109,13 @@ class Fixture:
             "Part: Codec\nVersion: 1.0\nLicence: GPL-2.0-or-later\nLicence-Files: Codec/COPYING\n"
             "Source-Package: codec 1.0-1 (with Debian's patches)\nMakes: codec-1.dll\nLinked-As: \n"
             f"Trees: {work}/codec\n"
+            f"Copies: {work}/prefix/lib/libpthread.a {RUNTIME}/libpthread.a\n"
             f"Sources: sha256 {self.sha('codec_1.0-1.dsc')} codec_1.0-1.dsc\n"
             f" sha256 {self.sha('codec_1.0.orig.tar.xz')} codec_1.0.orig.tar.xz\n\n"
             "Left-Out: libother\nPart: Other\nSource-Package: other 3-1\nWhy: the mirror did not serve it\n\n").encode())
         self.write(os.path.join(self.encoder, "maps", "codec-1.dll.map"),
-                   map_text([f"{work}/prefix/lib/liblib.a", f"{RUNTIME}/libmingwex.a", "libcodec/libutil.dll.a"],
+                   map_text([f"{work}/prefix/lib/liblib.a", f"{RUNTIME}/libmingwex.a", "libcodec/libutil.dll.a",
+                             f"{work}/prefix/lib/libpthread.a"],
                             [f"{work}/codec/libcodec/a.o", "libcodec/b.o"]).encode())
         self.archive = os.path.join(root, "Orvane-Windows-source.tar")
         self.links = os.path.join(root, "Orvane-Windows-links.txt")
@@ -155,7 +157,8 @@ class PartsListTest(unittest.TestCase):
         self.assertEqual("Orvane.exe", self.entry("Orvane")["In"])
         self.assertEqual("encoder\\codec-1.dll", self.entry("Codec")["In"])
         self.assertEqual("encoder\\codec-1.dll", self.entry("Lib")["In"])
-        self.assertEqual("Orvane.exe", self.entry("winpthreads")["In"])
+        # (The codec's build linked a copy of Debian's file, which its record names.)
+        self.assertEqual("Orvane.exe encoder\\codec-1.dll", self.entry("winpthreads")["In"])
         self.assertEqual("Orvane.exe encoder\\codec-1.dll", self.entry("MinGW-w64-runtime")["In"])
         self.assertIn("mingw-w64 10.0.0-3", self.entry("MinGW-w64-runtime")["Source-Package"])
         self.assertEqual(f"sha256:{'ab' * 32} mingw-w64_10.0.0-3.dsc", self.entry("winpthreads")["Debian-Source-Files"])
