@@ -100,34 +100,34 @@ dsc_sums() { awk '/^[^ ]/ { sums = /^Checksums-Sha256:/; next } sums && NF == 3 
 
 file_sum() { sha256sum < "$1" | cut -d' ' -f1; }
 
+# matches NAME SUM WHOSE: whether $srcdir/NAME is there with the SHA-256 SUM, which WHOSE gave; else sets
+# source_fault, and removes a file that does not match (so that it is fetched again).
+matches() {
+  if [ ! -f "$srcdir/$1" ]; then
+    source_fault="$1 is missing"
+  elif [ "$(file_sum "$srcdir/$1")" != "$2" ]; then
+    rm -f "$srcdir/$1"
+    source_fault="$1 does not match $3"
+  else
+    return 0
+  fi
+  return 1
+}
+
 # check_source PACKAGE: checks the files of the package's version (src_ver) in $srcdir: its .dsc
 # against apt's signed Sources index, then each file the .dsc names (but a Debian part left out) against
-# the .dsc. Fills src_sums for a sound package; else sets source_fault to the first fault found, removes
-# a file that does not match (so that it is fetched again) and returns 1.
+# the .dsc. Fills src_sums for a sound package; else sets source_fault to the first fault found
+# (matches) and returns 1.
 check_source() {
   local p=$1 v=${src_ver[$1]} dsc want sum name sums
   dsc=$(dsc_name "$p" "$v")
   want=$(index_sums "$p" "$v" | awk -v n="$dsc" '$2 == n { print $1 }')
-  source_fault=
-  if [ -z "$want" ]; then
-    source_fault="apt's Sources index lists no $dsc"
-  elif [ ! -f "$srcdir/$dsc" ]; then
-    source_fault="$dsc is missing"
-  elif [ "$(file_sum "$srcdir/$dsc")" != "$want" ]; then
-    rm -f "$srcdir/$dsc"
-    source_fault="$dsc does not match apt's Sources index"
-  fi
-  [ -z "$source_fault" ] || return 1
+  source_fault="apt's Sources index lists no $dsc"
+  [ -n "$want" ] && matches "$dsc" "$want" "apt's Sources index" || return 1
   sums="$want $dsc"
   while read -r sum name; do
     if [ -n "${debian_part_left_out[$p]:-}" ] && is_debian_part "$name"; then continue; fi
-    if [ ! -f "$srcdir/$name" ]; then
-      source_fault="$name is missing"
-    elif [ "$(file_sum "$srcdir/$name")" != "$sum" ]; then
-      rm -f "$srcdir/$name"
-      source_fault="$name does not match its hash in $dsc"
-    fi
-    [ -z "$source_fault" ] || return 1
+    matches "$name" "$sum" "its hash in $dsc" || return 1
     sums+=$'\n'"$sum $name"
   done < <(dsc_sums "$srcdir/$dsc")
   if [ "$(wc -l <<<"$sums")" -lt 2 ]; then
