@@ -7,16 +7,17 @@ Each PARTS_DIR is the record a build left of what it made (scripts/debian-source
 parts.txt, maps/, licences/, sources/, build/); PREFIX is where the files it made lie in the folder.
 Every program and DLL of the folder must be made by one of them, with the linker's map of it. Each
 file a map names is given to a part: a file of Debian's prebuilt MinGW packages to the runtime part it
-belongs to (DEBIAN_PARTS), an archive that a record names under Linked-As to that part, and the rest of
-the build's own files (within the maker's Trees, or named relative to where it linked) to the part that
-made the program; a copy of a Debian file that the maker's record names under Copies is that file. Anything else stops the build: nothing goes out that the list does not name.
+belongs to (DEBIAN_PARTS; a copy of one that the maker's record names under Copies is that file), an
+archive that a record names under Linked-As to that part, and the rest of the build's own files (within
+the maker's Trees, or named relative to where it linked) to the part that made the program. Anything
+else stops the build: nothing goes out that the list does not name.
 
 Writes DIR/PARTS.txt and DIR/licences/ (text with CR LF line ends, for Windows' editors), the archive
 (the source files of the parts built here, the scripts and patches that built them, the list), and
 --links, the record of which part each map's file was given to, with the map's path (for the tests;
-not shipped). A record
-of the program's own part names its repository ("Git:"), whose commit is the part's version; the
-archive's dates are that commit's (or SOURCE_DATE_EPOCH's), so that two builds of it are alike.
+not shipped). A record of the program's own part names its repository ("Git:"), whose commit is the
+part's version; the archive's dates are that commit's (or SOURCE_DATE_EPOCH's), so that two builds of
+it are alike.
 """
 import argparse
 import fnmatch
@@ -31,17 +32,25 @@ import tarfile
 LIST_NAME = "PARTS.txt"
 LICENCES = "licences"
 
+def gcc_sources(version, source_version):
+    """gcc-mingw-w64 builds its compilers and runtime libraries from the sources of gcc-N, whose version
+    leads its binaries' ("12.2.0-14+deb12u1+25.2+b1": gcc-12 12.2.0-14+deb12u1)."""
+    return f"gcc-{version.split('.')[0]}", version.split(f"+{source_version}")[0]
+
+
 # Parts linked from Debian's prebuilt MinGW packages: the source package that the holding binary package
-# comes from, the names of its files that make the part (first match wins), the licence, and licence
-# texts on this machine beside the package's copyright file.
+# comes from, the names of its files that make the part (first match wins), the licence, licence texts
+# on this machine beside the package's copyright file, and the source package whose code it is where
+# that is another one (given the binary's version and its source's).
 DEBIAN_PARTS = [
     ("libgcc", "gcc-mingw-w64", ["libgcc.a", "libgcc_eh.a", "crtbegin.o", "crtend.o", "crtfastmath.o"],
-     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"]),
+     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"], gcc_sources),
     ("libstdc++", "gcc-mingw-w64", ["libstdc++.a"],
-     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"]),
-    ("winpthreads", "mingw-w64", ["libpthread.a", "libwinpthread.a"], "Expat and BSD-3-Clause", []),
-    ("MinGW-w64-runtime", "mingw-w64", ["*"], "ZPL-2.1, public domain and others (see its licence file)", []),
-    ("zlib", "libz-mingw-w64", ["libz.a"], "Zlib", []),
+     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"], gcc_sources),
+    ("winpthreads", "mingw-w64", ["libpthread.a", "libwinpthread.a"], "Expat and BSD-3-Clause", [], None),
+    ("MinGW-w64-runtime", "mingw-w64", ["*"], "ZPL-2.1, public domain and others (see its licence file)", [],
+     None),
+    ("zlib", "libz-mingw-w64", ["libz.a"], "Zlib", [], None),
 ]
 
 INTRO = """\
@@ -54,7 +63,8 @@ from, and the SHA-256 of each of its source files.
 
 The source files of every part built for this folder ("Source-Files"), with the scripts and patches
 that built them, are in the archive "{archive}", made together with this folder. Whoever passes this
-folder on passes that archive on with it, as the licences of FFmpeg, x264 and LAME ask.
+folder on passes that archive on with it (or offers it, as those licences allow), as the licences of
+FFmpeg, x264 and LAME ask.
 
 Parts linked from Debian's prebuilt MinGW packages name the Debian source package they were built from
 and its files ("Debian-Source-Files", as Debian's signed index gives them); "apt-get source
@@ -253,18 +263,21 @@ def debian_part(path, debian, parts):
         return None
     version, source, source_version = debian.package(binary)
     base = os.path.basename(path)
-    for name, source_name, patterns, licence, texts in DEBIAN_PARTS:
+    for name, source_name, patterns, licence, texts, code_source in DEBIAN_PARTS:
         if source != source_name or not any(fnmatch.fnmatch(base, p) for p in patterns):
             continue
         if name not in parts:
             part = parts[name] = Part(name)
             part.version = version
             part.licence = licence
-            part.source_package = (f"{source} {source_version} (Debian's prebuilt package {binary} {version}, "
-                                   "linked statically)")
+            sources = [(source, source_version)]
+            if code_source:
+                sources.append(code_source(version, source_version))
+            part.source_package = (" with ".join(f"{s} {v}" for s, v in sources) +
+                                   f" (Debian's prebuilt package {binary} {version}, linked statically)")
             part.licence_files = [(debian.copyright(binary), "debian-copyright")]
             part.licence_files += [(t, os.path.basename(t)) for t in texts]
-            part.debian_files = debian.source_files(source, source_version)
+            part.debian_files = [f for s, v in sources for f in debian.source_files(s, v)]
         return parts[name]
     raise Failure(f"{path} of Debian's package {binary} (source {source}) belongs to no part that the list "
                   "knows: add it to DEBIAN_PARTS in tools/parts/parts_list.py")
@@ -335,7 +348,8 @@ def list_text(parts, left_out, archive_name):
     order = sorted(parts.values(), key=lambda p: (not p.makes, p.name.lower()))
     for part in order:
         record = field("Part", part.name) + field("Version", part.version) + field("Licence", part.licence)
-        record += field("Licence-Files", " ".join(win(f"{LICENCES}/{part.name}/{n}") for n in licence_names(part)))
+        if part.licence_files:
+            record += field("Licence-Files", " ".join(win(f"{LICENCES}/{part.name}/{n}") for n in licence_names(part)))
         record += field("In", " ".join(win(f) for f in sorted(part.inside)))
         if part.source_package:
             record += field("Source-Package", part.source_package)
