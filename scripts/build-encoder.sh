@@ -63,12 +63,12 @@ declare -A left_out_why=() left_out_ver=()
 for p in "${packages[@]}"; do
   # A file the mirror does not serve is a quick "404": one try is enough.
   if [[ "$optional_sources" == *" $p "* ]] && ! fetch_tries=1 fetch_sources "$p" 2>"$work/$p-fetch.log"; then
-    left_out_why[$p]="the mirror did not serve the source of $p ${src_ver[$p]} when it was built: $(sed -n 's/.*cannot be had: //p' "$work/$p-fetch.log")"
+    left_out_why[$p]="Debian's mirror did not serve its source when this encoder was built ($(sed -n 's/.*cannot be had: //p' "$work/$p-fetch.log"))"
   fi
 done
 without=
 for p in $(printf '%s\n' "${!left_out_why[@]}" | sort); do
-  echo "$tool: building without $p: ${left_out_why[$p]}" >&2
+  echo "$tool: building without $p ${src_ver[$p]}: ${left_out_why[$p]}" >&2
   left_out_ver[$p]=${src_ver[$p]}
   unset "src_ver[$p]"
   without+="-$p"
