@@ -62,9 +62,12 @@ it ("In"), its licence (the texts are in the folder "licences"), the Debian sour
 from, and the SHA-256 of each of its source files.
 
 The source files of every part built for this folder ("Source-Files"), with the scripts and patches
-that built them, are in the archive "{archive}", made together with this folder. Whoever passes this
-folder on passes that archive on with it (or offers it, as those licences allow), as the licences of
-FFmpeg, x264 and LAME ask.
+that built them, are in the archive made together with this folder:
+
+    {archive}
+
+Whoever passes this folder on passes that archive on with it (or offers it, as those licences allow),
+as the licences of FFmpeg, x264 and LAME ask.
 
 Parts linked from Debian's prebuilt MinGW packages name the Debian source package they were built from
 and its files ("Debian-Source-Files", as Debian's signed index gives them); "apt-get source
