@@ -3,21 +3,23 @@
 # ffmpeg's libraries as DLLs beside them, cross-compiled with MinGW from Debian 12's source packages of
 # ffmpeg (the version the Linux route runs), x264, xvidcore and lame (linked into the codec library),
 # and the static libraries and headers of opencore-amr and vo-amrwbenc, for the AMR encoder that the
-# build compiles itself (tools/amr-encoder). Every decoder, demuxer, parser and bitstream filter is
-# built, so any source opens; of the rest only what the encoder bridge's command lines use.
+# build compiles itself (tools/amr-encoder). Every source file is checked against Debian's signed index
+# and unpacked with Debian's patches (debian-sources.sh). Every decoder, demuxer, parser and bitstream
+# filter is built, so any source opens; of the rest only what the encoder bridge's command lines use.
 #
 #   build-encoder.sh [DEST_DIR]
 #
 # The result is one folder: bin/ (what goes beside the program: the programs and their DLLs, which
-# import system DLLs only), include/ and lib/ (the AMR libraries), and left-out.txt (what the build
-# could not include, one line each: a library the mirror did not serve and the encoder it would have
+# import system DLLs only), include/ and lib/ (the AMR libraries), and parts/ (the record of its parts:
+# their licences, the source files and scripts that built them, the linker's maps, and what the build
+# could not include: a library whose source the mirror did not serve, and the encoder it would have
 # given). It is kept in /var/cache/orvane/<versions>/encoder, copied to /var/cache/orvane/encoder and,
 # when given, into DEST_DIR. A second run with the same source versions and recipe only copies.
 # ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp.
 set -euo pipefail
 
 # Raise when the way the encoder is built changes, so cached builds are not reused.
-recipe=1
+recipe=2
 tool=build-encoder
 source "$(dirname "$0")/debian-sources.sh" "$@"
 
@@ -40,63 +42,67 @@ muxers=(
 )
 # (The sources and sinks that ffmpeg's filter graphs begin and end with are always built.)
 filters=(null anull scale format aformat aresample trim atrim transpose hflip vflip rotate volume apad)
-# External libraries: source package, the static library ffmpeg or the AMR encoder links, and the
-# ffmpeg encoder it gives ("-" for the AMR encoder's).
+# External libraries, one a line: source package | the static library that ffmpeg or the AMR encoder
+# links | the ffmpeg encoder it gives ("-" for the AMR encoder's) | the part's name | its licence | its
+# licence texts in its source.
 libraries=(
-  "x264 libx264.a libx264"
-  "xvidcore libxvidcore.a libxvid"
-  "lame libmp3lame.a libmp3lame"
-  "opencore-amr libopencore-amrnb.a -"
-  "vo-amrwbenc libvo-amrwbenc.a -"
+  "x264|libx264.a|libx264|x264|GPL-2.0-or-later|COPYING debian/copyright"
+  "xvidcore|libxvidcore.a|libxvid|Xvid|GPL-2.0-or-later|LICENSE debian/copyright"
+  "lame|libmp3lame.a|libmp3lame|LAME|LGPL-2.0-or-later|COPYING LICENSE debian/copyright"
+  "opencore-amr|libopencore-amrnb.a|-|opencore-amr|Apache-2.0|LICENSE opencore/NOTICE debian/copyright"
+  "vo-amrwbenc|libvo-amrwbenc.a|-|vo-amrwbenc|Apache-2.0|COPYING NOTICE debian/copyright"
 )
 # Sources the program can do without when the mirror does not serve them: the profiles' Xvid choice
 # needs libxvid, every other format converts.
 optional_sources=" xvidcore "
 
 packages=(ffmpeg)
-for l in "${libraries[@]}"; do packages+=("${l%% *}"); done
+for l in "${libraries[@]}"; do packages+=("${l%%|*}"); done
 source_versions "${packages[@]}"
-left_out=
-declare -A src_ver_wanted=()
+declare -A left_out_why=() left_out_ver=()
 for p in "${packages[@]}"; do
   # A file the mirror does not serve is a quick "404": one try is enough.
-  if [[ "$optional_sources" == *" $p "* ]] && ! fetch_tries=1 fetch_upstream "$p" 2>"$work/$p-fetch.log"; then
-    echo "$tool: the mirror does not serve the source of $p ${src_ver[$p]}: building without it" >&2
-    src_ver_wanted[$p]=${src_ver[$p]}
-    unset "src_ver[$p]"
-    left_out+=" $p"
+  if [[ "$optional_sources" == *" $p "* ]] && ! fetch_tries=1 fetch_sources "$p" 2>"$work/$p-fetch.log"; then
+    left_out_why[$p]="Debian's mirror did not serve its source when this encoder was built ($(sed -n 's/.*cannot be had: //p' "$work/$p-fetch.log"))"
   fi
 done
-out="$cache/$(cache_key encoder "$recipe" "${left_out:+without${left_out// /-}}")/encoder"
+without=
+for p in $(printf '%s\n' "${!left_out_why[@]}" | sort); do
+  echo "$tool: building without $p ${src_ver[$p]}: ${left_out_why[$p]}" >&2
+  left_out_ver[$p]=${src_ver[$p]}
+  unset "src_ver[$p]"
+  without+="-$p"
+done
+out="$cache/$(cache_key encoder "$recipe" "${without:+without$without}")/encoder"
 if [ -f "$out/bin/ffmpeg.exe" ]; then
   publish "$out"
   exit 0
 fi
 
 echo "$tool: building the encoder from ffmpeg ${src_ver[ffmpeg]} (logs in $work)"
-fetch_upstream "${!src_ver[@]}" || fail "could not fetch the upstream sources"
+fetch_sources "${!src_ver[@]}" || fail "could not get the sources"
 
 jobs=$(nproc)
 host=i686-w64-mingw32
 export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip
+# Compiler flags of the autotools builds (CPPFLAGS: CFLAGS would replace their own).
+export CPPFLAGS="$alike_cflags"
 prefix="$work/prefix"
 mkdir -p "$prefix/lib" "$prefix/include"
 # MinGW's zlib and winpthread (which the posix compilers link to every program) only as static
 # libraries, found before their import libraries: nothing of MinGW's runtime goes beside the encoder.
-cp /usr/$host/lib/libz.a /usr/$host/lib/libpthread.a "$prefix/lib/"
+# (The record of ffmpeg's part names them as the copies of Debian's files that they are.)
+static_copies=()
+for f in libz.a libpthread.a; do
+  cp "/usr/$host/lib/$f" "$prefix/lib/"
+  static_copies+=("$prefix/lib/$f /usr/$host/lib/$f")
+done
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
 
-unpack() { # unpack PACKAGE: its source folder under $work
-  local dir="$work/src-$1"
-  mkdir -p "$dir"
-  tar -xf "${src_tarball[$1]}" -C "$dir" --strip-components=1
-  echo "$dir"
-}
 autotools_build() { # autotools_build PACKAGE PART [CONFIGURE OPTIONS...]: a static library into $prefix,
   # from the source's folder PART ("." for all of it)
-  local p=$1 part=$2 dir
+  local p=$1 part=$2 dir="$work/$1"
   shift 2
-  dir=$(unpack "$p")
   ( cd "$dir" && run_logged "$work/$p-configure.log" ./configure --host=$host --prefix="$prefix" \
       --enable-static --disable-shared "$@" \
     && run_logged "$work/$p-build.log" make -C "$part" -j "$jobs" \
@@ -104,58 +110,68 @@ autotools_build() { # autotools_build PACKAGE PART [CONFIGURE OPTIONS...]: a sta
 }
 
 build_x264() {
-  local dir
-  dir=$(unpack x264)
+  local dir="$work/x264"
   # 8-bit only: the bridge gives every video codec an 8-bit picture. Windows' own threads.
   ( cd "$dir" && run_logged "$work/x264-configure.log" ./configure --host=$host --cross-prefix=$host- \
       --prefix="$prefix" --enable-static --disable-cli --disable-opencl --bit-depth=8 --enable-strip \
       --disable-lavf --disable-swscale --disable-ffms --disable-gpac --disable-lsmash \
+      --extra-cflags="$alike_cflags" \
     && run_logged "$work/x264-build.log" make -j "$jobs" \
     && run_logged "$work/x264-install.log" make install-lib-static )
 }
 build_xvidcore() {
-  local dir
-  dir=$(unpack xvidcore)
+  local dir="$work/xvidcore"
   # Its makefile names the static library as MinGW's own libraries are named; ffmpeg asks for
   # -lxvidcore.
   ( cd "$dir/build/generic" && run_logged "$work/xvidcore-configure.log" ./configure --host=$host --prefix="$prefix" \
     && run_logged "$work/xvidcore-build.log" make -j "$jobs" libxvidcore.a \
     && cp "$dir/build/generic/=build/xvidcore.a" "$prefix/lib/libxvidcore.a" && cp "$dir/src/xvid.h" "$prefix/include/" )
 }
-build_lame() { autotools_build lame . --disable-frontend --disable-decoder --disable-gtktest --disable-analyzer-hooks; }
+build_lame() {
+  # Debian's patches change configure.in and the Makefile.am files (the SSE code's flag): its build
+  # system is made again from them, as Debian's build does.
+  run_logged "$work/lame-autoreconf.log" autoreconf -fi "$work/lame"
+  autotools_build lame . --disable-frontend --disable-decoder --disable-gtktest --disable-analyzer-hooks
+}
 # Of opencore-amr only the narrow-band part, which holds its encoder (its wide-band part decodes only).
 build_opencore-amr() { autotools_build opencore-amr amrnb --disable-amrnb-decoder --disable-examples; }
 build_vo-amrwbenc() { autotools_build vo-amrwbenc .; }
 
 ffmpeg_options=()
+linked_libraries=()
 for l in "${libraries[@]}"; do
-  read -r p lib gives <<<"$l"
-  if [[ " $left_out " == *" $p "* ]]; then
-    kept=()
+  IFS='|' read -r p lib gives part licence licence_files <<<"$l"
+  drop_encoder() {
+    local e kept=()
     for e in "${encoders[@]}"; do [ "$e" = "$gives" ] || kept+=("$e"); done
     encoders=("${kept[@]}")
-    echo "$gives: the mirror does not serve the source of $p ${src_ver_wanted[$p]}" >>"$work/left-out.txt"
+  }
+  if [ -n "${left_out_why[$p]:-}" ]; then
+    drop_encoder
+    record_left_out "$gives" "$part" "$p ${left_out_ver[$p]}" "${left_out_why[$p]}"
     continue
   fi
   echo "$tool: $p ${src_ver[$p]}"
+  unpack_source "$p" "$work/$p"
   # The program does without an optional library whose build fails too (the bridge stands in for it):
   # the setup goes on and says so.
   if [[ "$optional_sources" != *" $p "* ]]; then
     "build_$p"
   elif ! "build_$p"; then
-    echo "$tool: $p did not build: building without it" >&2
-    kept=()
-    for e in "${encoders[@]}"; do [ "$e" = "$gives" ] || kept+=("$e"); done
-    encoders=("${kept[@]}")
-    echo "$gives: the source of $p ${src_ver[$p]} did not build (its logs: $work/$p-*.log)" >>"$work/left-out.txt"
+    why="the source of $p ${src_ver[$p]} did not build"
+    echo "$tool: building without $p: $why (its logs: $work/$p-*.log)" >&2
+    drop_encoder
+    record_left_out "$gives" "$part" "$p ${src_ver[$p]}" "$why"
     continue
   fi
   [ -f "$prefix/lib/$lib" ] || fail "$p gave no $lib"
   [ "$gives" = - ] || ffmpeg_options+=("--enable-$gives")
+  record_part "$part" "$p" "$work/$p" "$licence" "$licence_files" "" "$lib" ""
 done
 
 echo "$tool: ffmpeg ${src_ver[ffmpeg]}"
-dir=$(unpack ffmpeg)
+dir="$work/ffmpeg"
+unpack_source ffmpeg "$dir"
 list() { local IFS=,; echo "$*"; }
 # Every encoder, muxer and filter asked for is configured: configure passes over a name it does not
 # know, and leaves out one whose needs are missing.
@@ -170,11 +186,16 @@ check_configured() {
 }
 # Shared libraries: the two programs share one copy of the codecs. Nothing is taken from the build
 # machine by itself (--disable-autodetect); Windows' threads and zlib (PNG and other decoders) are
-# named. libgcc is linked into each DLL.
-( cd "$dir" && run_logged "$work/ffmpeg-configure.log" ./configure --prefix="$prefix/ffmpeg" \
+# named. libgcc is linked into each DLL. configure's line is kept in the libraries (and shown by
+# "ffmpeg -buildconf"), and the prefix names the folder of ffmpeg's data in ffmpeg.exe: neither may name
+# the work folder. So the headers and libraries built above are given to configure in CPPFLAGS and
+# LDFLAGS, which it takes from the environment and does not record, and the files are installed under
+# a fixed prefix (DESTDIR). ffmpeg is built in its own folder, so it names its sources by relative paths.
+( cd "$dir" && CPPFLAGS="$alike_cflags -I$prefix/include" LDFLAGS="-L$prefix/lib" \
+    run_logged "$work/ffmpeg-configure.log" ./configure --prefix=/ffmpeg \
     --arch=x86 --target-os=mingw32 --cross-prefix=$host- --cc="$CC" --cxx="$CXX" \
     --pkg-config=pkg-config --pkg-config-flags=--static \
-    --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib -static-libgcc" \
+    --extra-ldflags="-static-libgcc $alike_ldflags" \
     --enable-gpl --enable-shared --disable-static --disable-debug --disable-doc --disable-ffplay \
     --disable-network --disable-devices --disable-avdevice --disable-postproc \
     --disable-autodetect --enable-w32threads --enable-zlib \
@@ -183,8 +204,8 @@ check_configured() {
     --enable-encoder="$(list "${encoders[@]}")" --enable-muxer="$(list "${muxers[@]}")" \
     --enable-filter="$(list "${filters[@]}")" "${ffmpeg_options[@]}" \
   && check_configured \
-  && run_logged "$work/ffmpeg-build.log" make -j "$jobs" \
-  && run_logged "$work/ffmpeg-install.log" make install )
+  && run_logged "$work/ffmpeg-build.log" make -j "$jobs" LD="$(map_linker) $CC" \
+  && run_logged "$work/ffmpeg-install.log" make install DESTDIR="$prefix" )
 
 stage="$work/encoder"
 mkdir -p "$stage/bin" "$stage/lib" "$stage/include"
@@ -195,8 +216,18 @@ for f in "$stage"/bin/*; do check_imports "$f" $own_dlls; done
 for f in ffmpeg.exe ffprobe.exe; do [ -f "$stage/bin/$f" ] || fail "no $f was produced"; done
 cp "$prefix"/lib/libopencore-amrnb.a "$prefix"/lib/libvo-amrwbenc.a "$stage/lib/"
 cp -r "$prefix"/include/opencore-amrnb "$prefix"/include/vo-amrwbenc "$stage/include/"
-touch "$work/left-out.txt"
-cp "$work/left-out.txt" "$stage/"
+
+# FFmpeg's licence as configured (--enable-gpl with GPL libraries linked in): the texts below are of
+# that licence.
+ffmpeg_licence=$(sed -n 's/^#define FFMPEG_LICENSE "\(.*\)"$/\1/p' "$dir/config.h")
+[ "$ffmpeg_licence" = "GPL version 2 or later" ] ||
+  fail "ffmpeg is configured under \"$ffmpeg_licence\": its licence texts in this script are of the GPL version 2"
+for f in "$stage"/bin/*; do [ -f "$parts/maps/$(basename "$f").map" ] || fail "no linker's map of $(basename "$f")"; done
+record_part FFmpeg ffmpeg "$dir" "GPL-2.0-or-later (configured as \"$ffmpeg_licence\")" \
+  "LICENSE.md COPYING.GPLv2 COPYING.LGPLv2.1 debian/copyright" "$(cd "$stage/bin" && ls | paste -sd' ')" \
+  "" "$dir" "$(printf '%s\n' "${static_copies[@]}")"
+record_scripts "$0"
+cp -a "$parts" "$stage/"
 
 mkdir -p "$(dirname "$out")"
 rm -rf "$out.tmp"

@@ -3,18 +3,21 @@
 # ZenLib and MediaInfoLib, cross-compiled with MinGW into one stand-alone 32-bit DLL (C++ runtime, libgcc,
 # winpthreads and zlib linked in, so it imports system DLLs only). The patches of mediainfo-patches/
 # beside this script are applied to the sources first, in name order: they mend faults of the 32-bit
-# build (README.md there).
+# build (README.md there). The sources are checked against Debian's signed index and unpacked with
+# Debian's patches (debian-sources.sh); Debian's mirror does not serve ZenLib's Debian part, so ZenLib is
+# built from its upstream tarball alone.
 #
 #   build-mediainfo.sh [DEST_DIR]
 #
-# The result is kept in /var/cache/orvane/<versions>/videoinfo.Dll and copied to
-# /var/cache/orvane/videoinfo.Dll (and to DEST_DIR when given). A second run with the same source
-# versions and patches only copies. ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work
-# folder in /tmp for debugging.
+# The result is one folder: videoinfo.Dll, and parts/ (the record of its parts: their licences, the
+# source files, scripts and patches that built it, and the linker's map). It is kept in
+# /var/cache/orvane/<versions>/videoinfo and copied to /var/cache/orvane/videoinfo (and into DEST_DIR
+# when given). A second run with the same source versions and patches only copies. ORV_CACHE overrides
+# the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp for debugging.
 set -euo pipefail
 
 # Raise when the way the DLL is built changes, so cached builds are not reused.
-recipe=2
+recipe=3
 patches_dir=$(cd "$(dirname "$0")" && pwd)/mediainfo-patches
 patches=("$patches_dir"/*.patch)
 tool=build-mediainfo
@@ -26,16 +29,18 @@ zen_ver=${src_ver[libzen]}
 
 # A changed patch is a different library: the patches' checksum is part of the cache key.
 patches_sum=$(cat "${patches[@]}" | sha256sum | cut -c1-12)
-out="$cache/$(cache_key videoinfo "$recipe" "p$patches_sum")/videoinfo.Dll"
-if [ -f "$out" ]; then
+out="$cache/$(cache_key videoinfo "$recipe" "p$patches_sum")/videoinfo"
+if [ -f "$out/videoinfo.Dll" ]; then
   publish "$out"
   exit 0
 fi
 
 echo "build-mediainfo: building videoinfo.Dll from libmediainfo $mi_ver and libzen $zen_ver"
-fetch_upstream libzen libmediainfo || fail "could not fetch the upstream sources"
-tar -xf "${src_tarball[libzen]}" -C "$work"
-tar -xf "${src_tarball[libmediainfo]}" -C "$work"
+fetch_sources libzen libmediainfo || fail "could not get the sources"
+# The folders that the patches name; MediaInfoLib's build finds ZenLib beside it. (MediaInfoLib's
+# date is the build's.)
+unpack_source libzen "$work/ZenLib"
+unpack_source libmediainfo "$work/MediaInfoLib"
 for p in "${patches[@]}"; do
   patch -d "$work" -p1 --forward --quiet < "$p" || fail "$(basename "$p") does not apply"
 done
@@ -65,9 +70,9 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S "$work/MediaInfoLib/Project/CMake" -B "$work/build" "${generator[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-static -static-libgcc -static-libstdc++ -s" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG $alike_cflags" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG $alike_cflags" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-static -static-libgcc -static-libstdc++ -s $alike_ldflags -Wl,-Map=$parts/maps/videoinfo.Dll.map" \
   -DCMAKE_CXX_STANDARD_LIBRARIES="$win_libs -Wl,-Bstatic" \
   -DBUILD_SHARED_LIBS=ON -DBUILD_ZENLIB=ON -DBUILD_ZLIB=OFF \
   -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include \
@@ -87,7 +92,18 @@ for fn in MediaInfoA_New MediaInfoA_Open MediaInfoA_Get MediaInfoA_Inform MediaI
   grep -qw "$fn" <<<"$exports" || fail "$fn is not exported"
 done
 
+stage="$work/videoinfo"
+mkdir -p "$stage"
+cp "$dll" "$stage/videoinfo.Dll"
+# ZenLib is linked in as the static library that MediaInfoLib's build makes of it.
+record_part ZenLib libzen "$work/ZenLib" Zlib License.txt "" libzen.a ""
+record_part MediaInfoLib libmediainfo "$work/MediaInfoLib" BSD-2-Clause "LICENSE debian/copyright" videoinfo.Dll "" \
+  "$work/MediaInfoLib"$'\n'"$work/build"
+record_scripts "$0" "$patches_dir"
+cp -a "$parts" "$stage/"
+
 mkdir -p "$(dirname "$out")"
-cp "$dll" "$out.tmp" && mv "$out.tmp" "$out"
+rm -rf "$out.tmp"
+cp -a "$stage" "$out.tmp" && mv "$out.tmp" "$out"
 publish "$out"
-echo "build-mediainfo: $out"
+echo "build-mediainfo: $out/videoinfo.Dll"

@@ -1,23 +1,33 @@
 # What the scripts that build Windows parts from Debian's source packages share (sourced by
-# build-mediainfo.sh and build-encoder.sh): the source list, the versions, the upstream tarballs, the
-# cache key, running a build step into a log, and publishing a result.
+# build-mediainfo.sh and build-encoder.sh): the source list, the versions, the checked source files,
+# unpacking them with Debian's patches, the cache key, what keeps two builds alike, running a build step
+# into a log, the record of the parts a build made, and publishing a result.
 #
 # The sourcing script sets `tool`, its name for messages ("build-encoder"), and passes its own arguments:
 #   source debian-sources.sh "$@"
 # which gives it
-#   cache  the cache folder (/var/cache/orvane, or ORV_CACHE)
-#   dest   the folder that also gets the result (its first argument; may be empty)
-#   work   a scratch folder, removed at the end (kept for debugging with ORV_KEEP_WORK=1)
+#   cache   the cache folder (/var/cache/orvane, or ORV_CACHE)
+#   srcdir  where the source files are kept ($cache/src)
+#   dest    the folder that also gets the result (its first argument; may be empty)
+#   work    a scratch folder, removed at the end (kept for debugging with ORV_KEEP_WORK=1)
 
 cache="${ORV_CACHE:-/var/cache/orvane}"
+srcdir="$cache/src"
 dest="${1:-}"
 mkdir -p "$cache"
 work=$(mktemp -d "/tmp/orvane-${tool#build-}.XXXXXX")
 [ -n "${ORV_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 src_list=/etc/apt/sources.list.d/orvane-src.sources
 declare -A src_ver=()      # package -> newest source version apt knows
-declare -A src_tarball=()  # package -> path of its upstream tarball in $cache/src
+declare -A src_sums=()     # package -> "SHA256 NAME" lines of its checked source files that the build uses
+
+# Packages whose Debian part the mirror does not serve: each is built from its upstream tarball alone,
+# without Debian's changes, on every machine alike (README.md says so). The value is the reason.
+declare -A debian_part_left_out=(
+  [libzen]="Debian's mirror does not serve it here"
+)
 
 fail() { echo "$tool: $*" >&2; exit 1; }
 
@@ -71,33 +81,204 @@ cache_key() {
   echo "${key//[:~+]/_}"
 }
 
-# fetch_upstream PACKAGE...: the upstream tarballs of the packages' versions in src_ver, downloaded
-# into $cache/src unless already there, with a few tries (fetch_tries, default 3); fills src_tarball.
-# Only the upstream tarballs are used: apt may fail on a Debian patch file that is gone from the
-# mirror, so its exit code alone does not decide. Returns 1 (with apt's log on standard error) when a
-# tarball is still missing.
-fetch_upstream() {
-  local srcdir="$cache/src" try p wanted
+# ---- checked source files ----------------------------------------------------------------------
+
+# The file names of a package's version: its .dsc, and the Debian part (which a .dsc may name).
+dsc_name() { echo "${1}_${2#*:}.dsc"; }
+is_debian_part() { [[ "$1" =~ \.debian\.tar\.[a-z0-9]+$|\.diff\.gz$ ]]; }
+
+# "SHA256 NAME" of each file of a Checksums-Sha256 field: of apt's signed Sources index for PACKAGE
+# VERSION (index_sums), or of a .dsc (dsc_sums; a signed .dsc's signature lines start unindented).
+index_sums() {
+  { apt-cache showsrc --only-source "$1" 2>/dev/null || true; } | awk -v version="$2" '
+    /^Package: / { ours = 0 }
+    /^Version: / { ours = ($2 == version) }
+    /^[^ ]/ { sums = ours && /^Checksums-Sha256:/; next }
+    sums && NF == 3 { print $1, $3 }' | sort -u
+}
+dsc_sums() { awk '/^[^ ]/ { sums = /^Checksums-Sha256:/; next } sums && NF == 3 { print $1, $3 }' "$1"; }
+
+file_sum() { sha256sum < "$1" | cut -d' ' -f1; }
+
+# matches NAME SUM WHOSE: whether $srcdir/NAME is there with the SHA-256 SUM, which WHOSE gave; else sets
+# source_fault, and removes a file that does not match (so that it is fetched again).
+matches() {
+  if [ ! -f "$srcdir/$1" ]; then
+    source_fault="$1 is missing"
+  elif [ "$(file_sum "$srcdir/$1")" != "$2" ]; then
+    rm -f "$srcdir/$1"
+    source_fault="$1 does not match $3"
+  else
+    return 0
+  fi
+  return 1
+}
+
+# check_source PACKAGE: checks the files of the package's version (src_ver) in $srcdir: its .dsc
+# against apt's signed Sources index, then each file the .dsc names (but a Debian part left out) against
+# the .dsc. Fills src_sums for a sound package; else sets source_fault to the first fault found
+# (matches) and returns 1.
+check_source() {
+  local p=$1 v=${src_ver[$1]} dsc want sum name sums
+  dsc=$(dsc_name "$p" "$v")
+  want=$(index_sums "$p" "$v" | awk -v n="$dsc" '$2 == n { print $1 }')
+  source_fault="apt's Sources index lists no $dsc"
+  [ -n "$want" ] && matches "$dsc" "$want" "apt's Sources index" || return 1
+  sums="$want $dsc"
+  while read -r sum name; do
+    if [ -n "${debian_part_left_out[$p]:-}" ] && is_debian_part "$name"; then continue; fi
+    matches "$name" "$sum" "its hash in $dsc" || return 1
+    sums+=$'\n'"$sum $name"
+  done < <(dsc_sums "$srcdir/$dsc")
+  if [ "$(wc -l <<<"$sums")" -lt 2 ]; then
+    source_fault="$dsc names no files"
+    return 1
+  fi
+  src_sums[$p]=$sums
+}
+
+# fetch_sources PACKAGE...: makes sure each package's source files (of the version in src_ver) are in
+# $srcdir and sound (check_source), downloading what is missing or unsound with apt, which checks each
+# download against the same index, with a few tries (fetch_tries, default 3). A package whose Debian
+# part is left out is fetched without it. Returns 1, saying which package and why on standard error,
+# when a package's files cannot be had sound.
+fetch_sources() {
+  local p v try log o only
   mkdir -p "$srcdir"
-  for ((try = 1; ; ++try)); do
-    wanted=()
-    for p in "$@"; do
-      src_tarball[$p]=$(ls "$srcdir/${p}_$(upstream_version "${src_ver[$p]}").orig.tar."* 2>/dev/null | grep -v '\.asc$' | head -n1 || true)
-      [ -n "${src_tarball[$p]}" ] || wanted+=("$p")
+  for p in "$@"; do
+    v=${src_ver[$p]}
+    log="$work/$p-fetch.log"
+    only=("")
+    [ -z "${debian_part_left_out[$p]:-}" ] || only=(--dsc-only --tar-only)
+    for ((try = 1; ; ++try)); do
+      ! check_source "$p" || break
+      if [ "$try" -gt "${fetch_tries:-3}" ]; then
+        [ ! -s "$log" ] || tail -n 20 "$log" >&2
+        echo "$tool: the source of $p $v cannot be had: $source_fault" >&2
+        return 1
+      fi
+      if [ "$try" -gt 1 ]; then
+        # Lists fetched long ago may name files the mirror no longer has.
+        sleep $((try * 5))
+        apt-get update -q >/dev/null 2>&1 || true
+      fi
+      for o in "${only[@]}"; do
+        ( cd "$srcdir" && apt-get source --only-source --download-only ${o:+"$o"} "$p=$v" ) >>"$log" 2>&1 ||
+          echo "$tool: apt-get source $p=$v failed (try $try)" >>"$log"
+      done
     done
-    [ ${#wanted[@]} -gt 0 ] || return 0
-    if [ "$try" -gt "${fetch_tries:-3}" ]; then
-      cat "$work/apt.log" >&2
-      return 1
-    fi
-    if [ "$try" -gt 1 ]; then
-      # Lists fetched long ago may name files the mirror no longer has.
-      sleep $((try * 5))
-      apt-get update -q >/dev/null 2>&1 || true
-    fi
-    ( cd "$srcdir" && apt-get source --download-only "${wanted[@]}" >"$work/apt.log" 2>&1 ) || true
   done
 }
+
+# unpack_source PACKAGE DIR: the package's checked sources in DIR (which must not exist), with Debian's
+# patches applied as Debian builds the package (dpkg-source -x), or from the upstream tarball alone
+# where the Debian part is left out. Exports SOURCE_DATE_EPOCH as Debian's build of it sets it (its
+# changelog's last entry); one left without its Debian part keeps the date set before.
+unpack_source() {
+  local p=$1 dir=$2 name
+  if [ -n "${debian_part_left_out[$p]:-}" ]; then
+    name=$(awk '$2 ~ /\.orig\.tar\.[a-z0-9]+$/ { print $2 }' <<<"${src_sums[$p]}")
+    mkdir -p "$dir"
+    tar -xf "$srcdir/$name" -C "$dir" --strip-components=1
+  else
+    run_logged "$work/$p-unpack.log" dpkg-source --no-copy -x "$srcdir/$(dsc_name "$p" "${src_ver[$p]}")" "$dir"
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$dir/debian/changelog" -STimestamp)
+    export SOURCE_DATE_EPOCH
+  fi
+}
+
+# ---- alike builds ------------------------------------------------------------------------------
+
+# Compiler flags that keep the work folder's random name out of what is compiled (the names that
+# assertions and debug data record), and the linker's flag that keeps the time out of each PE header.
+# With SOURCE_DATE_EPOCH (unpack_source) for __DATE__ and __TIME__, two builds give the same bytes.
+alike_cflags="-ffile-prefix-map=$work=."
+alike_ldflags="-Wl,--no-insert-timestamp"
+
+# ---- the record of the parts a build made ------------------------------------------------------
+#
+# A build's result holds parts/ beside what it made (tools/parts/README.md tells how the program
+# folder's list is made from it):
+#   parts.txt    one record per part it built in ("Part:", "Version:", "Licence:", "Licence-Files:",
+#                "Source-Package:", "Makes:", "Linked-As:", "Trees:", "Copies:", "Sources:"), and one per
+#                library it left out ("Left-Out:", "Part:", "Source-Package:", "Why:")
+#   maps/        the linker's map of each file it made (NAME.map)
+#   licences/    the licence texts, one folder per part
+#   sources/     the source files built, as checked
+#   build/       the scripts and patches that built it
+
+parts="$work/parts"
+mkdir -p "$parts/maps" "$parts/licences" "$parts/sources" "$parts/build"
+
+# part_record FIELD VALUE...: a record for parts.txt (a value of several lines is indented).
+part_record() {
+  while [ $# -ge 2 ]; do
+    printf '%s: %s\n' "$1" "$(sed '2,$s/^/ /' <<<"$2")"
+    shift 2
+  done
+  echo
+} >>"$parts/parts.txt"
+
+# record_part PART PACKAGE DIR LICENCE LICENCE_FILES MAKES LINKED_AS TREES [COPIES]: the record of a part
+# built from PACKAGE's sources unpacked in DIR: copies its licence texts (paths in DIR) and its source
+# files. MAKES: the files it made; LINKED_AS: the names of the static libraries by which it is linked
+# into others; TREES: the folders of its build, whose files in its maps are its own; COPIES: "COPY
+# ORIGINAL" lines of Debian's files that its links took from copies.
+record_part() {
+  local part=$1 p=$2 dir=$3 licence=$4 files=$5 makes=$6 linked=$7 trees=$8 copies=${9:-} f sum name copied=()
+  mkdir -p "$parts/licences/$part"
+  for f in $files; do
+    [ -f "$dir/$f" ] || fail "$p has no licence file $f"
+    # (Debian's copyright file keeps its folder in its name.)
+    name=$(basename "$f")
+    [[ "$f" != debian/* ]] || name="debian-$name"
+    cp "$dir/$f" "$parts/licences/$part/$name"
+    copied+=("$part/$name")
+  done
+  while read -r sum name; do cp "$srcdir/$name" "$parts/sources/"; done <<<"${src_sums[$p]}"
+  local changes patches=0
+  if [ -n "${debian_part_left_out[$p]:-}" ]; then
+    name=$(dsc_sums "$srcdir/$(dsc_name "$p" "${src_ver[$p]}")" | awk '{ print $2 }' | while read -r f; do
+      ! is_debian_part "$f" || echo "$f"; done)
+    changes="without its Debian part, $name: ${debian_part_left_out[$p]}"
+  else
+    [ ! -s "$dir/debian/patches/series" ] || patches=$(grep -cv '^[[:space:]]*\(#\|$\)' "$dir/debian/patches/series")
+    changes="with Debian's patches ($patches)"
+    [ "$patches" != 0 ] || changes="Debian's source package has no patches"
+  fi
+  part_record Part "$part" Version "$(upstream_version "${src_ver[$p]}")" Licence "$licence" \
+    Licence-Files "${copied[*]}" Source-Package "$p ${src_ver[$p]} ($changes)" Makes "$makes" \
+    Linked-As "$linked" Trees "$trees" Copies "$copies" Sources "$(sed 's/^/sha256 /' <<<"${src_sums[$p]}")"
+}
+
+# record_left_out NAME PART PACKAGE WHY: what a build could not include, and why.
+record_left_out() {
+  part_record Left-Out "$1" Part "$2" Source-Package "$3" Why "$4"
+}
+
+# record_scripts FILE_OR_FOLDER...: the scripts and patches that built the result (beside
+# debian-sources.sh).
+record_scripts() {
+  cp -r "$scripts_dir/debian-sources.sh" "$@" "$parts/build/"
+}
+
+# map_linker: the path of a command that links as its arguments say and keeps the linker's map of its
+# output (-o) as $parts/maps/NAME.map, NAME being the output's name ("_g", the mark of ffmpeg's
+# unstripped programs, taken out).
+map_linker() {
+  local linker="$work/link-with-map"
+  cat > "$linker" <<EOF
+#!/bin/sh
+out= prev=
+for a in "\$@"; do [ "\$prev" != -o ] || out=\$a; prev=\$a; done
+[ -n "\$out" ] || exec "\$@"
+exec "\$@" "-Wl,-Map=$parts/maps/\$(basename "\$out" | sed 's/_g\././').map"
+EOF
+  chmod +x "$linker"
+  echo "$linker"
+}
+
+# ---- running and publishing --------------------------------------------------------------------
 
 # run_logged LOG COMMAND...: runs a build step with its output in LOG; on failure shows the log's end
 # and ends the script.

@@ -6,14 +6,15 @@
 #   scripts/test.sh    (setup, build and every test)
 # Installed packages stay (removing them is not safe on a shared machine); the setup finds them and
 # still fetches the lists and sources it needs. Not part of CI: run it after changing the setup or the
-# test harness. As root. ORV_KEEP_CLONE=1 keeps the clone.
+# test harness. As root. ORV_KEEP_CLONE=1 keeps the clone; ORV_CACHE names the cache of built libraries
+# and sources that it empties and the setup fills (default /var/cache/orvane).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" = 0 ] || { echo "fresh-machine-check.sh must run as root" >&2; exit 1; }
 
 echo "== forgetting the machine's state"
 rm -rf /var/lib/apt/lists/* /etc/apt/sources.list.d/orvane-src.sources \
-  /etc/apt/sources.list.d/orvane-backports.sources /var/cache/orvane
+  /etc/apt/sources.list.d/orvane-backports.sources "${ORV_CACHE:-/var/cache/orvane}"
 rm -rf /root/.wine
 if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then echo -1 > /proc/sys/fs/binfmt_misc/qemu-i386 || true; fi
 rm -f /tmp/orvane-i386-probe

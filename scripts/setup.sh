@@ -17,6 +17,10 @@ packages=(
   build-essential dpkg-dev pkg-config procps
   # scripts/build-mediainfo.sh applies the media library's patches with it.
   patch
+  # The build makes LAME's build system again from Debian's patched files, as Debian's build does.
+  autoconf automake libtool
+  # The Windows folder's list of parts and its source archive are made by tools/parts/parts_list.py.
+  python3
   # scripts/build-encoder.sh: the assembler of ffmpeg's and x264's optimised code, and the unpackers
   # of the upstream tarballs.
   nasm xz-utils bzip2

@@ -893,6 +893,37 @@ TEST(StandInForLackingEncoders, XvidBecomesMpeg4UnderXvidsCode) {
   }
 }
 
+// What the encoder lacks, from its own listing of its encoders: exact names past the legend, in whole
+// lines of either line end; a text that holds no listing, or one cut short, says nothing lacks.
+TEST(EncodersNotListed, ReadsTheNameColumnOfWholeListings) {
+  const std::string Legend = "Encoders:\n V..... = Video\n A..... = Audio\n .....D = Supports direct rendering method 1\n"
+                             " ------\n";
+  const std::string WithXvid = Legend + " V....D libxvid              libxvidcore MPEG-4 part 2 (codec mpeg4)\n"
+                                        " V..... mpeg4                MPEG-4 part 2\n A....D aac                  AAC\n";
+  const std::string WithoutXvid = Legend + " V..... mpeg4                MPEG-4 part 2\n A....D aac                  AAC\n";
+  std::string WindowsLines;
+  for (char C : WithoutXvid) WindowsLines += C == '\n' ? std::string("\r\n") : std::string(1, C);
+  const struct {
+    std::string Listing;
+    std::vector<std::string> Asked, Lacking;
+  } Cases[] = {
+      {WithXvid, {"libxvid"}, {}},
+      {WithoutXvid, {"libxvid"}, {"libxvid"}},
+      {WindowsLines, {"libxvid", "aac"}, {"libxvid"}},
+      {WithoutXvid, {"mpeg", "aac", "libx264"}, {"mpeg", "libx264"}},
+      {WithoutXvid, {}, {}},
+      // The legend's words are no encoders' names.
+      {WithoutXvid, {"=", "Video"}, {"=", "Video"}},
+      // No listing: only the legend, a text without the dashes, an error, nothing, a run cut short.
+      {Legend, {"libxvid"}, {}},
+      {"Encoders:\n V..... mpeg4  MPEG-4 part 2\n", {"libxvid"}, {}},
+      {"Unrecognized option 'encoders'.\nError splitting the argument list: Option not found\n", {"libxvid"}, {}},
+      {"", {"libxvid"}, {}},
+      {Legend + " V..... mpeg4                MPEG-4 part 2\n A....D a", {"libxvid"}, {}},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(C.Lacking, EncodersNotListed(C.Listing, C.Asked)) << C.Listing;
+}
+
 // The QuickTime family's containers take a source's cover picture (an MP3's) only as an ordinary picture
 // stream: every run that writes a picture to one of them clears the stream's cover flag.
 TEST(FitToEncoders, QuickTimeContainersTakeTheSourcesCoverAsAPicture) {

@@ -253,12 +253,20 @@ std::string DefaultCodec(const std::string& Help, const std::string& Kind) {
   return Help.substr(Begin, Help.find_first_of(".\r\n", Begin) - Begin);
 }
 
-// Lines of the build's record of what it left out ("libxvid: the mirror does not serve ...").
+// What the build left out, as the program folder's list of parts says it: each encoder's name
+// ("Left-Out: libxvid") with the "Why:" of its entry.
 std::map<std::string, std::string> LeftOut() {
   std::map<std::string, std::string> Names;
-  std::istringstream Lines(ReadWholeFile(std::string(ORV_BUILD_DIR) + "encoder-build\\left-out.txt"));
-  for (std::string Line; std::getline(Lines, Line);)
-    if (Line.find(':') != std::string::npos) Names[Line.substr(0, Line.find(':'))] = Line;
+  std::istringstream Lines(WithoutCarriageReturns(ReadWholeFile(std::string(ORV_WINDOWS_PROGRAM_DIR) + "PARTS.txt")));
+  std::string Name;
+  for (std::string Line; std::getline(Lines, Line);) {
+    if (Line.empty())
+      Name.clear();
+    else if (Line.rfind("Left-Out: ", 0) == 0)
+      Names[Name = Line.substr(10)] = "";
+    else if (!Name.empty() && Line.rfind("Why: ", 0) == 0)
+      Names[Name] = Line.substr(5);
+  }
   return Names;
 }
 
@@ -275,6 +283,12 @@ TEST_F(WindowsEncoder, HoldsEveryNameTheBridgeHandsIt) {
     const TRun Run = RunWindows("ffmpeg.exe", {"-hide_banner", L.Option});
     ASSERT_EQ(0, Run.Code) << Run.Output;
     const std::set<std::string> Built = ListedNames(Run.Output);
+    // What the list says the build left out, the encoder lacks, and the bridge reads it so from it.
+    if (std::string(L.Option) == "-encoders")
+      for (const auto& M : Missing) {
+        EXPECT_FALSE(Built.count(M.first)) << M.first << " is left out, says the list of parts, and yet built";
+        EXPECT_EQ(std::vector<std::string>{M.first}, EncodersNotListed(Run.Output, {M.first, "mpeg4"}));
+      }
     for (const auto& N : L.Needed) {
       if (Built.count(N.first)) continue;
       // Only what the build says it could not include may be missing, and only as the build says.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <tuple>
 #include <utility>
 
@@ -859,6 +860,27 @@ std::vector<std::string> EncodersThatMayBeLacking(const TArgs& Args) {
   for (const TStandIn& S : StandIns)
     if (VideoCodecOf(Args) == S.Codec) Asked.push_back(S.Codec);
   return Asked;
+}
+
+std::vector<std::string> EncodersNotListed(const std::string& Listing, const std::vector<std::string>& Asked) {
+  std::vector<std::string> Listed;
+  bool PastLegend = false;
+  size_t Begin = 0;
+  for (size_t End; (End = Listing.find('\n', Begin)) != std::string::npos; Begin = End + 1) {
+    std::istringstream Words(Listing.substr(Begin, End - Begin));
+    std::string Flags, Name;
+    Words >> Flags >> Name;
+    if (PastLegend && !Name.empty())
+      Listed.push_back(Name);
+    else if (Name.empty() && !Flags.empty() && Flags.find_first_not_of('-') == std::string::npos)
+      PastLegend = true;
+  }
+  // A listing cut short ends within a line.
+  if (Listed.empty() || Begin != Listing.size()) return {};
+  std::vector<std::string> Lacking;
+  for (const std::string& Name : Asked)
+    if (std::find(Listed.begin(), Listed.end(), Name) == Listed.end()) Lacking.push_back(Name);
+  return Lacking;
 }
 
 void TranslateSameQuality(TArgs& Args) {

@@ -131,6 +131,11 @@ std::vector<std::string> StandInForLackingEncoders(TArgs& Args, const std::vecto
 // The external encoders that translated arguments ask for and that a build may lack (those with a
 // stand-in): what a route asks its encoder about before it runs.
 std::vector<std::string> EncodersThatMayBeLacking(const TArgs& Args);
+// The names of Asked that ffmpeg's listing of its encoders ("ffmpeg -hide_banner -encoders": a legend,
+// a line of dashes, then a line per encoder, its flags and its name) does not hold. A text that holds no
+// such listing (a run that failed or was cut short) says nothing lacks: the run itself then says what
+// is wrong.
+std::vector<std::string> EncodersNotListed(const std::string& Listing, const std::vector<std::string>& Asked);
 
 // Forms of output that the program's formats need and ffmpeg does not choose by itself, added to
 // translated arguments that do not ask for others: the video codec's 8-bit picture (-pix_fmt; 4:2:0

@@ -164,17 +164,15 @@ bool RunToItsEnd(const TArgs& Program, const TProcessJob& Job, DWORD Ms, std::st
   return Run.ExitCode() == 0;
 }
 
-// The encoders of Asked that the Windows encoder lacks, as it says itself: of an encoder it lacks,
-// ffmpeg says that it does not recognise it.
+// The encoders of Asked that the Windows encoder lacks, as it says itself: those that its list of its
+// encoders does not name.
 std::vector<std::string> LackingEncoders(const std::string& FFmpeg, const std::vector<std::string>& Asked,
                                          const TProcessJob& Job) {
-  std::vector<std::string> Lacking;
-  for (const std::string& Name : Asked) {
-    std::string Said;
-    RunToItsEnd({FFmpeg, "-hide_banner", "-h", "encoder=" + Name}, Job, ProbeLimitMs, Said);
-    if (Said.find("is not recognized") != std::string::npos) Lacking.push_back(Name);
-  }
-  return Lacking;
+  // The encoder's own list of its encoders, asked once and only where a choice may need a stand-in.
+  if (Asked.empty()) return {};
+  std::string Listing;
+  if (!RunToItsEnd({FFmpeg, "-hide_banner", "-encoders"}, Job, ProbeLimitMs, Listing)) return {};
+  return EncodersNotListed(Listing, Asked);
 }
 
 }  // namespace
