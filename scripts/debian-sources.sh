@@ -24,7 +24,7 @@ declare -A src_ver=()      # package -> newest source version apt knows
 declare -A src_sums=()     # package -> "SHA256 NAME" lines of its checked source files that the build uses
 
 # Packages whose Debian part the mirror does not serve: each is built from its upstream tarball alone,
-# without Debian's changes, on every machine alike (README.md says so). The value is the reason.
+# without Debian's changes, on every machine alike (docs/ARCHITECTURE.md says so). The value is the reason.
 declare -A debian_part_left_out=(
   [libzen]="Debian's mirror does not serve it here"
 )
