@@ -68,7 +68,7 @@ protected:
 TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
 {
     Options.DeleteFileAfterProcessing = true;
-    const std::string lockGone = dir / "lock gone";
+    const std::string lockGone = dir / "lock gone", script = dir / "lock.pl", locked = dir / "locked";
     const struct {
         const char* name;
         DWORD access;
@@ -92,11 +92,12 @@ TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
         OnceWritten(OutputOf(a), 6000, [&] {
             if (c.linuxLock) {
                 // Perl's fcntl with the system's struct flock: F_WRLCK from byte 0, length 0 (the whole
-                // file), held until the file `gone` appears.
-                const std::string script = dir / "lock.pl", locked = dir / "locked";
+                // file), held until the file `gone` appears (or ten minutes have passed, should this test
+                // not get that far); it takes `locked` away as it ends.
                 ASSERT_TRUE(WriteFileText(script, "use Fcntl; open(my $f, '+<', $ARGV[0]) or die $!;\n"
                                                   "my $l = pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0); fcntl($f, F_SETLKW, $l) or die $!;\n"
-                                                  "open(my $m, '>', $ARGV[1]); close $m; sleep 1 until -e $ARGV[2];\n"));
+                                                  "open(my $m, '>', $ARGV[1]); close $m; my $t = 0;\n"
+                                                  "sleep 1 until -e $ARGV[2] or ++$t > 600; unlink $ARGV[1];\n"));
                 const TUnixCommandResult run = RunUnixCommand(
                     "( perl " + ShellQuote(UnixPathOf(script)) + " " + ShellQuote(UnixPathOf(working)) + " " +
                     ShellQuote(UnixPathOf(locked)) + " " + ShellQuote(UnixPathOf(lockGone)) + " ) >/dev/null 2>&1 </dev/null &");
@@ -116,7 +117,11 @@ TEST_F(ConversionEnds, AnotherProgramsHandleOrLockAtAGoodEndIsThatPrograms)
         ConvertAll();
         if (other != INVALID_HANDLE_VALUE) CloseHandle(other);  // its lock goes with it
         if (c.linuxLock) {
+            // The Linux program ends before its sign goes, so that none is left waiting for it.
             ASSERT_TRUE(WriteFileText(lockGone, ""));
+            int waited = 0;
+            for (; waited < 60000 && GetFileAttributesA(locked.c_str()) != INVALID_FILE_ATTRIBUTES; waited += 20) Sleep(20);
+            EXPECT_LT(waited, 60000) << "the Linux program that locked the file ended";
         }
         EXPECT_TRUE(driver.FailedFiles().empty()) << Reasons()["a.mpg"];
         if (c.keptAside) {
