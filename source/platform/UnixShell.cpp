@@ -170,20 +170,32 @@ TUnixCommandResult RunUnixCommand(const std::string& ShellCommand, unsigned Time
     return Result;
   }
   UnixFolder.erase(UnixFolder.size() - 6);  // without "run.sh", with the slash
-  // The shell lets go of the standard handles it was given (they may be a test runner's pipes), and
-  // the command is ended shortly after our wait gives up, so nothing outlives the call for long.
-  unsigned LimitSeconds = TimeoutMs / 1000 + 1;
+  // The shell lets go of the standard handles it was given (they may be a test runner's pipes). Once the
+  // limit has passed, the command is ended with what it started: timeout asks its process group to end
+  // (and kills the command where it does not), and what ignored that in the group is killed after it. A
+  // command that ends in time may leave programs running on purpose.
+  const unsigned LimitSeconds = TimeoutMs / 1000 + 1, KillAfterSeconds = 5;
   std::string Script = "exec </dev/null >/dev/null 2>&1\n"
-                       "timeout -k 5 " + std::to_string(LimitSeconds) + " /bin/sh -c " + ShellQuote(ShellCommand) +
-                       " >" + ShellQuote(UnixFolder + "out") + " 2>&1\n" +
-                       "echo $? >" + ShellQuote(UnixFolder + "exit.tmp") + "\n" + "mv " +
+                       "timeout -k " + std::to_string(KillAfterSeconds) + " " + std::to_string(LimitSeconds) +
+                       " /bin/sh -c " + ShellQuote(ShellCommand) + " >" + ShellQuote(UnixFolder + "out") + " 2>&1 &\n" +
+                       "group=$!\n"
+                       "wait $group\n"
+                       "code=$?\n"
+                       "[ $code -ne 124 ] && [ $code -ne 137 ] || kill -KILL -$group 2>/dev/null\n"
+                       "echo $code >" + ShellQuote(UnixFolder + "exit.tmp") + "\n" + "mv " +
                        ShellQuote(UnixFolder + "exit.tmp") + " " + ShellQuote(UnixFolder + "exit") + "\n";
   if (!WriteWholeFile(Folder + "run.sh", Script) || !StartUnixScript(UnixFolder + "run.sh")) {
     Result.Output = "(/bin/sh could not be started)";
   } else {
-    DWORD Start = GetTickCount();
+    const DWORD Start = GetTickCount();
     while (!FileExists(Folder + "exit") && GetTickCount() - Start < TimeoutMs) Sleep(20);
-    std::string Exit = ReadWholeFile(Folder + "exit");
+    const bool InTime = FileExists(Folder + "exit");
+    // A command past the limit is not waited for as a result, but the call returns only once it has been
+    // ended: until then it may still hold what it was given (a source a probe opened, a file it writes).
+    // The guard's extra seconds allow for a busy machine; a script the system failed to run writes nothing.
+    const DWORD EndedWithinMs = (LimitSeconds + KillAfterSeconds + 10) * 1000;
+    while (!InTime && !FileExists(Folder + "exit") && GetTickCount() - Start < EndedWithinMs) Sleep(20);
+    std::string Exit = InTime ? ReadWholeFile(Folder + "exit") : std::string();
     if (!Exit.empty()) {
       Result.Finished = true;
       Result.ExitCode = atoi(Exit.c_str());

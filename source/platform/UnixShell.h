@@ -34,7 +34,7 @@ struct TUnixCommandResult {
   std::string Output;      // standard output and standard error together; when not Finished, why
 };
 // Runs ShellCommand with /bin/sh and waits for its exit code (at most TimeoutMs; a command still
-// running then is left alone).
+// running then is not Finished, and is ended with what it started before the call returns).
 TUnixCommandResult RunUnixCommand(const std::string& ShellCommand, unsigned TimeoutMs = 300000);
 
 // Whole file as bytes; empty when it cannot be read. Readers may share it with a writer.

@@ -371,10 +371,9 @@ TEST_F(RedirectTest, ProcessorTimeGrowsWhileTheChildWorksSilently)
         }));
         const size_t said = Text('E').size();
         EXPECT_TRUE(runner->WriteInput("q"));
-        const uint64_t asked = runner->ProcessorTime();
-        EXPECT_GT(asked, 0u) << "starting took processor time";
         // Looked at every quarter second until it ends: its time grows while it has said nothing more.
-        uint64_t last = asked;
+        // (What its start took may be less than one step of the system's clock of processor time.)
+        uint64_t last = runner->ProcessorTime();
         int grewSilently = 0;
         while (Count('T') == 0) {
             const DWORD start = GetTickCount();

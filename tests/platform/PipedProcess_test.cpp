@@ -53,6 +53,18 @@ HANDLE OpenNamedProcess(const std::string& path)
     return nullptr;
 }
 
+// The processor time the program and what it started have used, read once the program works: "q" has a
+// test encoder set to finish busily (busy=1 with finish) keep a processor busy, as what a start alone
+// takes may be less than one step of the system's clock of processor time.
+uint64_t ProcessorTimeOnceItWorks(const TPipedProcess& program, const TProcessJob& job)
+{
+    DWORD written = 0;
+    if (!WriteFile(program.Input(), "q", 1, &written, nullptr)) return 0;
+    uint64_t time = 0;
+    for (DWORD waited = 0; waited < SafetyMs && (time = program.ProcessorTime(job)) == 0; waited += 20) Sleep(20);
+    return time;
+}
+
 bool Inheritable(HANDLE handle)
 {
     DWORD flags = 0;
@@ -150,12 +162,12 @@ TEST_F(PipedProcess, AFailedStartSaysWhyAndLeavesNothing)
 TEST_F(PipedProcess, TheJobEndsTheProgramAndWhatItStarted)
 {
     const std::string helperId = dir / "helper.pid";
-    SetTestEncoderSettings("mode=hang;helper=" + helperId);
+    SetTestEncoderSettings("mode=hang;busy=1;finish=600000;helper=" + helperId);
     auto own = std::make_unique<TProcessJob>();
     ASSERT_TRUE(program.Start(how, *own)) << program.Error();
     const HANDLE helper = OpenNamedProcess(helperId);
     ASSERT_NE(nullptr, helper);
-    EXPECT_GT(program.ProcessorTime(*own), 0u);
+    EXPECT_GT(ProcessorTimeOnceItWorks(program, *own), 0u);
     own.reset();
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(program.Process(), SafetyMs));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(helper, SafetyMs));
@@ -281,7 +293,7 @@ TEST(PipedProcessInAJob, DISABLED_StartsAsTheJobAllows)
     const std::string helperId = dir / "helper.pid";
     TPipedStart how;
     how.CommandLine = InstallTestEncoder(dir) + " -i in.avi \"" + (dir / "out.avi") + "\"";
-    SetTestEncoderSettings("mode=hang;helper=" + helperId);
+    SetTestEncoderSettings("mode=hang;busy=1;finish=600000;helper=" + helperId);
     auto job = std::make_unique<TProcessJob>();
     TPipedProcess program;
     ASSERT_TRUE(program.Start(how, *job)) << program.Error();
@@ -293,7 +305,7 @@ TEST(PipedProcessInAJob, DISABLED_StartsAsTheJobAllows)
     ASSERT_TRUE(next.Start(how, *job)) << next.Error();
     EXPECT_EQ(1, Creations - creationsBefore);
     EXPECT_EQ(1, TJobRefusal::Joins() - joinsBefore);
-    EXPECT_GT(program.ProcessorTime(*job), 0u);
+    EXPECT_GT(ProcessorTimeOnceItWorks(program, *job), 0u);
 
     using TEntry = TProcessJob::TEntry;
     switch (kind) {

@@ -54,16 +54,18 @@ TEST(UnixShell, ACommandBeyondTheTimeLimitIsEndedWithWhatItStarted) {
   // A command that outlived our wait would hold on to whatever it was given (files, a test runner's
   // pipes) for as long as it runs.
   const std::string PidFile = "/tmp/orv-unixshell-" + std::to_string(GetCurrentProcessId());
-  TUnixCommandResult Late = RunUnixCommand("sleep 120 & echo $! > " + PidFile + "; wait", 1000);
-  EXPECT_FALSE(Late.Finished);
-  bool Gone = false;
-  for (int Try = 0; Try < 60 && !Gone; ++Try) {
-    TUnixCommandResult Probe = RunUnixCommand("kill -0 \"$(cat " + PidFile + ")\" 2>/dev/null && echo alive || echo gone");
-    Gone = Probe.Finished && Probe.Output == "gone\n";
-    if (!Gone) Sleep(500);
+  // So the call returns only once they have been ended: a command that holds a file open lets go of it
+  // before its caller goes on (and a child that ignores the polite signal is killed).
+  for (const char* Child : {"sleep 120", "trap '' TERM; sleep 120"}) {
+    SCOPED_TRACE(Child);
+    TUnixCommandResult Late = RunUnixCommand("sh -c \"" + std::string(Child) + "\" & echo $! > " + PidFile + "; wait", 1000);
+    EXPECT_FALSE(Late.Finished);
+    // (An ended child whose parent is gone may wait a while to be reaped: that is no running one.)
+    TUnixCommandResult Probe = RunUnixCommand("s=$(sed -n 's/^State:\\t\\(.\\).*/\\1/p' /proc/\"$(cat " + PidFile +
+                                              ")\"/status 2>/dev/null); case \"$s\" in ''|Z) echo gone;; *) echo alive;; esac");
+    EXPECT_EQ("gone\n", Probe.Output) << "the command's child runs on after the call";
+    RunUnixCommand("kill -9 \"$(cat " + PidFile + ")\" 2>/dev/null; rm -f " + PidFile);
   }
-  EXPECT_TRUE(Gone) << "the command's child still runs 30 s after the limit";
-  RunUnixCommand("rm -f " + PidFile);
 }
 
 }  // namespace

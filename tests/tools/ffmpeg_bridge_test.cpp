@@ -1159,9 +1159,26 @@ TEST(ProbeOutput, ReadsTheSourcesDuration) {
   // The Windows route runs the same look-up with the same words.
   const TArgs Probe = ProbeArgs("ffprobe", "/x/it's.avi");
   std::string Quoted;
-  for (const std::string& Word : Probe) Quoted += (Quoted.empty() ? "" : " ") + ShellQuote(Word);
-  EXPECT_EQ(Quoted, ProbeCommand("ffprobe", "/x/it's.avi"));
+  for (const std::string& Word : Probe) Quoted += " " + ShellQuote(Word);
+  const std::string Command = ProbeCommand("ffprobe", "/x/it's.avi");
+  EXPECT_EQ(Quoted, Command.substr(Command.size() - std::min(Command.size(), Quoted.size())));
   EXPECT_EQ("/x/it's.avi", Probe.back());
+}
+
+// The Linux route looks only at a file: a pipe's data would go to whichever reader opened it first, so
+// the look-up fails at once and leaves it to the encoder; the file it looks at is read as before.
+TEST(ProbeOutput, OnlyAFileIsLookedAt) {
+  const std::string Fifo = "/tmp/orv-probe-fifo-" + std::to_string(GetCurrentProcessId());
+  ASSERT_TRUE(RunUnixCommand("rm -f " + Fifo + " && mkfifo " + Fifo).Finished);
+  // A command that took the pipe for a file would wait for its writer until the limit.
+  const TUnixCommandResult ToPipe = RunUnixCommand(ProbeCommand("/bin/echo", Fifo), 20000);
+  EXPECT_TRUE(ToPipe.Finished) << ToPipe.Output;
+  EXPECT_NE(0, ToPipe.ExitCode);
+  EXPECT_EQ("", ToPipe.Output);
+  const TUnixCommandResult ToFile = RunUnixCommand("f=" + Fifo + ".file; : > $f && " + ProbeCommand("/bin/echo", Fifo + ".file") + "; c=$?; rm -f $f; exit $c");
+  EXPECT_TRUE(ToFile.Finished && ToFile.ExitCode == 0) << ToFile.Output;
+  EXPECT_NE(std::string::npos, ToFile.Output.find(Fifo + ".file\n")) << ToFile.Output;
+  RunUnixCommand("rm -f " + Fifo);
 }
 
 

@@ -674,8 +674,10 @@ TArgs ProbeArgs(const std::string& FFprobe, const std::string& Input) {
 }
 
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix) {
-  std::string Command;
-  for (const std::string& Arg : ProbeArgs(FFprobe, InputUnix)) Command += (Command.empty() ? "" : " ") + ShellQuote(Arg);
+  // Only a file is looked at beforehand: a pipe or a device gives what it holds once, to whichever reader
+  // opens it first, and opening a pipe waits for its writer.
+  std::string Command = "[ -f " + ShellQuote(InputUnix) + " ] || exit 1; exec";
+  for (const std::string& Arg : ProbeArgs(FFprobe, InputUnix)) Command += " " + ShellQuote(Arg);
   return Command;
 }
 

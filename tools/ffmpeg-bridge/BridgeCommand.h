@@ -97,7 +97,7 @@ struct TSourceInfo {
 };
 // The arguments of ffprobe (default output format, no keys) that ParseProbeOutput reads, FFprobe first.
 TArgs ProbeArgs(const std::string& FFprobe, const std::string& Input);
-// The same as a /bin/sh command.
+// The same as a /bin/sh command, which looks at a file only (it fails for a pipe or a device).
 std::string ProbeCommand(const std::string& FFprobe, const std::string& InputUnix);
 // The first video stream's size and rate, the first audio stream's rate and channels, and the
 // source's duration.
