@@ -286,6 +286,60 @@ TEST_F(WindowsRoute, AMissingEncoderProgramSaysWhy) {
   RemoveScratchFolder(Copy);
 }
 
+// The level marks are asked of the encoder, not assumed: an ffmpeg that takes them, and one that refuses
+// them as releases from before 2018 do (a stand-in in front of the Windows encoder, which refuses as such a
+// release does), convert alike, in one step and in several, their end heard; where a run fails, the
+// encoder's own words say why, as the program reads a failure (unindented).
+TEST_F(WindowsRoute, LevelMarksAreAskedOfTheEncoder) {
+  const std::string Copy = MakeScratchFolder("orv-windows-old-");
+  ASSERT_TRUE(CopyFileA((WindowsFolder + "avcore.dll").c_str(), (Copy + "avcore.dll").c_str(), FALSE));
+  ASSERT_TRUE(CreateDirectoryA((Copy + WindowsEncoderFolder).c_str(), nullptr));
+  WIN32_FIND_DATAA Found;
+  HANDLE Find = FindFirstFileA((EncoderFile(WindowsFolder, "*")).c_str(), &Found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, Find);
+  do {
+    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      CopyFileA(EncoderFile(WindowsFolder, Found.cFileName).c_str(), EncoderFile(Copy, Found.cFileName).c_str(), FALSE);
+  } while (FindNextFileA(Find, &Found));
+  FindClose(Find);
+  ASSERT_TRUE(MoveFileA(EncoderFile(Copy, WindowsFFmpeg).c_str(), EncoderFile(Copy, "real-ffmpeg.exe").c_str()));
+  ASSERT_TRUE(CopyFileA((std::string(ORV_BUILD_DIR) + "tools\\old-encoder.exe").c_str(), EncoderFile(Copy, WindowsFFmpeg).c_str(), FALSE));
+  const std::string Refusal = "Invalid loglevel \"level+";
+  // The stand-in refuses as such a release does.
+  std::string Refused;
+  ASSERT_EQ(1, RunEncoder("\"" + EncoderFile(Copy, WindowsFFmpeg) + "\" -loglevel level+warning -version", Refused));
+  ASSERT_EQ(0u, Refused.find(Refusal)) << Refused;
+  const struct {
+    const char* Name;
+    std::string Folder;
+  } Encoders[] = {{"an encoder that takes the level marks", WindowsFolder}, {"one that refuses them", Copy}};
+  for (const auto& E : Encoders) {
+    SCOPED_TRACE(E.Name);
+    for (const TFormatCase* F : {&DefaultProfileFormats[13], &DefaultProfileFormats[2]}) {
+      SCOPED_TRACE(F->Ext);
+      const std::string Output = Folder + "levels" + F->Ext;
+      WriteWholeFile(Output, "");
+      std::string Log;
+      ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, DefaultProfileOptions(*F, Folder), Output, E.Folder), Log)) << Log;
+      EXPECT_TRUE(EndsWithClosingReport(Log)) << Log;
+      EXPECT_EQ(std::string::npos, Log.find(Refusal)) << Log;
+      EXPECT_EQ("", DecodeComplaints(Output));
+      EXPECT_NEAR(3000, LengthMs(Output), 500);
+    }
+    const std::string Output = Folder + "levels-none.mp3";
+    WriteWholeFile(Output, "");
+    std::string Log;
+    EXPECT_NE(0, RunEncoder(EncoderCommandLine(Folder + "nothere.avi", DefaultProfileFormats[13].DefaultOptions, Output, E.Folder), Log));
+    std::vector<std::string> Why;
+    for (const std::string& Line : ConsoleLines(Log))
+      if (IsEncoderErrorLine(Line) && Line.find("nothere.avi") != std::string::npos) Why.push_back(Line);
+    EXPECT_FALSE(Why.empty()) << Log;
+    EXPECT_FALSE(EndsWithClosingReport(Log)) << Log;
+  }
+  RemoveScratchFolder(Copy + WindowsEncoderFolder + "\\");
+  RemoveScratchFolder(Copy);
+}
+
 }  // namespace
 
 namespace {
