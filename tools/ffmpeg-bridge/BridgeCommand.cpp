@@ -1121,22 +1121,23 @@ std::string TOutputTranslator::Relay(const std::string& Line, const std::string&
 
 std::string TOutputTranslator::Feed(const std::string& Chunk) {
   FPending += Chunk;
-  // Progress keys go wherever their line fell, also between the writes of a console line.
-  size_t Keys;
-  while ((Keys = FPending.find(ProgressMark)) != std::string::npos) {
-    const size_t KeysEnd = FPending.find('\n', Keys);
-    if (KeysEnd == std::string::npos) break;
-    FeedProgress(FPending.substr(Keys + 1, KeysEnd - Keys));
-    FPending.erase(Keys, KeysEnd - Keys + 1);
-  }
-  // The console's lines before an unfinished line of keys.
-  const size_t Complete = std::min(Keys, FPending.size());
   std::string Out;
-  size_t Begin = 0;
-  for (size_t I = 0; I < Complete; ++I) {
-    if (FPending[I] != '\r' && FPending[I] != '\n') continue;
-    Out += Relay(FPending.substr(Begin, I - Begin), std::string(1, FPending[I]));
-    Begin = I + 1;
+  size_t Begin = 0;  // of the console line under way
+  for (size_t I = 0; I < FPending.size();) {
+    // Progress keys are taken in where they fell, also between the writes of a console line, in their
+    // order with the step marks.
+    if (FPending[I] == ProgressMark[0]) {
+      const size_t KeysEnd = FPending.find('\n', I);
+      if (KeysEnd == std::string::npos) break;
+      FeedProgress(FPending.substr(I + 1, KeysEnd - I));
+      FPending.erase(I, KeysEnd - I + 1);
+      continue;
+    }
+    if (FPending[I] == '\r' || FPending[I] == '\n') {
+      Out += Relay(FPending.substr(Begin, I - Begin), std::string(1, FPending[I]));
+      Begin = I + 1;
+    }
+    ++I;
   }
   FPending.erase(0, Begin);
   return Out;
