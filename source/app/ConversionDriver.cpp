@@ -69,10 +69,6 @@ std::string EndShows(const TEncoderEnd& end, const TConversionTexts& texts)
     return FormatText(texts.IDS_MESSAGEBOX_EncoderExitCode, {ExitCodeText(end.ExitCode)});
 }
 
-// Room for one more write of an encoder's: ffmpeg writes its output in pieces of 32 KiB, the AMR encoder in
-// smaller ones. A disk with less left turns the next write away, however the encoder words that.
-const int64_t RoomOfOneWrite = 64 * 1024;
-
 }  // namespace
 
 std::string EndReason(const TEncoderEnd& end, const TConversionTexts& texts)

@@ -23,7 +23,7 @@
 #include <string>
 
 // The encoder bridge's closing report: the ffmpeg that writes the output reached the end of its run, by
-// itself or by its stop key, as ffmpeg said in its progress file ("progress=end"), which no source's text
+// itself or by its stop key, as ffmpeg said in its progress keys ("progress=end"), which no source's text
 // reaches. It stands in place of ffmpeg's own report, which the bridge does not ask for, as the run's last line.
 constexpr char BridgeFinishedReport[] = "avcore: the encoder reached the end of its output";
 

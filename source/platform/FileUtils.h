@@ -136,6 +136,9 @@ unsigned long FileReadError(const std::string& path);
 // The bytes that this program may still write on the disk of `folder` (its user's quota counted), as the
 // system tells; -1 where it tells none.
 int64_t FreeSpaceFor(const std::string& folder);
+// Room for one more write of an encoder's: ffmpeg writes its files in pieces of 32 KiB, the AMR encoder in
+// smaller ones. A disk with less left (FreeSpaceFor) turns the next write away, however the encoder words that.
+constexpr int64_t RoomOfOneWrite = 64 * 1024;
 
 // --- names the system gives in wide characters (a drop, the open dialog) ---
 

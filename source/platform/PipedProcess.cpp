@@ -96,7 +96,7 @@ bool TPipedProcess::Start(const TPipedStart& how, const TProcessJob& job)
         {!programIn, true, 0, input_, programIn, TStartStep::InputPipe, TStartStep::InputPipeDuplicate},
         {!programOut, false, how.OutputPipeSize, output_, programOut, TStartStep::OutputPipe,
          TStartStep::OutputPipeDuplicate},
-        {!programErr && !how.ErrorOnOutput, false, 0, errors_, programErr, TStartStep::ErrorPipe,
+        {!programErr && !how.ErrorOnOutput, false, how.OutputPipeSize, errors_, programErr, TStartStep::ErrorPipe,
          TStartStep::ErrorPipeDuplicate},
     };
     for (const TStream& stream : streams) {

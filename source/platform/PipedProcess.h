@@ -34,7 +34,7 @@ struct TPipedStart {
     // (a benchmark's NUL). Standard error may share the output's pipe or handle instead.
     HANDLE GivenInput = nullptr, GivenOutput = nullptr, GivenError = nullptr;
     bool ErrorOnOutput = false;
-    DWORD OutputPipeSize = 0;      // 0: the system's
+    DWORD OutputPipeSize = 0;      // of the output's pipe and the errors' own; 0: the system's
 };
 
 // The step of a start that failed, with the system's error code beside it.

@@ -110,18 +110,38 @@ bool StartUnixScript(const std::string& ScriptUnixPath, bool NewSession) {
   return true;
 }
 
-std::string MakeScratchFolder(const std::string& Prefix) {
-  char Temp[MAX_PATH];
-  DWORD Length = GetTempPathA(MAX_PATH, Temp);
-  std::string Base = (Length > 0 && Length < MAX_PATH) ? std::string(Temp, Length) : std::string("C:\\");
-  if (Base.back() != '\\') Base += '\\';
+namespace {
+
+// A fresh folder under Base (with a trailing backslash), named as MakeScratchFolder says.
+std::string MakeFolderUnder(const std::string& Base, const std::string& Prefix) {
   static unsigned Counter = 0;
   const std::string Owner = ProcessIdentityText(OwnProcessIdentity());
   for (int Attempt = 0; Attempt < 1000; ++Attempt) {
     std::string Folder = Base + Prefix + Owner + "-" + std::to_string(++Counter);
     if (CreateDirectoryA(Folder.c_str(), nullptr)) return Folder + "\\";
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;  // another name changes nothing
   }
   return std::string();
+}
+
+}  // namespace
+
+std::string MakeScratchFolder(const std::string& Prefix) {
+  char Temp[MAX_PATH];
+  DWORD Length = GetTempPathA(MAX_PATH, Temp);
+  std::string Base = (Length > 0 && Length < MAX_PATH) ? std::string(Temp, Length) : std::string("C:\\");
+  if (Base.back() != '\\') Base += '\\';
+  return MakeFolderUnder(Base, Prefix);
+}
+
+std::string MakeExchangeFolder(const std::string& Prefix) {
+  const std::string Memory = UnderWine() ? WindowsPathOf(LinuxMemoryFolder) : std::string();
+  const DWORD Attributes = Memory.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(Memory.c_str());
+  if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const std::string Folder = MakeFolderUnder(Memory.back() == '\\' ? Memory : Memory + "\\", Prefix);
+    if (!Folder.empty()) return Folder;
+  }
+  return MakeScratchFolder(Prefix);
 }
 
 void RemoveScratchFolder(const std::string& Folder) {
@@ -162,7 +182,7 @@ bool WriteWholeFile(const std::string& Path, const std::string& Data) {
 
 TUnixCommandResult RunUnixCommand(const std::string& ShellCommand, unsigned TimeoutMs) {
   TUnixCommandResult Result;
-  std::string Folder = MakeScratchFolder("orv-sh-");
+  std::string Folder = MakeExchangeFolder("orv-sh-");
   std::string UnixFolder = Folder.empty() ? std::string() : UnixPathOf(Folder + "run.sh");
   if (UnixFolder.empty()) {
     RemoveScratchFolder(Folder);

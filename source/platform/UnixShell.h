@@ -25,6 +25,12 @@ bool StartUnixScript(const std::string& ScriptUnixPath, bool NewSession = false)
 // this process as no other process is, though it gets this one's id (ProcessIdentityText), so that a
 // folder that an ended process left is known as such. Its Windows path ends in a backslash.
 std::string MakeScratchFolder(const std::string& Prefix);
+// A fresh folder, named as MakeScratchFolder names its own, for what Linux programs started from here
+// hand back (a script, its output and exit code, fifos): under Wine in the Linux side's folder in memory
+// (LinuxMemoryFolder), so that no disk's room, the temporary folder's among them, decides whether a Linux
+// program's words and end are heard; where Wine reaches no such folder, under the temporary folder.
+constexpr char LinuxMemoryFolder[] = "/dev/shm/";
+std::string MakeExchangeFolder(const std::string& Prefix);
 // Deletes a folder and the files directly in it.
 void RemoveScratchFolder(const std::string& Folder);
 
@@ -34,7 +40,8 @@ struct TUnixCommandResult {
   std::string Output;      // standard output and standard error together; when not Finished, why
 };
 // Runs ShellCommand with /bin/sh and waits for its exit code (at most TimeoutMs; a command still
-// running then is not Finished, and is ended with what it started before the call returns).
+// running then is not Finished, and is ended with what it started before the call returns). Its script
+// and output pass through a MakeExchangeFolder.
 TUnixCommandResult RunUnixCommand(const std::string& ShellCommand, unsigned TimeoutMs = 300000);
 
 // Whole file as bytes; empty when it cannot be read. Readers may share it with a writer.

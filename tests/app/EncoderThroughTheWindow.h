@@ -265,6 +265,66 @@ protected:
       form->actClearList->Execute();
     }
   }
+
+  // The temporary folder is a disk with no room left, the output folder one with room (drive C: full, the
+  // videos on another drive): MP4 and MP3 convert whole, their end heard through the encoder's progress
+  // keys, which pass no disk; AMR sound, made in the temporary folder on its way into the output, converts
+  // or fails with a reason that names the temporary folder, and leaves nothing. Each source stays as it
+  // was, byte for byte.
+  void ExpectAFullTemporaryFolderLeavesConversionsWhole() {
+    const TEndToEndCase cases[] = {{"clip.avi", ofMP4, ".mp4", "Plain", {}, "", "", "", 0},
+                                   {"clip.avi", ofMp3, ".mp3", "Plain", {}, "", "", "", 0},
+                                   {"clip.avi", ofAmr, ".amr", "Plain", {}, "", "", "", 0}};
+    ASSERT_TRUE(CreateProfileDirs());
+    for (const TEndToEndCase& c : cases) SaveProfile(c);
+    const std::string outDir = dir / "out\\", temp = dir / "temp\\";
+    ASSERT_TRUE(ForceDirectories(outDir) && ForceDirectories(temp));
+    const TTmpfsMount mount(temp, "size=4096");
+    ASSERT_FALSE(mount.UnixFolder().empty());
+    if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+    ASSERT_TRUE(WriteWholeFile(temp + "other.bin", std::string(4096, 'x')));
+    ASSERT_FALSE(WriteWholeFile(temp + "more.bin", "x")) << "the temporary folder's disk has room left";
+    OpenMainWindow(outDir, false);
+    for (const TEndToEndCase& c : cases) {
+      SCOPED_TRACE(c.Ext);
+      const std::string name = std::string("walk-") + (c.Ext + 1);
+      const std::string source = dir / (name + ".avi"), output = outDir + name + c.Ext;
+      ASSERT_TRUE(CopyFileA((MediaFolder() + c.Source).c_str(), source.c_str(), FALSE));
+      const std::string before = ReadWholeFile(source);
+      if (form->lsvFileName->Count() > 0) form->actClearList->Execute();
+      form->AddFiles({source});
+      ASSERT_EQ(Captions(), std::vector<std::string>{source});
+      prompter.Prompts.clear();
+      // The program and the encoder bridge it starts take the temporary folder from the environment.
+      std::string saved[2];
+      const char* const names[] = {"TMP", "TEMP"};
+      for (int i = 0; i < 2; ++i) {
+        char value[MAX_PATH] = "";
+        const DWORD length = GetEnvironmentVariableA(names[i], value, MAX_PATH);
+        saved[i] = length > 0 && length < MAX_PATH ? value : "";
+        SetEnvironmentVariableA(names[i], temp.c_str());
+      }
+      const bool ended = ConvertListWith(c);
+      for (int i = 0; i < 2; ++i) SetEnvironmentVariableA(names[i], saved[i].empty() ? nullptr : saved[i].c_str());
+      ASSERT_TRUE(ended);
+      EXPECT_EQ(before, ReadWholeFile(source)) << "the source changed";
+      EXPECT_FALSE(Exists(WorkingNameOf(output)));
+      if (std::string(c.Ext) != ".amr" || Exists(output)) {
+        EXPECT_TRUE(prompter.Prompts.empty()) << prompter.Prompts[0].Text;
+        ASSERT_TRUE(Exists(output));
+        EXPECT_NEAR(2000, LengthsMs({output})[0], 300);
+        EXPECT_EQ("", DecodeComplaints({output})[0]);
+        continue;
+      }
+      ASSERT_EQ(form->Driver()->FailedFiles().size(), 1u);
+      const std::string reason = form->Driver()->FailedFiles()[0].Reason;
+      EXPECT_NE(std::string::npos, reason.find("the temporary folder \"" + temp + "\" has no room left on its disk: " +
+                                               SystemReason(ERROR_DISK_FULL)))
+          << reason;
+      EXPECT_EQ(std::string::npos, reason.find(outDir)) << "the output's disk has room: " << reason;
+      EXPECT_EQ(Captions(), std::vector<std::string>{source});
+    }
+  }
 };
 
 class WindowsEncoder : public EncoderThroughTheWindow {

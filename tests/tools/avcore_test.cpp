@@ -2,6 +2,7 @@
 // it converts with Debian's ffmpeg, relays ffmpeg's console output in the shape the program parses,
 // exits with ffmpeg's exit code, stops ffmpeg when it is terminated, and ends with the program.
 #include "BridgeCommand.h"
+#include "DefaultProfiles.h"
 #include "EncoderLines.h"
 #include "EncoderRun.h"
 #include "TestProgram.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -766,6 +768,57 @@ TEST_F(Avcore, QuitKeyBeforeTheStartEndsTheRun) {
   ASSERT_NE(-1, Code) << Run.Output();
   EXPECT_EQ("", Left);
   if (!Left.empty()) StopProcesses(Marker);
+}
+
+// The level marks are asked of the encoder, not assumed: Debian's ffmpeg, and a stand-in in front of it
+// that refuses them as releases from before 2018 do (ORV_FFMPEG names it), convert alike, in one step and in
+// several, their end heard; where a run fails, the encoder's own words say why, as the program reads a
+// failure (unindented).
+TEST_F(Avcore, LevelMarksAreAskedOfTheEncoder) {
+  const std::string StandIn = Folder + "old-ffmpeg.sh";
+  ASSERT_TRUE(WriteWholeFile(StandIn,
+                             "#!/bin/sh\n"
+                             "prev=\n"
+                             "for a in \"$@\"; do\n"
+                             "  case \"$prev\" in -loglevel|-v) case \"$a\" in *[!0-9-]*)\n"
+                             "    case \" quiet panic fatal error warning info verbose debug trace \" in *\" $a \"*) ;; *)\n"
+                             "      printf 'Invalid loglevel \"%s\". Possible levels are numbers or:\\n' \"$a\" >&2\n"
+                             "      for l in quiet panic fatal error warning info verbose debug trace; do printf '\"%s\"\\n' $l >&2; done\n"
+                             "      exit 1 ;; esac ;; esac ;; esac\n"
+                             "  prev=$a\n"
+                             "done\n"
+                             "exec ffmpeg \"$@\"\n"));
+  const TUnixCommandResult Made = RunUnixCommand("chmod +x " + ShellQuote(UnixPathOf(StandIn)) + " && " +
+                                                 ShellQuote(UnixPathOf(StandIn)) + " -loglevel level+warning -version");
+  ASSERT_TRUE(Made.Finished);
+  ASSERT_EQ(1, Made.ExitCode) << Made.Output;
+  const std::string Refusal = "Invalid loglevel \"level+";
+  ASSERT_EQ(0u, Made.Output.find(Refusal)) << Made.Output;
+  const struct {
+    const char* Name;
+    std::string FFmpeg;  // ORV_FFMPEG; empty: Debian's
+  } Encoders[] = {{"an encoder that takes the level marks", ""}, {"one that refuses them", UnixPathOf(StandIn)}};
+  for (const auto& E : Encoders) {
+    SCOPED_TRACE(E.Name);
+    SetEnvironmentVariableA("ORV_FFMPEG", E.FFmpeg.empty() ? nullptr : E.FFmpeg.c_str());
+    for (const TFormatCase* F : {&DefaultProfileFormats[13], &DefaultProfileFormats[2]}) {
+      SCOPED_TRACE(F->Ext);
+      const std::string Output = Folder + "levels" + F->Ext;
+      std::string Log;
+      EXPECT_EQ(0, RunEncoder(EncoderCommandLine(Clip, DefaultProfileOptions(*F, Folder), Output), Log)) << Log;
+      TEncoderEndReading End;
+      for (const std::string& Line : ConsoleLines(Log)) End.See(ReadEncoderLine(Line));
+      EXPECT_TRUE(End.SaidFinished()) << Log;
+      EXPECT_EQ(std::string::npos, Log.find(Refusal)) << Log;
+      EXPECT_NEAR(3000, std::atof(MediainfoSays(Output, "General;%Duration%").c_str()), 500);
+    }
+    std::string Log;
+    EXPECT_NE(0, RunEncoder(EncoderCommandLine(Folder + "nothere.avi", DefaultProfileFormats[13].DefaultOptions, Folder + "none.mp3"), Log));
+    bool Said = false;
+    for (const std::string& Line : ConsoleLines(Log)) Said |= IsEncoderErrorLine(Line) && Line.find("nothere.avi") != std::string::npos;
+    EXPECT_TRUE(Said) << Log;
+  }
+  SetEnvironmentVariableA("ORV_FFMPEG", nullptr);
 }
 
 }  // namespace

@@ -209,13 +209,13 @@ TEST(TranslateOptions, TheProgramsDefaultAviLine) {
             Line(TranslateOptions(Args)));
 }
 
-const TPlanContext Context = {"ffmpeg", "/prog/orvane-amrenc", "/w/", "the AMR encoder cannot be run", false, {}};
+const TPlanContext Context = {"ffmpeg", "/prog/orvane-amrenc", "/w/", "the AMR encoder cannot be run", false, {}, true, {}};
 
 TEST(PlanRun, OrdinaryLineIsOneFfmpegRun) {
   TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f avi -b:v 1080k /out.avi"), Context);
   ASSERT_EQ("", Plan.Error);
   ASSERT_EQ(1u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.avi -y -f avi -b:v 1080k /out.avi", Line(Plan.Steps[0]));
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress pipe:1 -i /in.avi -y -f avi -b:v 1080k /out.avi", Line(Plan.Steps[0]));
 }
 
 // Where ffmpeg reads its stop key on its input (the Windows route), it gets no -nostdin; the rest of the
@@ -239,7 +239,7 @@ TEST(PlanRun, AmrFileIsDecodedThenEncodedNatively) {
   TBridgePlan Plan =
       PlanRun(Words("-i /in.avi -y -f amr -vn -acodec amr_nb -ac 1 -ar 8000 -b:a 13k /out.amr"), Context);
   ASSERT_EQ(2u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.avi -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress pipe:1 -i /in.avi -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
             Line(Plan.Steps[0]));
   EXPECT_EQ("/prog/orvane-amrenc nb 13 /w/audio.pcm /out.amr", Line(Plan.Steps[1]));
 }
@@ -249,7 +249,7 @@ TEST(PlanRun, WideBandKeepsTheTimeRange) {
       Words("-i /in.wav -y -f amr -t 0:00:02.000 -ss 0:00:01.000 -vn -acodec amr_wb -ar 16000 /out.amr"), Context);
   ASSERT_EQ(2u, Plan.Steps.size());
   EXPECT_EQ(
-      "ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.wav -t 0:00:02.000 -ss 0:00:01.000 -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 16000 "
+      "ffmpeg -nostdin -loglevel level+warning -stats -progress pipe:1 -i /in.wav -t 0:00:02.000 -ss 0:00:01.000 -vn -y -f s16le -acodec pcm_s16le -ac 1 -ar 16000 "
       "/w/audio.pcm",
       Line(Plan.Steps[0]));
   EXPECT_EQ("/prog/orvane-amrenc wb 0 /w/audio.pcm /out.amr", Line(Plan.Steps[1]));
@@ -260,10 +260,10 @@ TEST(PlanRun, AmrInAContainerIsMuxedByCopy) {
                                    "-acodec amr_nb -ac 1 -ar 8000 -b:a 13k /out.3gp"),
                              Context);
   ASSERT_EQ(3u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -y -i /in.avi -vn -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress pipe:1 -y -i /in.avi -vn -f s16le -acodec pcm_s16le -ac 1 -ar 8000 /w/audio.pcm",
             Line(Plan.Steps[0]));
   EXPECT_EQ("/prog/orvane-amrenc nb 13 /w/audio.pcm /w/audio.amr", Line(Plan.Steps[1]));
-  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-3 -i /in.avi -i /w/audio.amr -map 0:v? -map 1:a -y -f 3gp -vcodec h263 -s 176x144 "
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress pipe:1 -i /in.avi -i /w/audio.amr -map 0:v? -map 1:a -y -f 3gp -vcodec h263 -s 176x144 "
             "-b:v 144k -r 12.5 -aspect 11:9 -acodec copy /out.3gp",
             Line(Plan.Steps[2]));
 }
@@ -745,7 +745,7 @@ TEST(PlanRun, AmrContainerOfASilentSourceHoldsThePictureAlone) {
   TBridgePlan Plan = PlanRun(Words(Line3gp), Context, Holding(true, false));
   ASSERT_EQ("", Plan.Error);
   ASSERT_EQ(1u, Plan.Steps.size());
-  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress /w/progress-1 -i /in.avi -y -f 3gp -vcodec h263 -s 176x144 -b:v 144k -r 12.5 -aspect 11:9 -an /out.3gp",
+  EXPECT_EQ("ffmpeg -nostdin -loglevel level+warning -stats -progress pipe:1 -i /in.avi -y -f 3gp -vcodec h263 -s 176x144 -b:v 144k -r 12.5 -aspect 11:9 -an /out.3gp",
             Line(Plan.Steps[0]));
   // With sound, or not looked up: decoded, encoded and muxed as before.
   EXPECT_EQ(3u, PlanRun(Words(Line3gp), Context, Holding(true, true)).Steps.size());
@@ -1240,14 +1240,12 @@ TEST(ProgressSaysEnd, OnlyTheLastBlocksEnd) {
   for (const TCase& C : Cases) EXPECT_EQ(C.End, ProgressSaysEnd(C.Text)) << C.Text;
 }
 
-// A run's work folder holds its intermediate files and the progress files of its ffmpeg steps, and nothing
-// else of its own.
-TEST(IsRunWorkFile, IntermediatesAndProgressFiles) {
-  for (const char* Name : {"audio.pcm", "audio.amr", "progress-1", "progress-3", "progress-12"})
-    EXPECT_TRUE(IsRunWorkFile(Name)) << Name;
-  for (const char* Name : {"progress-", "progress-1.txt", "progress-x", "run.sh", "audio.wav", "", "Progress-1"})
+// A run's work folder holds its intermediate files, and nothing else of its own: ffmpeg's progress keys
+// come through a pipe.
+TEST(IsRunWorkFile, IntermediatesOnly) {
+  for (const char* Name : {"audio.pcm", "audio.amr"}) EXPECT_TRUE(IsRunWorkFile(Name)) << Name;
+  for (const char* Name : {"progress-1", "progress-", "run.sh", "log", "audio.wav", "", "Audio.pcm"})
     EXPECT_FALSE(IsRunWorkFile(Name)) << Name;
-  EXPECT_TRUE(IsRunWorkFile(ProgressFileName(2)));
 }
 
 // A line of an ffmpeg that marks its messages loses the mark, wherever the tags of the part that says it put
@@ -1316,21 +1314,188 @@ TEST(OutputTranslator, LevelsOfEachStepAndTheOutputAtEachMark) {
   EXPECT_FALSE(Broken);
 }
 
-// An ffmpeg step of the script gets the level marks where its ffmpeg knows them (it is asked first), else
-// the plain level; its step mark says which. The stand-in ffmpeg prints the level it got.
-TEST(BuildRunScript, AnFfmpegStepGetsTheLevelMarksWhereItKnowsThem) {
-  for (const bool Knows : {true, false}) {
-    SCOPED_TRACE(Knows ? "an ffmpeg that marks levels" : "one that does not");
-    TBridgePlan Plan;
-    const std::string FFmpeg = "DIRffmpeg";
-    Plan.Steps = {{FFmpeg, "-loglevel", MarkedLogLevel, "-stats", "-i", "in", "out"}, {"sh", "-c", "echo other step"}};
-    const std::string Making =
-        std::string("printf '#!/bin/sh\\ncase \"$*\" in *level+quiet*) exit ") + (Knows ? "0" : "1") +
-        ";; esac\\necho \"got $2\"\\n' > \"${d}ffmpeg\" && chmod 755 \"${d}ffmpeg\"; : > \"${d}go\"";
-    const std::string Log = RunLikeTheBridge(Plan, Making, "echo \"exit=$(cat \"${d}exit\")\"; tr -d '\\001' < \"${d}log\"");
-    EXPECT_EQ(std::string("exit=0\nstep 1 of 2") + (Knows ? LevelsMarked : "") + "\ngot " +
-                  (Knows ? MarkedLogLevel : PlainLogLevel) + "\nstep 2 of 2\nother step",
-              Log);
+// An ffmpeg step gets the level its plan gives it (the route asked its ffmpeg once: FitAndPlan), and its
+// mark says whether its lines carry levels; a plan for an ffmpeg that cannot mark them asks no step for
+// marks. Each ffmpeg step sends its progress keys to its standard output.
+TEST(PlanRun, EachFfmpegStepGetsTheLevelTheEncoderTakes) {
+  const char* const Requests[] = {"-i /in.avi -y -f avi -b:v 1080k /out.avi",
+                                  "-i /in.avi -y -f 3gp -vcodec h263 -acodec amr_nb -b:a 12k /out.3gp",
+                                  "-i /in.avi -y -f amr -vn -acodec amr_wb /out.amr"};
+  for (const bool Marks : {true, false}) {
+    TPlanContext Asked = Context;
+    Asked.LevelsMarked = Marks;
+    for (const char* Request : Requests) {
+      SCOPED_TRACE(std::string(Request) + (Marks ? ": marks levels" : ": cannot mark levels"));
+      const TBridgePlan Plan = PlanRun(Words(Request), Asked);
+      ASSERT_EQ("", Plan.Error);
+      for (size_t I = 0; I < Plan.Steps.size(); ++I) {
+        const TArgs& Step = Plan.Steps[I];
+        const std::string Whole = " " + Line(Step) + " ";
+        const std::string MarkOf = StepMarkOf(Step, I + 1, Plan.Steps.size());
+        if (Step[0] != "ffmpeg") {
+          EXPECT_EQ(std::string::npos, Whole.find(" -loglevel ")) << Whole;
+          EXPECT_EQ(StepMark + std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size()), MarkOf);
+          continue;
+        }
+        EXPECT_NE(std::string::npos, Whole.find(std::string(" -loglevel ") + (Marks ? MarkedLogLevel : PlainLogLevel) + " "))
+            << Whole;
+        EXPECT_NE(std::string::npos, Whole.find(" -progress pipe:1 ")) << Whole;
+        EXPECT_EQ(StepMark + std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size()) + (Marks ? LevelsMarked : ""),
+                  MarkOf);
+      }
+    }
+  }
+}
+
+// The work folder is made only for a plan that writes intermediate files, and a folder that cannot be made
+// fails the run with the reason the route gives, before any step.
+TEST(PlanRun, TheWorkFolderIsMadeOnlyForIntermediateFiles) {
+  struct TCase {
+    const char* Request;
+    bool Intermediates;
+  } Cases[] = {
+      {"-i /in.avi -y -f avi -b:v 1080k /out.avi", false},
+      {"-i /in.mp3 -y -f mp3 -vn -acodec libmp3lame /out.mp3", false},
+      {"-i /in.avi -y -f amr -vn -acodec amr_nb -b:a 12k /out.amr", true},
+      {"-i /in.avi -y -f 3gp -vcodec h263 -acodec amr_nb /out.3gp", true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Request);
+    for (const bool Made : {true, false}) {
+      TPlanContext Lazy = Context;
+      Lazy.WorkDir.clear();
+      int Asked = 0;
+      Lazy.MakeWorkDir = [&](std::string& Why) {
+        ++Asked;
+        if (Made) return std::string("/made/");
+        Why = "the temporary folder \"T:\\\" cannot be written";
+        return std::string();
+      };
+      const TBridgePlan Plan = PlanRun(Words(C.Request), Lazy);
+      EXPECT_EQ(C.Intermediates ? 1 : 0, Asked);
+      if (!C.Intermediates || Made) {
+        EXPECT_EQ("", Plan.Error);
+        EXPECT_EQ(C.Intermediates ? "/made/" : "", Plan.WorkDir);
+        for (const TArgs& Step : Plan.Steps)
+          for (const std::string& Arg : Step)
+            EXPECT_TRUE(Arg.compare(0, 1, "/") != 0 || Arg.compare(0, 6, "/made/") == 0 || Arg.compare(0, 4, "/in.") == 0 ||
+                        Arg.compare(0, 5, "/out.") == 0 || Arg.compare(0, 6, "/prog/") == 0)
+                << Arg;
+      } else {
+        EXPECT_EQ("the temporary folder \"T:\\\" cannot be written", Plan.Error);
+        EXPECT_TRUE(Plan.Steps.empty());
+      }
+    }
+  }
+}
+
+// The translator takes a step's progress keys out of the stream wherever they fell, also between the writes
+// of one console line (the Linux route's log), never relays them, and says that the run's last step reached
+// its end only where that step's last block said "progress=end"; keys given apart (the Windows route) count
+// alike. The keys of a step before the last, or a block that continues, say nothing of the run's end.
+TEST(OutputTranslator, ProgressKeysAreTakenApartAndSayTheLastStepsEnd) {
+  const std::string K = ProgressMark;
+  const std::string Block = K + "frame=25\n" + K + "out_time_us=1000000\n";
+  struct TCase {
+    const char* Name;
+    std::string Stream;
+    std::string Relayed;
+    bool End;
+  } Cases[] = {
+      {"one step, whole", Mark("1 of 1 levels") + "[error] one\n" + Block + K + "progress=continue\n" + Block + K + "progress=end\n",
+       "Output #0, to 'C:\\o.mp4':\none\n", true},
+      {"keys between the parts of a line", Mark("1 of 1 levels") + "[mp4 @ 0x5] " + Block + K + "progress=end\n" + "[warning] two\n",
+       "Output #0, to 'C:\\o.mp4':\n[mp4 @ 0x5] two\n", true},
+      {"a block that continues", Mark("1 of 1 levels") + Block + K + "progress=end\n" + Block + K + "progress=continue\n", "Output #0, to 'C:\\o.mp4':\n", false},
+      {"the end of a step before the last", Mark("1 of 2 levels") + Block + K + "progress=end\n" + Mark("2 of 2"), "Output #0, to 'C:\\o.mp4':\nOutput #0, to 'C:\\o.mp4':\n", false},
+      {"the console's words alike", Mark("1 of 1 levels") + "[error] progress=end\nprogress=end\n", "Output #0, to 'C:\\o.mp4':\nprogress=end\n    progress=end\n", false},
+      {"no mark", K + "progress=end\n", "", false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // Whole, and in chunks of every size up to a few bytes.
+    for (size_t Size : {C.Stream.size(), size_t(1), size_t(2), size_t(7)}) {
+      TOutputTranslator T({}, false, "C:\\o.mp4");
+      std::string Relayed;
+      for (size_t At = 0; At < C.Stream.size(); At += Size) Relayed += T.Feed(C.Stream.substr(At, Size));
+      Relayed += T.Flush();
+      EXPECT_EQ(C.Relayed, Relayed) << Size;
+      EXPECT_EQ(C.End, T.StepReachedEnd()) << Size;
+    }
+  }
+  // Keys fed apart, their last line without its line end as the stream ended.
+  TOutputTranslator T({}, true, "C:\\o.mp4");
+  T.Feed(Mark("1 of 1 levels"));
+  T.FeedProgress("frame=25\nprogress=cont");
+  T.FeedProgress("inue\n");
+  EXPECT_FALSE(T.StepReachedEnd());
+  T.FeedProgress("frame=50\nprogress=end");
+  EXPECT_TRUE(T.StepReachedEnd());
+  T.Feed(Mark("1 of 1 levels"));
+  EXPECT_FALSE(T.StepReachedEnd()) << "a new step begins with no end said";
+}
+
+// What an encoder prints before the first marked line of a step whose levels are asked for (its refusal of
+// an option, its start-up errors) are its own words, relayed as they are, so that the program reads the
+// failure in them; after a marked line, a line without a mark continues a message (a source's text) and is
+// indented. A step of an encoder that cannot mark levels relays every line as it is.
+TEST(OutputTranslator, LinesBeforeTheFirstMarkedOneAreTheEncodersWords) {
+  const std::string Refusal = "Invalid loglevel \"level+warning\". Possible levels are numbers or:";
+  struct TCase {
+    const char* Name;
+    std::string Stream;
+    std::string Relayed;
+  } Cases[] = {
+      {"refused before any marked line", Mark("1 of 1 levels") + Refusal + "\n\"quiet\"\n",
+       Refusal + "\n\"quiet\"\n"},
+      {"after a marked line", Mark("1 of 1 levels") + "[warning] tag\n" + Refusal + "\n", "tag\n    " + Refusal + "\n"},
+      {"an encoder that cannot mark", Mark("1 of 1") + Refusal + "\n[error] as it is\n", Refusal + "\n[error] as it is\n"},
+      {"each step anew", Mark("1 of 2 levels") + "[error] one\n" + Mark("2 of 2 levels") + Refusal + "\n",
+       "one\n" + Refusal + "\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TOutputTranslator T({});
+    EXPECT_EQ(C.Relayed, T.Feed(C.Stream) + T.Flush());
+  }
+  // The program reads the refusal as the encoder's word on why the run failed.
+  EXPECT_TRUE(IsEncoderErrorLine(Refusal));
+}
+
+// An ffmpeg step of the script gets the level its plan gives and a mark that says which; its progress keys,
+// its standard output, reach the log behind the progress mark, apart from its console, and the run's exit
+// code is the step's own. The stand-in ffmpeg prints the level it got and two blocks of keys.
+TEST(BuildRunScript, AnFfmpegStepsKeysReachTheLogBehindTheirMark) {
+  for (const int Code : {0, 3}) {
+    for (const bool Marks : {true, false}) {
+      SCOPED_TRACE(std::string(Marks ? "an ffmpeg that marks levels" : "one that does not") + ", ending with " +
+                   std::to_string(Code));
+      TPlanContext Asked = Context;
+      Asked.FFmpeg = "DIRffmpeg";
+      Asked.LevelsMarked = Marks;
+      TBridgePlan Plan = PlanRun(Words("-i /in.avi -y -f avi /out.avi"), Asked);
+      ASSERT_EQ(1u, Plan.Steps.size());
+      Plan.Steps.push_back({"sh", "-c", "echo other step"});
+      const std::string StandIn = "#!/bin/sh\necho \"got $3\" >&2\nprintf 'frame=1\\nprogress=continue\\n'\n"
+                                  "echo 'to the console' >&2\nprintf 'frame=2\\nprogress=end\\n'\nexit " +
+                                  std::to_string(Code) + "\n";
+      const std::string Making = "printf '%s' " + ShellQuote(StandIn) + " > \"${d}ffmpeg\" && chmod 755 \"${d}ffmpeg\"; : > \"${d}go\"";
+      const std::string Raw = RunLikeTheBridge(Plan, Making, "echo \"exit=$(cat \"${d}exit\")\"; cat \"${d}log\"");
+      std::string Log = Raw;
+      for (char& C : Log) C = C == '\x01' ? '#' : C == '\x02' ? 'K' : C;
+      // The console's lines and the keys' each keep their order; how the two interleave is the system's.
+      std::string Keys, Console;
+      for (const std::string& L : ConsoleLines(Log)) (L.compare(0, 1, "K") == 0 ? Keys : Console) += L + "\n";
+      EXPECT_EQ("Kframe=1\nKprogress=continue\nKframe=2\nKprogress=end\n", Keys) << Log;
+      EXPECT_EQ("exit=" + std::to_string(Code) + "\n#step 1 of 2" + (Marks ? LevelsMarked : "") + "\ngot " +
+                    (Marks ? MarkedLogLevel : PlainLogLevel) + "\nto the console\n" + (Code == 0 ? "#step 2 of 2\nother step\n" : ""),
+                Console)
+          << Log;
+      // The bridge's reading of it: the console without the keys, which said the end of a step before the last.
+      TOutputTranslator T({});
+      const std::string Relayed = T.Feed(Raw.substr(Raw.find('\n') + 1)) + T.Flush();
+      EXPECT_EQ(std::string::npos, Relayed.find("progress")) << Relayed;
+    }
   }
 }
 

@@ -360,9 +360,13 @@ TEST_F(WindowsEncoder, ConvertsAlongTheBridgesPlans) {
       ASSERT_EQ(0, Last.Code) << Step.front() << ": " << Last.Output;
     }
     // The last step's word that it reached its end, the program's sign of a finished output: ffmpeg's in
-    // its progress file, the AMR encoder's in its closing report.
+    // its progress keys (its standard output, which this run reads beside its console, so a key may fall
+    // behind the start of a console line), the AMR encoder's in its closing report.
     if (Plan.Steps.back().front() == Context.FFmpeg) {
-      EXPECT_TRUE(ProgressSaysEnd(ReadWholeFile(Made.Folder + ProgressFileName(Plan.Steps.size())))) << Last.Output;
+      std::string LastKey;
+      for (const std::string& Line : ConsoleLines(Last.Output))
+        if (Line.find("progress=") != std::string::npos) LastKey = Line.substr(Line.rfind("progress="));
+      EXPECT_EQ("progress=end", LastKey) << Last.Output;
     } else {
       const std::vector<std::string> Lines = ConsoleLines(Last.Output);
       EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const std::string& L) { return IsClosingReportLine(L); }))

@@ -238,12 +238,29 @@ TEST_F(WindowsRoute, TakenWhereLinuxHasNoEncoder) {
   EXPECT_EQ("", DecodeComplaints(Output));
 }
 
+// A copy of the bridge and the encoder's files of the Windows folder, shared libraries among them, in a new
+// folder under the temporary folder named with Prefix; empty where it cannot be made.
+std::string CopyOfTheWindowsFolder(const char* Prefix) {
+  const std::string Copy = MakeScratchFolder(Prefix);
+  if (Copy.empty() || !CopyFileA((WindowsFolder + "avcore.dll").c_str(), (Copy + "avcore.dll").c_str(), FALSE) ||
+      !CreateDirectoryA((Copy + WindowsEncoderFolder).c_str(), nullptr))
+    return std::string();
+  WIN32_FIND_DATAA Found;
+  HANDLE Find = FindFirstFileA((EncoderFile(WindowsFolder, "*")).c_str(), &Found);
+  if (Find == INVALID_HANDLE_VALUE) return std::string();
+  do {
+    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      CopyFileA(EncoderFile(WindowsFolder, Found.cFileName).c_str(), EncoderFile(Copy, Found.cFileName).c_str(), FALSE);
+  } while (FindNextFileA(Find, &Found));
+  FindClose(Find);
+  return Copy;
+}
+
 // A copy of the Windows folder that lost a program of the encoder: a conversion that needs it fails at once
 // with exit code 1 and one line that names it and says what to do; nothing is written.
 TEST_F(WindowsRoute, AMissingEncoderProgramSaysWhy) {
-  const std::string Copy = MakeScratchFolder("orv-windows-copy-");
-  ASSERT_TRUE(CopyFileA((WindowsFolder + "avcore.dll").c_str(), (Copy + "avcore.dll").c_str(), FALSE));
-  ASSERT_TRUE(CreateDirectoryA((Copy + WindowsEncoderFolder).c_str(), nullptr));
+  const std::string Copy = CopyOfTheWindowsFolder("orv-windows-copy-");
+  ASSERT_FALSE(Copy.empty());
   struct TCase {
     const char* Missing;
     const char* Options;
@@ -254,15 +271,6 @@ TEST_F(WindowsRoute, AMissingEncoderProgramSaysWhy) {
       // Without it the Linux route would run where Linux has an ffmpeg: here it has none.
       {WindowsFFmpeg, DefaultProfileFormats[0].DefaultOptions, ".avi"},
   };
-  // The encoder's files but the missing one, shared libraries among them.
-  WIN32_FIND_DATAA Found;
-  HANDLE Find = FindFirstFileA((EncoderFile(WindowsFolder, "*")).c_str(), &Found);
-  ASSERT_NE(INVALID_HANDLE_VALUE, Find);
-  do {
-    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      CopyFileA(EncoderFile(WindowsFolder, Found.cFileName).c_str(), EncoderFile(Copy, Found.cFileName).c_str(), FALSE);
-  } while (FindNextFileA(Find, &Found));
-  FindClose(Find);
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Missing);
     ASSERT_TRUE(DeleteFileA(EncoderFile(Copy, C.Missing).c_str()));
@@ -282,6 +290,51 @@ TEST_F(WindowsRoute, AMissingEncoderProgramSaysWhy) {
     EXPECT_EQ("", ReadWholeFile(Output));
   }
   SetEnvironmentVariableA("ORV_FFMPEG", UnixPathOf(Folder + "tripwire.sh").c_str());
+  RemoveScratchFolder(Copy + WindowsEncoderFolder + "\\");
+  RemoveScratchFolder(Copy);
+}
+
+// The level marks are asked of the encoder, not assumed: an ffmpeg that takes them, and one that refuses
+// them as releases from before 2018 do (a stand-in in front of the Windows encoder, which refuses as such a
+// release does), convert alike, in one step and in several, their end heard; where a run fails, the
+// encoder's own words say why, as the program reads a failure (unindented).
+TEST_F(WindowsRoute, LevelMarksAreAskedOfTheEncoder) {
+  const std::string Copy = CopyOfTheWindowsFolder("orv-windows-old-");
+  ASSERT_FALSE(Copy.empty());
+  ASSERT_TRUE(MoveFileA(EncoderFile(Copy, WindowsFFmpeg).c_str(), EncoderFile(Copy, "real-ffmpeg.exe").c_str()));
+  ASSERT_TRUE(CopyFileA((std::string(ORV_BUILD_DIR) + "tools\\old-encoder.exe").c_str(), EncoderFile(Copy, WindowsFFmpeg).c_str(), FALSE));
+  const std::string Refusal = "Invalid loglevel \"level+";
+  // The stand-in refuses as such a release does.
+  std::string Refused;
+  ASSERT_EQ(1, RunEncoder("\"" + EncoderFile(Copy, WindowsFFmpeg) + "\" -loglevel level+warning -version", Refused));
+  ASSERT_EQ(0u, Refused.find(Refusal)) << Refused;
+  const struct {
+    const char* Name;
+    std::string Folder;
+  } Encoders[] = {{"an encoder that takes the level marks", WindowsFolder}, {"one that refuses them", Copy}};
+  for (const auto& E : Encoders) {
+    SCOPED_TRACE(E.Name);
+    for (const TFormatCase* F : {&DefaultProfileFormats[13], &DefaultProfileFormats[2]}) {
+      SCOPED_TRACE(F->Ext);
+      const std::string Output = Folder + "levels" + F->Ext;
+      WriteWholeFile(Output, "");
+      std::string Log;
+      ASSERT_EQ(0, RunEncoder(EncoderCommandLine(Clip, DefaultProfileOptions(*F, Folder), Output, E.Folder), Log)) << Log;
+      EXPECT_TRUE(EndsWithClosingReport(Log)) << Log;
+      EXPECT_EQ(std::string::npos, Log.find(Refusal)) << Log;
+      EXPECT_EQ("", DecodeComplaints(Output));
+      EXPECT_NEAR(3000, LengthMs(Output), 500);
+    }
+    const std::string Output = Folder + "levels-none.mp3";
+    WriteWholeFile(Output, "");
+    std::string Log;
+    EXPECT_NE(0, RunEncoder(EncoderCommandLine(Folder + "nothere.avi", DefaultProfileFormats[13].DefaultOptions, Output, E.Folder), Log));
+    std::vector<std::string> Why;
+    for (const std::string& Line : ConsoleLines(Log))
+      if (IsEncoderErrorLine(Line) && Line.find("nothere.avi") != std::string::npos) Why.push_back(Line);
+    EXPECT_FALSE(Why.empty()) << Log;
+    EXPECT_FALSE(EndsWithClosingReport(Log)) << Log;
+  }
   RemoveScratchFolder(Copy + WindowsEncoderFolder + "\\");
   RemoveScratchFolder(Copy);
 }

@@ -759,21 +759,34 @@ std::string InputDescription(const std::string& Source, const TSourceInfo& Info)
 
 std::string OutputDescription(const std::string& Output) { return "Output #0, to '" + Output + "':"; }
 
-std::string ProgressFileName(size_t Step) { return ProgressFilePrefix + std::to_string(Step); }
+TArgs LevelMarksQuestion(const std::string& FFmpeg) { return {FFmpeg, "-hide_banner", "-loglevel", "level+quiet", "-version"}; }
 
 bool IsRunWorkFile(const std::string& Name) {
-  if (std::find(std::begin(IntermediateFiles), std::end(IntermediateFiles), Name) != std::end(IntermediateFiles)) return true;
-  const size_t Prefix = sizeof ProgressFilePrefix - 1;
-  return Name.size() > Prefix && Name.compare(0, Prefix, ProgressFilePrefix) == 0 &&
-         Name.find_first_not_of("0123456789", Prefix) == std::string::npos;
+  return std::find(std::begin(IntermediateFiles), std::end(IntermediateFiles), Name) != std::end(IntermediateFiles);
 }
 
-bool ProgressSaysEnd(const std::string& Text) {
-  // Blocks of "key=value" lines, each closed by "progress=continue", the last by "progress=end".
+namespace {
+
+// Takes the complete lines of a chunk of progress keys in: Said becomes whether the last "progress=" line
+// says "end" (blocks of "key=value" lines, each closed by "progress=continue", the last by "progress=end").
+// Pending keeps an unfinished last line.
+void ReadProgressKeys(const std::string& Chunk, std::string& Pending, bool& Said) {
+  Pending += Chunk;
   const std::string Key = "progress=";
-  const size_t At = Text.rfind(Key);
-  if (At == std::string::npos || (At > 0 && Text[At - 1] != '\n')) return false;
-  return TrimBlanks(Text.substr(At + Key.size())) == "end";
+  size_t Begin = 0;
+  for (size_t End; (End = Pending.find('\n', Begin)) != std::string::npos; Begin = End + 1)
+    if (Pending.compare(Begin, Key.size(), Key) == 0)
+      Said = TrimBlanks(Pending.substr(Begin + Key.size(), End - Begin - Key.size())) == "end";
+  Pending.erase(0, Begin);
+}
+
+}  // namespace
+
+bool ProgressSaysEnd(const std::string& Text) {
+  std::string Pending;
+  bool Said = false;
+  ReadProgressKeys(Text + "\n", Pending, Said);
+  return Said;
 }
 
 std::string CannotConvert(const TArgs& Args, const TSourceInfo& Source) {
@@ -937,12 +950,12 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   Plan.Error = CannotConvert(Args, Source);
   if (!Plan.Error.empty()) return Plan;
   Plan.Output = Args[Output];
-  // The ffmpeg of the step that comes next: its messages without the description (MarkedLogLevel), its
-  // progress lines, and its end in a progress file of its own.
-  const auto FFmpegStep = [&Context, &Plan] {
+  // The ffmpeg of a step: its messages without the description (MarkedLogLevel, where it marks them), its
+  // progress lines, and its end in its progress keys on its standard output.
+  const auto FFmpegStep = [&Context] {
     TArgs Step = {Context.FFmpeg};
     if (!Context.KeysOnInput) Step.push_back("-nostdin");
-    return Join({Step, {"-loglevel", MarkedLogLevel, "-stats", "-progress", Context.WorkDir + ProgressFileName(Plan.Steps.size() + 1)}});
+    return Join({Step, {"-loglevel", Context.LevelsMarked ? MarkedLogLevel : PlainLogLevel, "-stats", "-progress", "pipe:1"}});
   };
   std::string AudioCodec = ValueOf(Args, "-acodec");
   if (!IsAmr(AudioCodec)) {
@@ -961,7 +974,6 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
   TArgs Options(Args.begin(), Args.begin() + Output);
   Options = Without(Options, {"-i", "-acodec", "-ac", "-ar", "-b:a"});
   const TArgs ToPcm = {"-f", "s16le", "-acodec", "pcm_s16le", "-ac", "1", "-ar", Rate};
-  std::string Pcm = Context.WorkDir + IntermediateFiles[0];
 
   bool AudioOnly = Has(Options, "-vn") || Has(Options, "-f", "amr");
   // No sound to decode: the container gets the picture alone (asking ffmpeg for the sound as samples
@@ -970,13 +982,19 @@ TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourc
     Plan.Steps.push_back(Join({FFmpegStep(), {"-i", Input}, Options, {"-an", OutputPath}}));
     return Plan;
   }
+  Plan.WorkDir = Context.MakeWorkDir ? Context.MakeWorkDir(Plan.Error) : Context.WorkDir;
+  if (Plan.WorkDir.empty()) {
+    if (Plan.Error.empty()) Plan.Error = "there is no folder for the intermediate sound of AMR.";
+    return Plan;
+  }
+  const std::string Pcm = Plan.WorkDir + IntermediateFiles[0];
   Plan.Needed.push_back({Context.AmrEncoder, Context.AmrEncoderCannotRun});
   if (AudioOnly) {
     Plan.Steps.push_back(Join({FFmpegStep(), {"-i", Input}, Without(Options, {"-f"}, {"-y"}), {"-y"}, ToPcm, {Pcm}}));
     Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, OutputPath});
     return Plan;
   }
-  std::string Amr = Context.WorkDir + IntermediateFiles[1];
+  std::string Amr = Plan.WorkDir + IntermediateFiles[1];
   Plan.Steps.push_back(Join({FFmpegStep(), {"-y", "-i", Input, "-vn"}, ToPcm, {Pcm}}));
   Plan.Steps.push_back({Context.AmrEncoder, Mode, BitRate, Pcm, Amr});
   Plan.Steps.push_back(Join(
@@ -1047,17 +1065,30 @@ const char* const LogLevelNames[] = {"panic", "fatal", "error", "warning", "info
 
 }  // namespace
 
-std::string WithoutLevelMark(const std::string& Line) {
-  // The level's mark follows the tags of the part of the run that says the message ("[mp4 @ 0x55] [error] ",
-  // "[vist#0:0/h264 @ 0x55] [dec:h264 @ 0x55] [warning] ").
+namespace {
+
+// Where the level's mark of a line begins and ends: after the tags of the part of the run that says the
+// message ("[mp4 @ 0x55] [error] ", "[vist#0:0/h264 @ 0x55] [dec:h264 @ 0x55] [warning] "). False for none.
+bool FindLevelMark(const std::string& Line, size_t& Begin, size_t& End) {
   for (size_t At = 0; At < Line.size() && Line[At] == '[';) {
     const size_t Close = Line.find("] ", At);
     if (Close == std::string::npos) break;
     const std::string Name = Line.substr(At + 1, Close - At - 1);
-    if (std::find(std::begin(LogLevelNames), std::end(LogLevelNames), Name) != std::end(LogLevelNames))
-      return Line.substr(0, At) + Line.substr(Close + 2);
+    if (std::find(std::begin(LogLevelNames), std::end(LogLevelNames), Name) != std::end(LogLevelNames)) {
+      Begin = At;
+      End = Close + 2;
+      return true;
+    }
     At = Close + 2;
   }
+  return false;
+}
+
+}  // namespace
+
+std::string WithoutLevelMark(const std::string& Line) {
+  size_t Begin = 0, End = 0;
+  if (FindLevelMark(Line, Begin, End)) return Line.substr(0, Begin) + Line.substr(End);
   // Progress lines are printed without a mark; any other line continues the message before it, whose
   // text (a source's, where the message quotes one) is no word of ffmpeg's own.
   if (TrimBlanks(Line).empty() || IsProgressLine(Line)) return Line;
@@ -1073,13 +1104,19 @@ std::string TOutputTranslator::Relay(const std::string& Line, const std::string&
     const size_t Levels = FStep.size() - std::min(FStep.size(), sizeof LevelsMarked - 1);
     FLevels = FStep.compare(Levels, std::string::npos, LevelsMarked) == 0;
     if (FLevels) FStep.erase(Levels);
+    FLevelSeen = false;
+    FKeysPending.clear();
+    FKeysSaidEnd = false;
     const size_t Of = FStep.find(" of ");
     FLastStep = Of == std::string::npos || FStep.substr(0, Of) == FStep.substr(Of + 4);
     if (!FOutput.empty()) Out += OutputDescription(FOutput) + "\n";
     return Out;
   }
   std::string Out = TranslateOutputLine(FUtf8 ? AnsiOfUtf8(Line) : Line, FPaths);
-  if (FLevels) Out = WithoutLevelMark(Out);
+  // Before the step's first marked line, its lines are the encoder's own words as it printed them.
+  size_t MarkBegin = 0, MarkEnd = 0;
+  if (FLevels && !FLevelSeen) FLevelSeen = FindLevelMark(Out, MarkBegin, MarkEnd);
+  if (FLevels && FLevelSeen) Out = WithoutLevelMark(Out);
   if (!FLastStep && IsClosingReportLine(Out)) Out = "avcore: step " + FStep + ": " + Out;
   return Out + End;
 }
@@ -1087,20 +1124,53 @@ std::string TOutputTranslator::Relay(const std::string& Line, const std::string&
 std::string TOutputTranslator::Feed(const std::string& Chunk) {
   FPending += Chunk;
   std::string Out;
-  size_t Begin = 0;
-  for (size_t I = 0; I < FPending.size(); ++I) {
-    if (FPending[I] != '\r' && FPending[I] != '\n') continue;
-    Out += Relay(FPending.substr(Begin, I - Begin), std::string(1, FPending[I]));
-    Begin = I + 1;
+  size_t Begin = 0;  // of the console line under way
+  for (size_t I = 0; I < FPending.size();) {
+    // Progress keys are taken in where they fell, also between the writes of a console line, in their
+    // order with the step marks.
+    if (FPending[I] == ProgressMark[0]) {
+      const size_t KeysEnd = FPending.find('\n', I);
+      if (KeysEnd == std::string::npos) break;
+      FeedProgress(FPending.substr(I + 1, KeysEnd - I));
+      FPending.erase(I, KeysEnd - I + 1);
+      continue;
+    }
+    if (FPending[I] == '\r' || FPending[I] == '\n') {
+      Out += Relay(FPending.substr(Begin, I - Begin), std::string(1, FPending[I]));
+      Begin = I + 1;
+    }
+    ++I;
   }
   FPending.erase(0, Begin);
   return Out;
 }
 
 std::string TOutputTranslator::Flush() {
+  const size_t Keys = FPending.find(ProgressMark);
+  if (Keys != std::string::npos) {
+    FeedProgress(FPending.substr(Keys + 1));
+    FPending.erase(Keys);
+  }
   std::string Out = FPending.empty() ? std::string() : Relay(FPending, std::string());
   FPending.clear();
   return Out;
+}
+
+void TOutputTranslator::FeedProgress(const std::string& Chunk) { ReadProgressKeys(Chunk, FKeysPending, FKeysSaidEnd); }
+
+bool TOutputTranslator::StepReachedEnd() const {
+  if (!FLastStep || FStep.empty()) return false;
+  // A last line without its line end, as the stream ended.
+  std::string Pending = FKeysPending;
+  bool Said = FKeysSaidEnd;
+  ReadProgressKeys("\n", Pending, Said);
+  return Said;
+}
+
+std::string StepMarkOf(const TArgs& Step, size_t Number, size_t Count) {
+  const TArgs LevelOption = {"-loglevel", MarkedLogLevel};
+  const bool Levels = std::search(Step.begin(), Step.end(), LevelOption.begin(), LevelOption.end()) != Step.end();
+  return StepMark + std::to_string(Number) + " of " + std::to_string(Count) + (Levels ? LevelsMarked : "");
 }
 
 int NiceChangeOfClass(unsigned long PriorityClass) {
@@ -1121,8 +1191,10 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   S += "# Runs one conversion for the encoder bridge. Started through setsid: this script and all it\n";
   S += "# starts form one process group, which the watchdog stops when the bridge asks or is gone.\n";
   S += "d=" + D + "\n";
-  // The watchdog removes this folder: never anything but an absolute folder path.
+  S += "w=" + ShellQuote(Plan.WorkDir) + "\n";
+  // The watchdog removes these folders: never anything but an absolute folder path.
   S += "case \"$d\" in /?*/) ;; *) exit 125 ;; esac\n";
+  S += "case \"$w\" in ''|/?*/) ;; *) exit 125 ;; esac\n";
   S += "read -r stat < /proc/$$/stat; set -- ${stat##*) }\n";
   S += "if [ \"$3\" != \"$$\" ]; then echo 'avcore: no process group of its own' >> \"${d}log\"; echo 125 > \"${d}exit\"; exit 125; fi\n";
   // The bridge watches this process: gone without an exit code means the run was killed.
@@ -1136,12 +1208,13 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   // A run is stopped once: the fifo's end after a stop line (the bridge ended while ffmpeg finishes)
   // sends no second TERM, which ffmpeg takes for a demand to end at once: it then gives up writing what
   // it has yet to write, an MP4 file's index among it.
-  S += "trap '[ ! -e \"${d}gone\" ] || exit' TERM\n";
+  const std::string TermTrap = "trap '[ ! -e \"${d}gone\" ] || exit' TERM;";
+  S += TermTrap + "\n";
   S += "( trap '' TERM; stop() { [ ! -e \"${d}stop\" ] || return 0; : > \"${d}stop\"; kill -TERM 0; }\n";
   S += "  while read -r line; do [ \"$line\" != stop ] || stop; done < \"${d}alive\"\n";
-  S += "  : > \"${d}gone\"; stop; sleep 1; rm -rf \"$d\"; kill -KILL 0 ) &\n";
+  S += "  : > \"${d}gone\"; stop; sleep 1; rm -rf \"$d\" ${w:+\"$w\"}; kill -KILL 0 ) &\n";
   S += "n=0\n";
-  S += "while [ ! -e \"${d}go\" ] && [ ! -e \"${d}stop\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\"; kill -KILL 0; fi; sleep 0.05; done\n";
+  S += "while [ ! -e \"${d}go\" ] && [ ! -e \"${d}stop\" ]; do n=$((n + 1)); if [ $n -gt 600 ]; then rm -rf \"$d\" ${w:+\"$w\"}; kill -KILL 0; fi; sleep 0.05; done\n";
   std::string Nice;
   if (Plan.NiceChange) {
     // nice warns and runs the program unchanged where the system refuses the change: only a change
@@ -1161,30 +1234,26 @@ std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir) {
   }
   S += "exec " + Nice + "\"$@\"; }\n";
   S += "rc=0\n";
-  // An ffmpeg that does not know the level marks refuses the level: it gets the plain one.
-  const TArgs LevelOption = {"-loglevel", MarkedLogLevel};
-  bool AsksLevels = false;
-  for (const TArgs& Step : Plan.Steps) {
-    if (AsksLevels || std::search(Step.begin(), Step.end(), LevelOption.begin(), LevelOption.end()) == Step.end()) continue;
-    AsksLevels = true;
-    S += std::string("lv=") + PlainLogLevel + " lvmark=; if " + ShellQuote(Step[0]) +
-         " -hide_banner -loglevel level+quiet -version >/dev/null 2>&1; then lv=" + MarkedLogLevel + " lvmark=" +
-         ShellQuote(LevelsMarked) + "; fi\n";
-  }
   for (const TNeededProgram& P : Plan.Needed)
     S += "if [ $rc -eq 0 ] && [ ! -x " + ShellQuote(P.Path) + " ]; then printf '%s\\n' " +
          ShellQuote("avcore: " + P.Reason) + " >> \"${d}log\"; rc=1; fi\n";
+  const TArgs ProgressOption = {"-progress", "pipe:1"};
   for (size_t I = 0; I < Plan.Steps.size(); ++I) {
     const TArgs& Step = Plan.Steps[I];
-    std::string Line, MarkLevels;
-    for (size_t A = 0; A < Step.size(); ++A) {
-      const bool Level = A > 0 && Step[A - 1] == LevelOption[0] && Step[A] == LevelOption[1];
-      Line += " " + (Level ? std::string("\"$lv\"") : ShellQuote(Step[A]));
-      if (Level) MarkLevels = "\"$lvmark\"";
+    std::string Line;
+    for (const std::string& Arg : Step) Line += " " + ShellQuote(Arg);
+    const bool Keys = std::search(Step.begin(), Step.end(), ProgressOption.begin(), ProgressOption.end()) != Step.end();
+    S += "if [ $rc -eq 0 ]; then printf '%s\\n' " + ShellQuote(StepMarkOf(Step, I + 1, Plan.Steps.size())) + " >> \"${d}log\"; ";
+    if (!Keys) {
+      S += "( step" + Line + " ) >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
+      continue;
     }
-    const std::string Mark = std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size());
-    S += "if [ $rc -eq 0 ]; then printf '%s\\n' " + ShellQuote(StepMark + Mark) + MarkLevels + " >> \"${d}log\"; ( step" +
-         Line + " ) >> \"${d}log\" 2>&1 < /dev/null || rc=$?; fi\n";
+    // The step's progress keys, its standard output, go to the log too, each line behind the mark that
+    // keeps them apart from its console. The shell and the reader of the keys outlive a stop's TERM, so
+    // that the keys of the step's end reach the log; the step itself takes it (or finds the stop mark).
+    S += "trap '' TERM; { ( trap - TERM; step" + Line + " ) 2>> \"${d}log\" < /dev/null; echo $? > \"${d}rc\"; } | "
+         "while IFS= read -r k; do printf '\\002%s\\n' \"$k\"; done >> \"${d}log\"; " + TermTrap +
+         " rc=$(cat \"${d}rc\" 2>/dev/null); [ -n \"$rc\" ] || rc=1; fi\n";
   }
   // No TERM may end mv half way: the bridge waits for the exit code.
   S += "trap '' TERM; echo $rc > \"${d}exit.tmp\"; mv \"${d}exit.tmp\" \"${d}exit\"\n";

@@ -168,6 +168,7 @@ struct TBridgePlan {
   std::string Output;     // the file the run writes (the final output, whatever the step writes)
   std::string WriteLock;  // path of orvane-writelock, under which every step runs where it can be run; empty: none
   std::vector<TNeededProgram> Needed;  // looked at before the first step starts
+  std::string WorkDir;  // the folder of its intermediate files, as the steps name it; empty: none
 };
 
 // The change of the nice value that gives the programs of a run the priority of the bridge's Windows
@@ -187,23 +188,31 @@ constexpr const char* IntermediateFiles[] = {"audio.pcm", "audio.amr"};
 // MarkedLogLevel: ffmpeg prints no description, only its warnings and errors, each marked with its level
 // (the mark is taken off as the line is relayed; a line without one continues the message before it and
 // is relayed indented, as the program reads a description), and its progress lines (-stats). Its end it
-// writes to a file of its own (-progress: keys and numbers, which no tag reaches): "progress=end" once it
-// has reached the end of its run, by itself or by its stop key. What the program reads of the
-// descriptions, the bridge says itself: the input and its length from ffprobe's keys (InputDescription),
-// the output at the start of each step (OutputDescription), and the end of the step that writes the
-// output, once it has ended (BridgeFinishedReport, EncoderLines.h). An ffmpeg that cannot mark levels (the
-// Linux route asks its ffmpeg) runs at PlainLogLevel, its lines relayed as they are.
+// writes as keys to its standard output (-progress pipe:1: keys and numbers, which no tag reaches, in a
+// stream that carries nothing else where the output is a file): "progress=end" once it has reached the end
+// of its run, by itself or by its stop key. The route reads that stream apart from the console, through a
+// pipe it holds (the Windows route), or with each line behind ProgressMark in the run's log (the Linux
+// route's script), so that no disk's room decides whether a run's end is heard. What the program reads of
+// the descriptions, the bridge says itself: the input and its length from ffprobe's keys
+// (InputDescription), the output at the start of each step (OutputDescription), and the end of the step
+// that writes the output, once it has ended (BridgeFinishedReport, EncoderLines.h).
+//
+// An ffmpeg that cannot mark levels (releases before 2018 refuse "level+" and end at once) runs at
+// PlainLogLevel, its lines relayed as they are: each route asks its ffmpeg once a run (LevelMarksQuestion,
+// FitAndPlan), and the plan gives every ffmpeg step the level that the answer allows.
 constexpr char MarkedLogLevel[] = "level+warning";
 constexpr char PlainLogLevel[] = "warning";
-// The progress file of the ffmpeg step numbered Step (from 1) in the work folder: ProgressFilePrefix and
-// the number.
-constexpr char ProgressFilePrefix[] = "progress-";
-std::string ProgressFileName(size_t Step);
-// Whether Name is one of the files that a run writes to its work folder: its intermediate and progress files.
+// The command that tells whether an ffmpeg marks levels: it ends with 0 where it does, and prints nothing.
+TArgs LevelMarksQuestion(const std::string& FFmpeg);
+// Whether Name is one of the files that a run writes to its work folder: its intermediate files.
 bool IsRunWorkFile(const std::string& Name);
-// Whether the text of a progress file says that ffmpeg reached the end of its run: its last block ends in
-// "progress=end".
+// Whether the keys of an ffmpeg's progress stream say that it reached the end of its run: its last block
+// ends in "progress=end".
 bool ProgressSaysEnd(const std::string& Text);
+// The mark before each line of an ffmpeg step's progress stream in the Linux route's log: a control
+// character, which ffmpeg prints in no console line (it writes a "?" for each), so that no line of the
+// console reads as a progress key, wherever the two streams' writes fall between each other.
+constexpr char ProgressMark[] = "\x02";
 
 struct TPlanContext {
   std::string FFmpeg;      // program name or path of ffmpeg
@@ -215,6 +224,12 @@ struct TPlanContext {
   bool KeysOnInput = false;
   // The external encoders that the route's ffmpeg lacks (StandInForLackingEncoders).
   std::vector<std::string> LackingEncoders;
+  // The route's ffmpeg marks the levels of its lines (LevelMarksQuestion): its steps get MarkedLogLevel,
+  // else PlainLogLevel.
+  bool LevelsMarked = true;
+  // Makes the folder for a run's intermediate files (with a trailing slash), where a plan needs one; empty,
+  // with the reason for the user in Why, where it cannot be made. Unset: WorkDir is that folder.
+  std::function<std::string(std::string& Why)> MakeWorkDir;
 };
 
 // Why AMR sound cannot be made where the AMR encoder (WindowsPath; LinuxPath) is Missing from the
@@ -225,8 +240,9 @@ std::string AmrEncoderCannotRun(const std::string& WindowsPath, const std::strin
 // decoded to 16-bit mono PCM by ffmpeg, encoded by the AMR encoder, and, in a container with video,
 // muxed by ffmpeg as a copied stream; a source known to have no sound gives such a container its
 // picture alone. Such a plan needs the AMR encoder (Needed). An output that a known source cannot
-// give is an error (CannotConvert). Every ffmpeg step asks for MarkedLogLevel, its progress lines and a
-// progress file of its own in the work folder (ProgressFileName of its number).
+// give is an error (CannotConvert). Every ffmpeg step asks for the level the context allows, its progress
+// lines and its progress keys on its standard output (-progress pipe:1). The work folder is made (MakeWorkDir)
+// only for a plan that writes intermediate files.
 TBridgePlan PlanRun(const TArgs& Args, const TPlanContext& Context, const TSourceInfo& Source = TSourceInfo());
 
 // Rewrites one console line of ffmpeg (without its line end) for the program's parser: times
@@ -242,6 +258,8 @@ std::string TranslateOutputLine(const std::string& Line,
 // (it writes a "?" for each).
 constexpr char StepMark[] = "\x01" "step ";
 constexpr char LevelsMarked[] = " levels";
+// The mark of the step Step, numbered Number of Count (from 1).
+std::string StepMarkOf(const TArgs& Step, size_t Number, size_t Count);
 
 // A console line in UTF-8, as ffmpeg on Windows writes it to a pipe, in the system's code page (ANSI),
 // which the program reads: characters the code page lacks become "?". A line that is no UTF-8 (a tag
@@ -257,7 +275,14 @@ std::string AnsiOfUtf8(const std::string& Line);
 // the program keeps of an output (that it will be broken, that nothing was encoded into it) is kept of the
 // step that said it. The lines of a step whose levels are marked (LevelsMarked) lose their level mark;
 // those without one, but for progress lines, continue the message before them and are relayed indented
-// (see MarkedLogLevel). Lines before the first mark pass as they are.
+// (see MarkedLogLevel). Lines before the first mark, and a step's lines before its first marked one (what
+// an encoder prints before its log takes the level, its refusal of an option among it), pass as they are:
+// they are the encoder's own words.
+//
+// A step's progress keys (MarkedLogLevel) come through FeedProgress (the Windows route: the step's standard
+// output), or in the stream itself, each line behind ProgressMark (the Linux route's log), wherever it fell
+// between the writes of a console line: they are taken out and never relayed. StepReachedEnd says whether
+// the step marked last is the run's last and its keys said that it reached its end.
 //
 // The program takes a closing report (EncoderLines.h) as the sign that the run's output is complete. In a
 // run of several steps only the last one writes the output, so the report of an earlier step that prints
@@ -269,6 +294,8 @@ public:
       : FPaths(std::move(Paths)), FUtf8(Utf8), FOutput(std::move(Output)) {}
   std::string Feed(const std::string& Chunk);
   std::string Flush();
+  void FeedProgress(const std::string& Chunk);
+  bool StepReachedEnd() const;
 
 private:
   // The relayed form of one line (without its line end), marks taken in.
@@ -280,7 +307,10 @@ private:
   std::string FPending;
   std::string FStep;  // "N of M" of the last mark; empty before the first
   bool FLastStep = true;
-  bool FLevels = false;  // the step's lines carry their levels
+  bool FLevels = false;       // the step's lines carry their levels
+  bool FLevelSeen = false;    // a line of the step carried one
+  std::string FKeysPending;   // the unfinished last line of the step's progress keys
+  bool FKeysSaidEnd = false;  // their last "progress=" line said "end"
 };
 
 // A console line of an ffmpeg that marks its messages with their levels, for the program: the level mark
@@ -294,19 +324,20 @@ constexpr char ScriptStopLine[] = "stop\n";
 const int StoppedBeforeStepCode = 255;
 
 // The /bin/sh script that runs the plan in Dir (a Linux folder with trailing slash): it waits until
-// the bridge holds the fifo Dir/alive open (it writes its own process id to Dir/pid first) and Dir/go exists, appends all output to Dir/log, writes
-// the exit code of the first failing step (or 0) to Dir/exit, and, in the same process group, keeps
-// a watchdog that reads the fifo. A stop line there stops the run: every program of the run gets
-// SIGTERM (ffmpeg then finishes its output and ends), no further step starts (a step kept from
-// starting fails with StoppedBeforeStepCode), and the exit code is written once the running step has
+// the bridge holds the fifo Dir/alive open (it writes its own process id to Dir/pid first) and Dir/go
+// exists, appends all output to Dir/log (an ffmpeg step's progress keys, its standard output, each line
+// behind ProgressMark), writes the exit code of the first failing step (or 0) to Dir/exit, and, in the
+// same process group, keeps a watchdog that reads the fifo. A stop line there stops the run: every program
+// of the run gets SIGTERM (ffmpeg then finishes its output and ends), no further step starts (a step kept
+// from starting fails with StoppedBeforeStepCode), and the exit code is written once the running step has
 // ended. The fifo's end (the bridge is gone) stops the run as well, and a second later the watchdog
-// kills what is left. A run is stopped once: after a stop line the fifo's end sends no second TERM
-// (ffmpeg would take it for a demand to end at once, and leave its output unfinished).
+// kills what is left and removes Dir and the plan's WorkDir. A run is stopped once: after a stop line the
+// fifo's end sends no second TERM (ffmpeg would take it for a demand to end at once, and leave its output
+// unfinished).
 // The steps run with the plan's NiceChange where the system allows it (a raise needs the right to),
 // else unchanged, and under the plan's WriteLock with its Output, where both are given and the lock
 // program can be run when the step starts (else without it). Where a Needed program cannot be run,
 // its reason goes to the log as one "avcore: " line and the run fails with exit code 1 before any step
-// starts. Before each step a StepMark line goes to the log. An ffmpeg step asked for MarkedLogLevel gets
-// it where its ffmpeg knows the level marks (the script asks it first), else PlainLogLevel; its mark
-// says which (LevelsMarked).
+// starts. Before each step a StepMark line goes to the log, with LevelsMarked for a step asked for
+// MarkedLogLevel.
 std::string BuildRunScript(const TBridgePlan& Plan, const std::string& Dir);

@@ -1,7 +1,7 @@
 // The Linux route: under Wine, the bridge runs Debian's ffmpeg (and the AMR encoder) through /bin/sh.
 // Wine gives a Linux program neither our pipes nor a process handle, so output and exit code come
-// through files, and a fifo that this process holds open tells the script's watchdog when this process
-// is gone (also when it is terminated), which then stops ffmpeg. "q" on the standard input stops the
+// through files in memory (MakeExchangeFolder), and a fifo that this process holds open tells the
+// script's watchdog when this process is gone (also when it is terminated), which then stops ffmpeg. "q" on the standard input stops the
 // conversion as it stops ffmpeg: this process passes it on through the fifo and ends once the script
 // has written the exit code, after ffmpeg has ended.
 #include "BridgeRoutes.h"
@@ -97,7 +97,9 @@ int RunOnLinux(TRequest Request) {
     Args[I] = Unix;
   }
 
-  std::string Work = MakeScratchFolder("avcore-");
+  // The script, its log, its exit code and its fifos: in memory, where no disk's room decides whether the
+  // run's words and end are heard (MakeExchangeFolder).
+  std::string Work = MakeExchangeFolder(WorkPrefix);
   std::string WorkUnix = Work.empty() ? std::string() : UnixPathOf(Work + "run.sh");
   if (WorkUnix.empty()) {
     WriteError("avcore: cannot create a work folder that Linux programs can reach.\n");
@@ -105,22 +107,35 @@ int RunOnLinux(TRequest Request) {
     return 1;
   }
   WorkUnix.erase(WorkUnix.size() - 6);  // "run.sh"
-  // Intermediate files of the AMR route stand for the output in ffmpeg's lines.
-  if (!OutputWindows.empty())
-    for (const char* Intermediate : IntermediateFiles) PathsBack.emplace_back(WorkUnix + Intermediate, OutputWindows);
 
   TPlanContext Context;
   Context.FFmpeg = EnvOr("ORV_FFMPEG", "ffmpeg");
   const std::string AmrEncoder = ModuleFolder() + "orvane-amrenc";
   Context.AmrEncoder = UnixPathOf(AmrEncoder);
   Context.AmrEncoderCannotRun = AmrEncoderCannotRun(AmrEncoder, Context.AmrEncoder, !FileExists(AmrEncoder));
-  Context.WorkDir = WorkUnix;
-  const TProbe Probe = [](const std::string& Input, std::string& Output) {
-    TUnixCommandResult Probed = RunUnixCommand(ProbeCommand(EnvOr("ORV_FFPROBE", "ffprobe"), Input), 60000);
-    Output = Probed.Output;
-    return Probed.Finished && Probed.ExitCode == 0;
+  // The intermediate files of the AMR route go to the temporary folder, which ffmpeg's lines name as such.
+  std::string Intermediates;
+  Context.MakeWorkDir = [&](std::string& Why) {
+    Intermediates = MakeWorkFolder(Why);
+    const std::string Unix = Intermediates.empty() ? std::string() : UnixPathOf(Intermediates + "x");
+    if (Unix.empty()) {
+      if (!Intermediates.empty()) Why = "cannot map the temporary folder \"" + Intermediates + "\" to a Linux path.";
+      RemoveScratchFolder(Intermediates);
+      Intermediates.clear();
+      return std::string();
+    }
+    const std::string Folder = Unix.substr(0, Unix.size() - 1);
+    PathsBack.emplace_back(Folder, Intermediates);
+    return Folder;
   };
-  TBridgePlan Plan = FitAndPlan(Request, Probe, Context);
+  const TRunToEnd Run = [](const TArgs& Program, std::string& Output) {
+    std::string Command;
+    for (const std::string& Arg : Program) Command += (Command.empty() ? "" : " ") + ShellQuote(Arg);
+    TUnixCommandResult Ran = RunUnixCommand(Command, 60000);
+    Output = Ran.Output;
+    return Ran.Finished && Ran.ExitCode == 0;
+  };
+  TBridgePlan Plan = FitAndPlan(Request, Run, EnvOr("ORV_FFPROBE", "ffprobe"), Context);
   // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
   Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
   // The program sees by this lock's mark that a Linux program still writes the output. The script uses
@@ -129,11 +144,13 @@ int RunOnLinux(TRequest Request) {
   if (!Plan.Error.empty()) {
     WriteError("avcore: " + Plan.Error + "\n");
     RemoveScratchFolder(Work);
+    RemoveScratchFolder(Intermediates);
     return 1;
   }
   if (!WriteWholeFile(Work + "run.sh", BuildRunScript(Plan, WorkUnix)) || !StartUnixScript(WorkUnix + "run.sh", true)) {
     WriteError("avcore: cannot start /bin/sh.\n");
     RemoveScratchFolder(Work);
+    RemoveScratchFolder(Intermediates);
     return 1;
   }
 
@@ -185,11 +202,11 @@ int RunOnLinux(TRequest Request) {
     WriteError("avcore: the conversion script ended without an exit code.\n");
     CloseHandle(Alive);
     RemoveScratchFolder(Work);
+    RemoveScratchFolder(Intermediates);
     return 1;
   }
-  WriteError(EndOfOutputStep(Plan, Context.FFmpeg, Work));
-  int ExitCode = atoi(ReadWholeFile(Work + "exit").c_str());
-  // Closing the fifo lets the watchdog end and remove the work folder.
+  const int ExitCode = EndOfRun(Plan, Context.FFmpeg, Translator, Intermediates, atoi(ReadWholeFile(Work + "exit").c_str()));
+  // Closing the fifo lets the watchdog end and remove the work folders.
   CloseHandle(Alive);
   return ExitCode;
 }

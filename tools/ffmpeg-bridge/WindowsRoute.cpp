@@ -31,31 +31,23 @@ public:
   TStepProgram& operator=(const TStepProgram&) = delete;
 
   // Starts the program of Step (its first element) with the rest as its arguments; 0, or the system's
-  // error code.
-  DWORD Start(const TArgs& Step, const TProcessJob& Job) {
+  // error code. Its errors go to the output's pipe, or, with ErrorsApart, to a pipe of their own.
+  DWORD Start(const TArgs& Step, const TProcessJob& Job, bool ErrorsApart = false) {
     TPipedStart How;
     How.Application = Step[0];
     How.CommandLine = WindowsCommandLine(Step);
     // The user's priority, which the program gave this process.
     How.PriorityClass = GetPriorityClass(GetCurrentProcess());
-    How.ErrorOnOutput = true;
-    // A roomy output pipe: the program never waits on it between two looks of this process.
+    How.ErrorOnOutput = !ErrorsApart;
+    // Roomy pipes: the program never waits on them between two looks of this process.
     How.OutputPipeSize = 1 << 16;
     return FProcess.Start(How, Job) ? 0 : FProcess.Error();
   }
 
-  // What the program has written since the last look, without waiting.
-  std::string TakeOutput() {
-    std::string Output;
-    DWORD Waiting = 0;
-    while (PeekNamedPipe(FProcess.Output(), nullptr, 0, nullptr, &Waiting, nullptr) && Waiting > 0) {
-      std::string Chunk(Waiting, '\0');
-      DWORD Read = 0;
-      if (!ReadFile(FProcess.Output(), &Chunk[0], Waiting, &Read, nullptr) || Read == 0) break;
-      Output.append(Chunk, 0, Read);
-    }
-    return Output;
-  }
+  // What the program has written to its output (with its errors, unless they are apart), and to its
+  // errors' own pipe, since the last look, without waiting.
+  std::string TakeOutput() { return TakeFrom(FProcess.Output()); }
+  std::string TakeErrors() { return FProcess.Errors() ? TakeFrom(FProcess.Errors()) : std::string(); }
 
   // Waits up to Ms for the program's end; whether it has ended.
   bool Ended(DWORD Ms) const { return WaitForSingleObject(FProcess.Process(), Ms) == WAIT_OBJECT_0; }
@@ -71,6 +63,18 @@ public:
   void Terminate(DWORD Code) { TerminateProcess(FProcess.Process(), Code); }
 
 private:
+  static std::string TakeFrom(HANDLE Pipe) {
+    std::string Taken;
+    DWORD Waiting = 0;
+    while (PeekNamedPipe(Pipe, nullptr, 0, nullptr, &Waiting, nullptr) && Waiting > 0) {
+      std::string Chunk(Waiting, '\0');
+      DWORD Read = 0;
+      if (!ReadFile(Pipe, &Chunk[0], Waiting, &Read, nullptr) || Read == 0) break;
+      Taken.append(Chunk, 0, Read);
+    }
+    return Taken;
+  }
+
   TPipedProcess FProcess;
 };
 
@@ -80,10 +84,6 @@ const DWORD LookIntervalMs = 20;
 const DWORD ProbeLimitMs = 60000;
 
 bool IsFFmpegStep(const TArgs& Step, const TPlanContext& Context) { return Step[0] == Context.FFmpeg; }
-
-// The prefix of a run's work folder under the temporary folder, before its owner, the bridge as the
-// system tells it apart (MakeScratchFolder).
-const char WorkPrefix[] = "avcore-";
 
 // Whether Folder holds nothing but a run's intermediate files.
 bool HoldsOnlyIntermediates(const std::string& Folder) {
@@ -124,19 +124,25 @@ void RemoveWorkLeftByEndedBridges() {
   FindClose(Find);
 }
 
-// Runs one step to its end, relaying its console through Translator. A stop asked meanwhile goes on to
-// ffmpeg as its key (it finishes its output and ends); another program is ended at once. Stopping says
-// whether a stop was asked, before or during the step. The step's exit code.
-DWORD RunStep(const TArgs& Step, bool TakesKeys, const TProcessJob& Job, TOutputTranslator& Translator,
+// Runs one step to its end, relaying its console through Translator. An ffmpeg step (FFmpeg) writes its
+// console to its errors and its progress keys to its output, which go to Translator apart. A stop asked
+// meanwhile goes on to ffmpeg as its key (it finishes its output and ends); another program is ended at
+// once. Stopping says whether a stop was asked, before or during the step. The step's exit code.
+DWORD RunStep(const TArgs& Step, bool FFmpeg, bool TakesKeys, const TProcessJob& Job, TOutputTranslator& Translator,
               bool& Stopping) {
   TStepProgram Program;
-  if (const DWORD Error = Program.Start(Step, Job)) {
+  if (const DWORD Error = Program.Start(Step, Job, FFmpeg)) {
     WriteError("avcore: \"" + Step[0] + "\" cannot be started: " + SystemReason(Error) + "\n");
     return 1;
   }
   for (;;) {
     const bool Ended = Program.Ended(LookIntervalMs);
-    WriteError(Translator.Feed(Program.TakeOutput()));
+    if (FFmpeg) {
+      WriteError(Translator.Feed(Program.TakeErrors()));
+      Translator.FeedProgress(Program.TakeOutput());
+    } else {
+      WriteError(Translator.Feed(Program.TakeOutput()));
+    }
     if (Ended) break;
     if (!Stopping && (Stopping = StopKey.Asked())) {
       if (TakesKeys)
@@ -197,12 +203,9 @@ int RunOnWindows(TRequest Request) {
       return 1;
     }
   RemoveWorkLeftByEndedBridges();
-  const std::string Work = MakeScratchFolder(WorkPrefix);
-  if (Work.empty()) {
-    WriteError("avcore: cannot create a work folder in the temporary folder.\n");
-    return 1;
-  }
-  Context.WorkDir = Work;
+  // A work folder only for a run with intermediate files: the progress keys come through a pipe.
+  std::string Work;
+  Context.MakeWorkDir = [&Work](std::string& Why) { return Work = MakeWorkFolder(Why); };
   // Every program ends with this process, however it ends: each is in a job that ends all in it when
   // its last handle closes, from its first moment (TPipedProcess). The handle is held until this
   // process ends, when the system closes it. Where the system puts no program in it (before Windows 8,
@@ -211,10 +214,10 @@ int RunOnWindows(TRequest Request) {
   // of this process's input closed, that asks a stop (main.cpp).
   const TProcessJob& Job = *new TProcessJob;
   Context.LackingEncoders = LackingEncoders(Context.FFmpeg, EncodersThatMayBeLacking(Request.Args), Job);
-  const TProbe Probe = [&](const std::string& Input, std::string& Output) {
-    return RunToItsEnd(ProbeArgs(Encoder + WindowsFFprobe, Input), Job, ProbeLimitMs, Output);
+  const TRunToEnd Run = [&Job](const TArgs& Program, std::string& Output) {
+    return RunToItsEnd(Program, Job, ProbeLimitMs, Output);
   };
-  TBridgePlan Plan = FitAndPlan(Request, Probe, Context);
+  TBridgePlan Plan = FitAndPlan(Request, Run, Encoder + WindowsFFprobe, Context);
   for (const TNeededProgram& Needed : Plan.Needed)
     if (Plan.Error.empty() && !FileExists(Needed.Path)) Plan.Error = Needed.Reason;
   if (!Plan.Error.empty()) {
@@ -223,12 +226,8 @@ int RunOnWindows(TRequest Request) {
     return 1;
   }
 
-  // ffmpeg names its files in UTF-8; the program knows them by the names it gave. The AMR route's
-  // intermediate files stand for the output.
-  std::vector<std::pair<std::string, std::string>> PathsBack;
-  if (!Plan.Output.empty())
-    for (const char* Intermediate : IntermediateFiles) PathsBack.emplace_back(Work + Intermediate, Plan.Output);
-  TOutputTranslator Translator(PathsBack, true, Plan.Output);
+  // ffmpeg names its files in UTF-8, the code page's names of the program's (AnsiOfUtf8).
+  TOutputTranslator Translator({}, true, Plan.Output);
   DWORD ExitCode = 0;
   bool Stopping = false;
   for (size_t I = 0; I < Plan.Steps.size() && ExitCode == 0; ++I) {
@@ -240,12 +239,11 @@ int RunOnWindows(TRequest Request) {
     // The step's mark, as the Linux route's script writes it: the translator relays the closing reports
     // of the steps before the last as no report of the run's end.
     const bool FFmpeg = IsFFmpegStep(Plan.Steps[I], Context);
-    WriteError(Translator.Feed(std::string(StepMark) + std::to_string(I + 1) + " of " + std::to_string(Plan.Steps.size()) +
-                               (FFmpeg ? LevelsMarked : "") + "\n"));
-    ExitCode = RunStep(Plan.Steps[I], Context.KeysOnInput && FFmpeg, Job, Translator, Stopping);
+    WriteError(Translator.Feed(StepMarkOf(Plan.Steps[I], I + 1, Plan.Steps.size()) + "\n"));
+    ExitCode = RunStep(Plan.Steps[I], FFmpeg, Context.KeysOnInput && FFmpeg, Job, Translator, Stopping);
   }
   WriteError(Translator.Flush());
-  WriteError(EndOfOutputStep(Plan, Context.FFmpeg, Work));
+  const int Code = EndOfRun(Plan, Context.FFmpeg, Translator, Work, static_cast<int>(ExitCode));
   RemoveScratchFolder(Work);
-  return static_cast<int>(ExitCode);
+  return Code;
 }

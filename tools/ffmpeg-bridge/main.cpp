@@ -6,6 +6,7 @@
 // ended, and exits with ffmpeg's exit code.
 #include "BridgeRoutes.h"
 #include "EncoderLines.h"
+#include "Errors.h"
 #include "FileUtils.h"
 #include "UnixShell.h"
 #include "../BenchClock.h"
@@ -35,14 +36,16 @@ std::string EnvOr(const char* Name, const std::string& Default) {
   return (Length > 0 && Length < sizeof Value) ? std::string(Value, Length) : Default;
 }
 
-TBridgePlan FitAndPlan(TRequest& Request, const TProbe& Probe, const TPlanContext& Context) {
+TBridgePlan FitAndPlan(TRequest& Request, const TRunToEnd& Run, const std::string& FFprobe, TPlanContext Context) {
   TArgs& Args = Request.Args;
+  std::string Answer;
+  Context.LevelsMarked = Run(LevelMarksQuestion(Context.FFmpeg), Answer);
   // The source is looked up first: what the program reads of ffmpeg's description of it comes from here
   // (MarkedLogLevel), and values the encoder would refuse move to the nearest it takes, also those left to
   // the source.
   TSourceInfo Source;
   std::string Probed;
-  if (Request.InputIndex && Probe(Args[Request.InputIndex], Probed)) Source = ParseProbeOutput(Probed);
+  if (Request.InputIndex && Run(ProbeArgs(FFprobe, Args[Request.InputIndex]), Probed)) Source = ParseProbeOutput(Probed);
   WriteError(InputDescription(Request.Source, Source));
   for (const std::string& Note : StandInForLackingEncoders(Args, Context.LackingEncoders)) WriteError("avcore: " + Note + "\n");
   for (const std::string& Note : FitToEncoders(Args, Source)) WriteError("avcore: " + Note + "\n");
@@ -50,10 +53,44 @@ TBridgePlan FitAndPlan(TRequest& Request, const TProbe& Probe, const TPlanContex
   return PlanRun(Args, Context, Source);
 }
 
-std::string EndOfOutputStep(const TBridgePlan& Plan, const std::string& FFmpeg, const std::string& WorkFolder) {
-  if (Plan.Steps.empty() || Plan.Steps.back()[0] != FFmpeg) return std::string();
-  if (!ProgressSaysEnd(ReadWholeFile(WorkFolder + ProgressFileName(Plan.Steps.size())))) return std::string();
-  return std::string(BridgeFinishedReport) + "\n";
+namespace {
+
+// The temporary folder, where AMR sound is made on its way into the output, and what keeps it from that.
+std::string TemporaryFolderTrouble(const std::string& Temp, const std::string& What, const std::string& Reason) {
+  return "the temporary folder \"" + Temp + "\" " + What + ": " + Reason +
+         " AMR sound passes through that folder on its way into the output: make room on its disk, or set TEMP to "
+         "a folder on another.";
+}
+
+}  // namespace
+
+std::string MakeWorkFolder(std::string& Why) {
+  const std::string Work = MakeScratchFolder(WorkPrefix);
+  const DWORD Error = GetLastError();
+  if (Work.empty()) {
+    char Temp[MAX_PATH];
+    const DWORD Length = GetTempPathA(MAX_PATH, Temp);
+    Why = TemporaryFolderTrouble(Length > 0 && Length < MAX_PATH ? std::string(Temp, Length) : std::string(),
+                                 "cannot be written", SystemReason(Error));
+  }
+  return Work;
+}
+
+int EndOfRun(const TBridgePlan& Plan, const std::string& FFmpeg, const TOutputTranslator& Translator,
+             const std::string& WorkFolder, int ExitCode) {
+  if (!WorkFolder.empty()) {
+    const int64_t Room = FreeSpaceFor(WorkFolder);
+    if (Room >= 0 && Room < RoomOfOneWrite) {
+      WriteError("avcore: " +
+                 TemporaryFolderTrouble(ExtractFilePath(WorkFolder.substr(0, WorkFolder.size() - 1)),
+                                        "has no room left on its disk", SystemReason(ERROR_DISK_FULL)) +
+                 "\n");
+      return ExitCode == 0 ? 1 : ExitCode;
+    }
+  }
+  if (!Plan.Steps.empty() && Plan.Steps.back()[0] == FFmpeg && Translator.StepReachedEnd())
+    WriteError(std::string(BridgeFinishedReport) + "\n");
+  return ExitCode;
 }
 
 namespace {
