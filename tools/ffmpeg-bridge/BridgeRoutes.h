@@ -30,10 +30,12 @@ struct TRequest {
 // Runs a program of the route's encoder (Program[0], with the rest as its arguments) to its end: whether it
 // ended with 0, and what it wrote.
 using TRunToEnd = std::function<bool(const TArgs& Program, std::string& Output)>;
-// Asks the route's ffmpeg whether it marks levels (LevelMarksQuestion), looks the source up with FFprobe
+// ffprobe's output for the source Input, or false where it could not be looked up.
+using TProbe = std::function<bool(const std::string& Input, std::string& Output)>;
+// Asks the route's ffmpeg whether it marks levels (LevelMarksQuestion), looks the source up with Probe
 // and says what the program reads of it (InputDescription), fits the request to what the encoders take,
 // says each change on the console, and plans the run (PlanRun).
-TBridgePlan FitAndPlan(TRequest& Request, const TRunToEnd& Run, const std::string& FFprobe, TPlanContext Context);
+TBridgePlan FitAndPlan(TRequest& Request, const TRunToEnd& Run, const TProbe& Probe, TPlanContext Context);
 
 // The prefix of a run's work folder under the temporary folder, before its owner, the bridge as the
 // system tells it apart (MakeScratchFolder).

@@ -135,7 +135,12 @@ int RunOnLinux(TRequest Request) {
     Output = Ran.Output;
     return Ran.Finished && Ran.ExitCode == 0;
   };
-  TBridgePlan Plan = FitAndPlan(Request, Run, EnvOr("ORV_FFPROBE", "ffprobe"), Context);
+  const TProbe Probe = [](const std::string& Input, std::string& Output) {
+    const TUnixCommandResult Probed = RunUnixCommand(ProbeCommand(EnvOr("ORV_FFPROBE", "ffprobe"), Input), 60000);
+    Output = Probed.Output;
+    return Probed.Finished && Probed.ExitCode == 0;
+  };
+  TBridgePlan Plan = FitAndPlan(Request, Run, Probe, Context);
   // The runner gives this process the user's priority class; Wine does not pass it on to Linux programs.
   Plan.NiceChange = NiceChangeOfClass(GetPriorityClass(GetCurrentProcess()));
   // The program sees by this lock's mark that a Linux program still writes the output. The script uses

@@ -217,7 +217,10 @@ int RunOnWindows(TRequest Request) {
   const TRunToEnd Run = [&Job](const TArgs& Program, std::string& Output) {
     return RunToItsEnd(Program, Job, ProbeLimitMs, Output);
   };
-  TBridgePlan Plan = FitAndPlan(Request, Run, Encoder + WindowsFFprobe, Context);
+  const TProbe Probe = [&Run, &Encoder](const std::string& Input, std::string& Output) {
+    return Run(ProbeArgs(Encoder + WindowsFFprobe, Input), Output);
+  };
+  TBridgePlan Plan = FitAndPlan(Request, Run, Probe, Context);
   for (const TNeededProgram& Needed : Plan.Needed)
     if (Plan.Error.empty() && !FileExists(Needed.Path)) Plan.Error = Needed.Reason;
   if (!Plan.Error.empty()) {

@@ -36,7 +36,7 @@ std::string EnvOr(const char* Name, const std::string& Default) {
   return (Length > 0 && Length < sizeof Value) ? std::string(Value, Length) : Default;
 }
 
-TBridgePlan FitAndPlan(TRequest& Request, const TRunToEnd& Run, const std::string& FFprobe, TPlanContext Context) {
+TBridgePlan FitAndPlan(TRequest& Request, const TRunToEnd& Run, const TProbe& Probe, TPlanContext Context) {
   TArgs& Args = Request.Args;
   std::string Answer;
   Context.LevelsMarked = Run(LevelMarksQuestion(Context.FFmpeg), Answer);
@@ -45,7 +45,7 @@ TBridgePlan FitAndPlan(TRequest& Request, const TRunToEnd& Run, const std::strin
   // the source.
   TSourceInfo Source;
   std::string Probed;
-  if (Request.InputIndex && Run(ProbeArgs(FFprobe, Args[Request.InputIndex]), Probed)) Source = ParseProbeOutput(Probed);
+  if (Request.InputIndex && Probe(Args[Request.InputIndex], Probed)) Source = ParseProbeOutput(Probed);
   WriteError(InputDescription(Request.Source, Source));
   for (const std::string& Note : StandInForLackingEncoders(Args, Context.LackingEncoders)) WriteError("avcore: " + Note + "\n");
   for (const std::string& Note : FitToEncoders(Args, Source)) WriteError("avcore: " + Note + "\n");
