@@ -1,5 +1,6 @@
 # What the scripts that build Windows parts from Debian's source packages share (sourced by
-# build-mediainfo.sh and build-encoder.sh): the source list, the versions, the checked source files,
+# build-mediainfo.sh and build-encoder.sh; runtime-sources.sh takes the checked sources of the MinGW
+# runtime from it): the source list, the versions, the checked source files,
 # unpacking them with Debian's patches, the cache key and the check of a cached result, what keeps two
 # builds alike, running a build step into a log, the record of the parts a build made, and publishing a
 # result.
@@ -21,7 +22,7 @@ work=$(mktemp -d "/tmp/orvane-${tool#build-}.XXXXXX")
 scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 src_list=/etc/apt/sources.list.d/orvane-src.sources
-declare -A src_ver=()      # package -> newest source version apt knows
+declare -A src_ver=()      # package -> the source version used (source_versions: the newest apt knows)
 declare -A src_sums=()     # package -> "SHA256 NAME" lines of its checked source files that the build uses
 declare -A left_out_why=() # package -> why the build goes without it (a source it can do without)
 declare -A left_out_ver=() # package -> the version it goes without
