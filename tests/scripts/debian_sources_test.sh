@@ -7,7 +7,8 @@
 # the changelog's date. Then the cache: a cached result's record of parts matches only the sources
 # checked now; the encoder's and the media library's builds (the real scripts, on packages of the test's
 # own) key their results by all that decides them, wherever the clone lies, and use a cached one only as
-# its record matches.
+# its record matches; the runtime's sources are those of the installed MinGW packages and what they were
+# built with, a file the mirror does not serve is named as lacking, a version the index lacks stops them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 t=$(mktemp -d)
@@ -40,9 +41,10 @@ mkdir -p "$t/mirror"
 cp "$t/pkg"/demo_1.0* "$t/mirror/"
 
 # apt-cache showsrc: the signed index's record of each package in the mirror (the .dsc's hash as it was
-# made, unless $t/index-sum says another). apt-get: says that source lists are given (indextargets);
+# made, unless $t/index-sum says another, and the files it names). apt-get: says that source lists are given (indextargets);
 # source: copies the asked package's files from the mirror (a 404 for those in $t/not-served), noting
-# each call in $t/apt-calls. dpkg-query -W: a build tool's version from $t/tools (else 1.0).
+# each call in $t/apt-calls. dpkg-query -W: a build tool's version from $t/tools (else 1.0), and the
+# installed packages of $t/installed.
 mkdir -p "$t/bin"
 cat > "$t/bin/apt-cache" <<'STANDIN'
 #!/bin/sh
@@ -50,8 +52,10 @@ for last; do :; done
 for dsc in "$T"/mirror/"$last"_*.dsc; do
   [ -f "$dsc" ] || continue
   sum=$(cat "$T/index-sum" 2>/dev/null || sha256sum < "$dsc" | cut -d' ' -f1)
-  printf 'Package: %s\nVersion: %s\nChecksums-Sha256:\n %s 100 %s\nDirectory: pool/main/%s\n\n' \
-    "$last" "$(sed -n 's/^Version: //p' "$dsc")" "$sum" "$(basename "$dsc")" "$last"
+  printf 'Package: %s\nVersion: %s\nChecksums-Sha256:\n %s 100 %s\n' \
+    "$last" "$(sed -n 's/^Version: //p' "$dsc")" "$sum" "$(basename "$dsc")"
+  awk '/^[^ ]/ { sums = /^Checksums-Sha256:/; next } sums' "$dsc"
+  printf 'Directory: pool/main/%s\n\n' "$last"
 done
 STANDIN
 cat > "$t/bin/apt-get" <<'STANDIN'
@@ -76,6 +80,7 @@ exit $status
 STANDIN
 cat > "$t/bin/dpkg-query" <<'STANDIN'
 #!/bin/sh
+case "$2" in -f=\${db:Status-Abbrev}*) cat "$T/installed"; exit 0 ;; esac
 if [ "$1" = -W ] && [ "$2" = '-f=${Version}' ]; then
   v=$(awk -v p="$3" '$1 == p { print $2 }' "$T/tools" 2>/dev/null)
   printf '%s' "${v:-1.0}"
@@ -195,7 +200,9 @@ unset "left_out_why[demo]" "left_out_ver[demo]"
 for p in ffmpeg x264 xvidcore lame opencore-amr vo-amrwbenc libmediainfo libzen; do make_package "$p"; done
 clone() { # clone DIR: the build scripts in DIR/scripts
   mkdir -p "$1/scripts"
-  cp -r "$top"/scripts/{build-encoder.sh,build-mediainfo.sh,debian-sources.sh,mediainfo-patches} "$1/scripts/"
+  cp -r "$top"/scripts/{build-encoder.sh,build-mediainfo.sh,runtime-sources.sh,debian-sources.sh,mediainfo-patches} "$1/scripts/"
+  mkdir -p "$1/tools/parts"
+  cp "$top/tools/parts/parts_list.py" "$1/tools/parts/"
 }
 key() { # key CLONE SCRIPT: the cache folder's name that the build would use
   ORV_SHOW_CACHE_KEY=1 "$1/scripts/$2" 2>>"$t/said"
@@ -266,6 +273,41 @@ rm -r "$t/dest"
 "$t/a/scripts/build-mediainfo.sh" "$t/dest" >/dev/null 2>"$t/said" || true
 check "one whose record does not match the sources is built again" said "does not match the sources checked now: building it again"
 check "  and not copied" [ ! -e "$t/dest/videoinfo.Dll" ]
+
+# ---- the sources of the MinGW runtime -------------------------------------------------------------
+# Of the installed binary packages of the runtime's source packages, and what their Built-Using names.
+for p in mingw-w64 gcc-mingw-w64 gcc-12; do make_package "$p"; done
+printf 'ii \tmingw-w64\t1.0-1\t\nii \tgcc-mingw-w64\t1.0-1\tgcc-12 (= 1.0-1)\nii \tgcc-mingw-w64\t1.0-1\tgcc-12 (= 1.0-1)\nii \tother\t1.0-1\t\n' \
+  > "$t/installed"
+runtime() { "$t/a/scripts/runtime-sources.sh" "$t/record" >/dev/null 2>"$t/said"; }
+have() { # have PACKAGE NAME: the record names the file as checked, at a path that holds it with that hash
+  local sum path
+  read -r sum path < <(awk -v p="$1" -v n="$2" '$1 == "have" && $2 == p && $5 ~ "/" n "$" { print $4, $5 }' "$t/record")
+  [ -n "$path" ] && [ "$(file_sum "$path")" = "$sum" ]
+}
+check "the runtime's sources are fetched" runtime
+have_all() {
+  local p f
+  for p in mingw-w64 gcc-mingw-w64 gcc-12; do
+    for f in "${p}_1.0-1.dsc" "${p}_1.0.orig.tar.gz" "${p}_1.0-1.debian.tar.xz"; do have "$p" "$f" || return 1; done
+  done
+}
+check "  each file of each package, and of the sources its Built-Using names" have_all
+check "  nine in all" [ "$(wc -l < "$t/record")" = 9 ]
+check "  as the list of parts reads them" eval 'python3 -c "import sys; sys.path.insert(0, \"$top/tools/parts\"); import parts_list
+held, lacking = parts_list.Debian(\"$t/record\").source_files(\"gcc-12\", \"1.0-1\")
+sys.exit(0 if len(held) == 3 and not lacking else 1)"'
+rm "$srcdir"/gcc-mingw-w64_*
+echo gcc-mingw-w64_1.0.orig.tar.gz > "$t/not-served"
+check "a file the mirror does not serve does not stop them" runtime
+check "  it is named as lacking, with its hash from the index" \
+  grep -q "^lack gcc-mingw-w64 1.0-1 $(file_sum "$t/mirror/gcc-mingw-w64_1.0.orig.tar.gz") gcc-mingw-w64_1.0.orig.tar.gz$" "$t/record"
+check "  and said" said "did not serve gcc-mingw-w64_1.0.orig.tar.gz of gcc-mingw-w64 1.0-1"
+check "  and the rest is had" eval 'have gcc-mingw-w64 gcc-mingw-w64_1.0-1.debian.tar.xz && have gcc-12 gcc-12_1.0.orig.tar.gz'
+rm "$t/not-served"
+sed -i 's/\tmingw-w64\t1.0-1/\tmingw-w64\t2.0-1/' "$t/installed"
+check "a version the index does not list stops them" eval '! runtime'
+check "  with the package's name" said "apt's Sources index lists no source of mingw-w64 2.0-1"
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]
