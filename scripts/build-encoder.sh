@@ -13,13 +13,13 @@
 # import system DLLs only), include/ and lib/ (the AMR libraries), and parts/ (the record of its parts:
 # their licences, the source files and scripts that built them, the linker's maps, and what the build
 # could not include: a library whose source the mirror did not serve, and the encoder it would have
-# given). It is kept in /var/cache/orvane/<versions>/encoder, copied to /var/cache/orvane/encoder and,
-# when given, into DEST_DIR. A second run with the same source versions and recipe only copies.
-# ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp.
+# given). It is kept in /var/cache/orvane/<versions and a hash of all that decides the build>/encoder
+# (debian-sources.sh, cache_key: this script, debian-sources.sh, the checked source files, what is left
+# out, the compilers' versions), copied to /var/cache/orvane/encoder and, when given, into DEST_DIR. A
+# second run with all of that unchanged only copies, once the cached record of parts matches the sources
+# checked now. ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp.
 set -euo pipefail
 
-# Raise when the way the encoder is built changes, so cached builds are not reused.
-recipe=2
 tool=build-encoder
 source "$(dirname "$0")/debian-sources.sh" "$@"
 
@@ -59,28 +59,24 @@ optional_sources=" xvidcore "
 packages=(ffmpeg)
 for l in "${libraries[@]}"; do packages+=("${l%%|*}"); done
 source_versions "${packages[@]}"
-declare -A left_out_why=() left_out_ver=()
+# The assembler of ffmpeg's and x264's optimised code, and what makes LAME's build system again.
+build_tools+=(nasm autoconf automake libtool)
 for p in "${packages[@]}"; do
   # A file the mirror does not serve is a quick "404": one try is enough.
   if [[ "$optional_sources" == *" $p "* ]] && ! fetch_tries=1 fetch_sources "$p" 2>"$work/$p-fetch.log"; then
     left_out_why[$p]="Debian's mirror did not serve its source when this encoder was built ($(sed -n 's/.*cannot be had: //p' "$work/$p-fetch.log"))"
   fi
 done
-without=
 for p in $(printf '%s\n' "${!left_out_why[@]}" | sort); do
   echo "$tool: building without $p ${src_ver[$p]}: ${left_out_why[$p]}" >&2
   left_out_ver[$p]=${src_ver[$p]}
   unset "src_ver[$p]"
-  without+="-$p"
 done
-out="$cache/$(cache_key encoder "$recipe" "${without:+without$without}")/encoder"
-if [ -f "$out/bin/ffmpeg.exe" ]; then
-  publish "$out"
-  exit 0
-fi
+fetch_sources "${!src_ver[@]}" || fail "could not get the sources"
+out="$cache/$(cache_key encoder "$0")/encoder"
+reuse_cached "$out" bin/ffmpeg.exe
 
 echo "$tool: building the encoder from ffmpeg ${src_ver[ffmpeg]} (logs in $work)"
-fetch_sources "${!src_ver[@]}" || fail "could not get the sources"
 
 jobs=$(nproc)
 host=i686-w64-mingw32
@@ -158,7 +154,7 @@ for l in "${libraries[@]}"; do
   if [[ "$optional_sources" != *" $p "* ]]; then
     "build_$p"
   elif ! "build_$p"; then
-    why="the source of $p ${src_ver[$p]} did not build"
+    why=$(not_built_why "$p" "${src_ver[$p]}")
     echo "$tool: building without $p: $why (its logs: $work/$p-*.log)" >&2
     drop_encoder
     record_left_out "$gives" "$part" "$p ${src_ver[$p]}" "$why"

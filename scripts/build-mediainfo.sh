@@ -11,13 +11,13 @@
 #
 # The result is one folder: videoinfo.Dll, and parts/ (the record of its parts: their licences, the
 # source files, scripts and patches that built it, and the linker's map). It is kept in
-# /var/cache/orvane/<versions>/videoinfo and copied to /var/cache/orvane/videoinfo (and into DEST_DIR
-# when given). A second run with the same source versions and patches only copies. ORV_CACHE overrides
-# the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp for debugging.
+# /var/cache/orvane/<versions and a hash of all that decides the build>/videoinfo (debian-sources.sh,
+# cache_key: this script, its patches, debian-sources.sh, the checked source files, the compilers'
+# versions) and copied to /var/cache/orvane/videoinfo (and into DEST_DIR when given). A second run with
+# all of that unchanged only copies, once the cached record of parts matches the sources checked now.
+# ORV_CACHE overrides the cache folder; ORV_KEEP_WORK=1 keeps the work folder in /tmp for debugging.
 set -euo pipefail
 
-# Raise when the way the DLL is built changes, so cached builds are not reused.
-recipe=3
 patches_dir=$(cd "$(dirname "$0")" && pwd)/mediainfo-patches
 patches=("$patches_dir"/*.patch)
 tool=build-mediainfo
@@ -26,17 +26,12 @@ source "$(dirname "$0")/debian-sources.sh" "$@"
 source_versions libmediainfo libzen
 mi_ver=${src_ver[libmediainfo]}
 zen_ver=${src_ver[libzen]}
-
-# A changed patch is a different library: the patches' checksum is part of the cache key.
-patches_sum=$(cat "${patches[@]}" | sha256sum | cut -c1-12)
-out="$cache/$(cache_key videoinfo "$recipe" "p$patches_sum")/videoinfo"
-if [ -f "$out/videoinfo.Dll" ]; then
-  publish "$out"
-  exit 0
-fi
+build_tools+=(cmake ninja-build patch)
+fetch_sources libzen libmediainfo || fail "could not get the sources"
+out="$cache/$(cache_key videoinfo "$0" "$patches_dir")/videoinfo"
+reuse_cached "$out" videoinfo.Dll
 
 echo "build-mediainfo: building videoinfo.Dll from libmediainfo $mi_ver and libzen $zen_ver"
-fetch_sources libzen libmediainfo || fail "could not get the sources"
 # The folders that the patches name; MediaInfoLib's build finds ZenLib beside it. (MediaInfoLib's
 # date is the build's.)
 unpack_source libzen "$work/ZenLib"

@@ -1,7 +1,9 @@
 # What the scripts that build Windows parts from Debian's source packages share (sourced by
-# build-mediainfo.sh and build-encoder.sh): the source list, the versions, the checked source files,
-# unpacking them with Debian's patches, the cache key, what keeps two builds alike, running a build step
-# into a log, the record of the parts a build made, and publishing a result.
+# build-mediainfo.sh and build-encoder.sh; runtime-sources.sh takes the checked sources of the MinGW
+# runtime from it): the source list, the versions, the checked source files,
+# unpacking them with Debian's patches, the cache key and the check of a cached result, what keeps two
+# builds alike, running a build step into a log, the record of the parts a build made, and publishing a
+# result.
 #
 # The sourcing script sets `tool`, its name for messages ("build-encoder"), and passes its own arguments:
 #   source debian-sources.sh "$@"
@@ -20,8 +22,15 @@ work=$(mktemp -d "/tmp/orvane-${tool#build-}.XXXXXX")
 scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 src_list=/etc/apt/sources.list.d/orvane-src.sources
-declare -A src_ver=()      # package -> newest source version apt knows
+declare -A src_ver=()      # package -> the source version used (source_versions: the newest apt knows)
 declare -A src_sums=()     # package -> "SHA256 NAME" lines of its checked source files that the build uses
+declare -A left_out_why=() # package -> why the build goes without it (a source it can do without)
+declare -A left_out_ver=() # package -> the version it goes without
+# The Debian packages whose programs make a build's result (their versions are part of its cache key):
+# the cross-compiler, its runtime and binutils, MinGW-w64's headers and libraries, its zlib, and the
+# tool that unpacks Debian's sources. A script adds those of its own build.
+build_tools=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix-runtime
+  binutils-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev dpkg-dev)
 
 # Packages whose Debian part the mirror does not serve: each is built from its upstream tarball alone,
 # without Debian's changes, on every machine alike (docs/ARCHITECTURE.md says so). The value is the reason.
@@ -31,8 +40,8 @@ declare -A debian_part_left_out=(
 
 fail() { echo "$tool: $*" >&2; exit 1; }
 
-has_deb_src() {
-  grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
+has_deb_src() { # whether apt is given any source list
+  apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources
 }
 
 src_version() { # newest source version apt knows for a package; empty when apt knows none (yet)
@@ -72,13 +81,108 @@ EOF
   done
 }
 
-# cache_key NAME RECIPE [EXTRA]: the cache folder's name for a result built by recipe RECIPE from the
-# versions in src_ver (in name order), with EXTRA (such as a checksum of patches) at the end.
+# ---- the cache ---------------------------------------------------------------------------------
+#
+# A result is kept under a name made of all that decides it, so that a change to any of it builds it
+# again: the versions, and a hash of build_inputs.
+
+# build_inputs FILE_OR_FOLDER...: what decides a build, as text: the files given (the building script,
+# its patches) and this one, each by its path in the repository and its SHA-256 (not by where the clone
+# lies); each package's checked source files (src_sums) and each one left out, with why; the versions
+# of build_tools.
+build_inputs() {
+  local top f p
+  top=$(dirname "$scripts_dir")
+  for f in $(find "$scripts_dir/debian-sources.sh" "$@" -type f | xargs -r realpath | LC_ALL=C sort -u); do
+    echo "file $(realpath --relative-to="$top" "$f") $(file_sum "$f")"
+  done
+  for p in $(printf '%s\n' "${!src_ver[@]}" | sort); do
+    echo "source $p ${src_ver[$p]}"
+    sed 's/^/ /' <<<"${src_sums[$p]:-}"
+  done
+  for p in $(printf '%s\n' "${!left_out_why[@]}" | sort); do
+    echo "left out $p ${left_out_ver[$p]}: ${left_out_why[$p]}"
+  done
+  for p in "${build_tools[@]}"; do
+    echo "tool $p $(dpkg-query -W -f='${Version}' "$p" 2>/dev/null || true)"
+  done
+}
+
+# cache_key NAME FILE_OR_FOLDER...: the cache folder's name for a result built from the checked sources
+# (src_sums, after fetch_sources) by the files given: NAME, the versions in name order, the packages
+# left out, and the start of build_inputs' hash.
 cache_key() {
   local key=$1 p
+  shift
   for p in $(printf '%s\n' "${!src_ver[@]}" | sort); do key+="-${p}_${src_ver[$p]}"; done
-  key+="-r$2${3:+-$3}"
+  for p in $(printf '%s\n' "${!left_out_why[@]}" | sort); do key+="-without-$p"; done
+  key+="-$(build_inputs "$@" | sha256sum | cut -c1-16)"
   echo "${key//[:~+]/_}"
+}
+
+# record_sources PARTS_TXT: what a record of parts says it was built from, sorted: "PACKAGE VERSION
+# sha256 SUM NAME" for each source file of a part built, "PACKAGE VERSION left out: WHY" for a library
+# left out.
+record_sources() {
+  awk '
+    function flush() {
+      if (package != "" && left != "") print package, version, "left out: " why
+      else if (package != "") for (i = 1; i <= n; i++) print package, version, sources[i]
+      package = left = why = field = ""; n = 0
+    }
+    /^$/ { flush(); next }
+    /^ / { if (field == "Sources") sources[++n] = substr($0, 2); next }
+    {
+      field = $1; sub(/:$/, "", field); value = substr($0, length($1) + 2)
+      if (field == "Left-Out") left = value
+      else if (field == "Why") why = value
+      else if (field == "Source-Package") { split(value, w, " "); package = w[1]; version = w[2] }
+      else if (field == "Sources") sources[++n] = value
+    }
+    END { flush() }' "$1" | LC_ALL=C sort
+}
+
+# not_built_why PACKAGE VERSION: why a build left out a library it can do without whose source did not
+# build.
+not_built_why() { echo "the source of $1 $2 did not build"; }
+
+# record_matches PARTS_TXT: whether a cached result's record of parts was built from this run's sources:
+# each package's source files as checked now (src_sums), and each package left out (left_out_why) for
+# the same reason. A package whose source did not build (not_built_why) is taken as left out again: the
+# same inputs give the same result.
+record_matches() {
+  local recorded expected p sum name not_built
+  [ -f "$1" ] || return 1
+  recorded=$(record_sources "$1")
+  expected=$(
+    for p in "${!src_ver[@]}"; do
+      not_built="$p ${src_ver[$p]} left out: $(not_built_why "$p" "${src_ver[$p]}")"
+      if grep -qxF "$not_built" <<<"$recorded"; then
+        echo "$not_built"
+      else
+        while read -r sum name; do echo "$p ${src_ver[$p]} sha256 $sum $name"; done <<<"${src_sums[$p]}"
+      fi
+    done
+    for p in "${!left_out_why[@]}"; do echo "$p ${left_out_ver[$p]} left out: ${left_out_why[$p]}"; done
+  )
+  [ "$recorded" = "$(LC_ALL=C sort <<<"$expected")" ]
+}
+
+# reuse_cached RESULT FILE: when the cached RESULT holds FILE and its record matches this run's sources
+# (record_matches), publishes it and ends the script; a result whose record does not match is built
+# again. With ORV_SHOW_CACHE_KEY=1 it only prints RESULT's cache folder's name and ends.
+reuse_cached() {
+  if [ -n "${ORV_SHOW_CACHE_KEY:-}" ]; then
+    basename "$(dirname "$1")"
+    exit 0
+  fi
+  [ -f "$1/$2" ] || return 0
+  if record_matches "$1/parts/parts.txt"; then
+    publish "$1"
+    exit 0
+  fi
+  echo "$tool: the record of parts of $1 does not match the sources checked now: building it again" >&2
+  rm -rf "$1"
 }
 
 # ---- checked source files ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything Orvane needs to build, run and test on a Debian 12 machine (as root), then builds
-# the media library and the Windows encoder (not with --no-library).
+# Installs everything Orvane needs to build, run and test on a Debian 12 machine (as root), fetches the
+# sources of the MinGW runtime that the Windows programs link in, then builds the media library and the
+# Windows encoder (not with --no-library).
 # Safe to run again: each step checks first and is quick when already done.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,6 +78,9 @@ fi
 # 32-bit Linux programs (Wine's 32-bit side) must be able to run. Some virtual machines have no
 # 32-bit compatibility mode; there the i386 side runs under qemu's user-mode emulator instead.
 "$here/scripts/enable-i386.sh"
+
+# The sources of the MinGW runtime that the Windows programs link in, for the folder's source archive.
+"$here/scripts/runtime-sources.sh"
 
 # Debian's source packages that the build compiles for Windows (scripts/test.sh builds them as stages
 # of their own).

@@ -9,7 +9,8 @@ list, with the map's path). The check reads each map itself and fails where
   - a program or DLL of the folder has no map, or a file its map names was given to no part;
   - a part given a file of a program's map does not list that program under "In", or the list names a
     part, a file or a licence text that is not there;
-  - a source file the list names is not in the archive with the listed SHA-256.
+  - a part (but the program's own) names no source file, or a source file the list names is not in the
+    archive with the listed SHA-256: the archive holds the source of every part shipped.
 Prints each fault; exits 1 if there is any.
 """
 import hashlib
@@ -106,6 +107,8 @@ def check(folder, archive, links_path):
     with tarfile.open(archive) as tar:
         held = {m.name: hashlib.sha256(tar.extractfile(m).read()).hexdigest() for m in tar.getmembers() if m.isfile()}
     for name, entry in parts.items():
+        if not entry.get("Source-Files") and not entry.get("Source-Package", "").startswith("none"):
+            faults.append(f"{name}: the list names no source file of it")
         for line in entry.get("Source-Files", "").splitlines():
             digest, member = line.split()
             if held.get(member) != digest.split(":", 1)[1]:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the program folder's list of parts, its licence texts and the matching source archive.
 
-    parts_list.py --folder DIR --archive FILE --links FILE --parts PARTS_DIR[=PREFIX]...
+    parts_list.py --folder DIR --archive FILE --links FILE --runtime-sources FILE --parts PARTS_DIR[=PREFIX]...
+    parts_list.py --runtime-source-packages
 
 Each PARTS_DIR is the record a build left of what it made (scripts/debian-sources.sh describes it:
 parts.txt, maps/, licences/, sources/, build/); PREFIX is where the files it made lie in the folder.
@@ -12,8 +13,14 @@ archive that a record names under Linked-As to that part, and the rest of the bu
 the maker's Trees, or named relative to where it linked) to the part that made the program. Anything
 else stops the build: nothing goes out that the list does not name.
 
+A runtime part's sources are its Debian source package at the version its binary package was built from,
+and the sources that package's Built-Using field names (GCC's, for GCC's runtime); scripts/runtime-sources.sh
+fetches and checks them and lists them in the file --runtime-sources names ("have PACKAGE VERSION SHA256
+PATH" a line, and "lack PACKAGE VERSION SHA256 NAME" for a file Debian's mirror did not serve, which the
+list names as not in the archive). --runtime-source-packages prints the packages and versions it must fetch ("PACKAGE VERSION" a line).
+
 Writes DIR/PARTS.txt and DIR/licences/ (text with CR LF line ends, for Windows' editors), the archive
-(the source files of the parts built here, the scripts and patches that built them, the list), and
+(the source files of every part, the scripts and patches that built the parts built here, the list), and
 --links, the record of which part each map's file was given to, with the map's path (for the tests;
 not shipped). A record of the program's own part names its repository ("Git:"), whose commit is the
 part's version; the archive's dates are that commit's (or SOURCE_DATE_EPOCH's), so that two builds of
@@ -32,26 +39,20 @@ import tarfile
 LIST_NAME = "PARTS.txt"
 LICENCES = "licences"
 
-def gcc_sources(version, source_version):
-    """gcc-mingw-w64 builds its compilers and runtime libraries from the sources of gcc-N, whose version
-    leads its binaries' ("12.2.0-14+deb12u1+25.2+b1": gcc-12 12.2.0-14+deb12u1)."""
-    return f"gcc-{version.split('.')[0]}", version.split(f"+{source_version}")[0]
-
-
 # Parts linked from Debian's prebuilt MinGW packages: the source package that the holding binary package
-# comes from, the names of its files that make the part (first match wins), the licence, licence texts
-# on this machine beside the package's copyright file, and the source package whose code it is where
-# that is another one (given the binary's version and its source's).
+# comes from, the names of its files that make the part (first match wins), the licence, and licence
+# texts on this machine beside the package's copyright file. (gcc-mingw-w64 builds GCC's runtime from the
+# sources of gcc-N, which its binary packages name under Built-Using.)
 DEBIAN_PARTS = [
     ("libgcc", "gcc-mingw-w64", ["libgcc.a", "libgcc_eh.a", "crtbegin.o", "crtend.o", "crtfastmath.o"],
-     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"], gcc_sources),
+     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"]),
     ("libstdc++", "gcc-mingw-w64", ["libstdc++.a"],
-     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"], gcc_sources),
-    ("winpthreads", "mingw-w64", ["libpthread.a", "libwinpthread.a"], "Expat and BSD-3-Clause", [], None),
-    ("MinGW-w64-runtime", "mingw-w64", ["*"], "ZPL-2.1, public domain and others (see its licence file)", [],
-     None),
-    ("zlib", "libz-mingw-w64", ["libz.a"], "Zlib", [], None),
+     "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"]),
+    ("winpthreads", "mingw-w64", ["libpthread.a", "libwinpthread.a"], "Expat and BSD-3-Clause", []),
+    ("MinGW-w64-runtime", "mingw-w64", ["*"], "ZPL-2.1, public domain and others (see its licence file)", []),
+    ("zlib", "libz-mingw-w64", ["libz.a"], "Zlib", []),
 ]
+RUNTIME_SOURCES = {source for _, source, *_ in DEBIAN_PARTS}
 
 INTRO = """\
 Orvane for Windows: its parts, their licences and their sources
@@ -61,17 +62,20 @@ Each part of this folder's programs and libraries is listed below: the files of 
 it ("In"), its licence (the texts are in the folder "licences"), the Debian source package it was built
 from, and the SHA-256 of each of its source files.
 
-The source files of every part built for this folder ("Source-Files"), with the scripts and patches
-that built them, are in the archive made together with this folder:
+The source files of every part ("Source-Files"), with the scripts and patches that built the parts
+built for this folder, are in the archive made together with this folder:
 
     {archive}
 
 Whoever passes this folder on passes that archive on with it (or offers it, as those licences allow),
 as the licences of FFmpeg, x264 and LAME ask.
 
-Parts linked from Debian's prebuilt MinGW packages name the Debian source package they were built from
-and its files ("Debian-Source-Files", as Debian's signed index gives them); "apt-get source
-PACKAGE=VERSION" on Debian 12 fetches them.
+Parts linked from Debian's prebuilt MinGW packages (GCC's runtime, winpthreads, the MinGW-w64 runtime,
+zlib) name the Debian source package their binary package was built from and the sources it was built
+with (GCC's, for GCC's runtime); the archive holds those source packages' files too, as Debian's signed
+index gives them. A file under "Source-Files-Not-Served" is one of them that Debian's mirror did not
+serve when this folder was built: the archive lacks it ("apt-get source PACKAGE=VERSION" on Debian 12
+fetches it from a mirror that serves it; the SHA-256 is the one Debian's signed index gives).
 
 A "Left-Out" entry names an encoder that this build could not include, and why.
 """
@@ -143,11 +147,19 @@ def run(args):
     return subprocess.run(args, capture_output=True, text=True)
 
 
-class Debian:
-    """The Debian packages that hold files, their versions and their source packages' files."""
+def built_using(field):
+    """[(source, version)] that a Built-Using field names ("gcc-12 (= 12.2.0-14+deb12u1), ...")."""
+    return re.findall(r"([a-z0-9][a-z0-9+.-]*) \(= ([^)\s]+)\)", field)
 
-    def __init__(self):
+
+class Debian:
+    """The Debian packages that hold files, their versions, and the checked files of their source packages
+    (the record that scripts/runtime-sources.sh writes)."""
+
+    def __init__(self, sources_record=None):
         self.owners = {}
+        self.sources_record = sources_record
+        self.sources = None
 
     def owner(self, path):
         """The binary package that holds path (None for a file of no package)."""
@@ -170,28 +182,43 @@ class Debian:
 
     @staticmethod
     def package(binary):
-        out = run(["dpkg-query", "-W", "-f=${Version}\t${source:Package}\t${source:Version}", binary]).stdout
-        version, source, source_version = out.split("\t")
-        return version, source, source_version
+        """Its version, its source package's name and version, and the sources its Built-Using names."""
+        out = run(["dpkg-query", "-W", "-f=${Version}\t${source:Package}\t${source:Version}\t${Built-Using}",
+                   binary]).stdout
+        version, source, source_version, using = out.split("\t")
+        return version, source, source_version, built_using(using)
 
     @staticmethod
-    def source_files(source, version):
-        """"SHA256 NAME" of the source package's files, as apt's signed Sources index gives them."""
-        out = run(["apt-cache", "showsrc", "--only-source", source]).stdout
-        files, ours, sums = [], False, False
+    def installed_sources(names):
+        """[(source, version)] of every installed binary package built from one of the source packages
+        names, with what their Built-Using fields name."""
+        out = run(["dpkg-query", "-W",
+                   "-f=${db:Status-Abbrev}\t${source:Package}\t${source:Version}\t${Built-Using}\n"]).stdout
+        found = set()
         for line in out.splitlines():
-            if line.startswith("Package: "):
-                ours = False
-            if line.startswith("Version: "):
-                ours = line.split()[1] == version
-            if line[:1] not in (" ", ""):
-                sums = ours and line.startswith("Checksums-Sha256:")
-                continue
-            fields = line.split()
-            if sums and len(fields) == 3 and (fields[0], fields[2]) not in files:
-                files.append((fields[0], fields[2]))
+            status, source, version, using = line.split("\t")
+            if status.startswith("ii") and source in names:
+                found.update([(source, version)] + built_using(using))
+        return sorted(found)
+
+    def source_files(self, source, version):
+        """The source package's files: [(sha256, path)] of those checked, and [(sha256, name)] of those
+        Debian's mirror did not serve."""
+        if self.sources is None:
+            self.sources = {}
+            try:
+                text = read_bytes(self.sources_record).decode()
+            except (OSError, TypeError):
+                raise Failure(f"no record of the runtime's checked sources ({self.sources_record}): "
+                              "scripts/runtime-sources.sh fetches them")
+            for line in text.splitlines():
+                held, package, package_version, digest, path = line.split(" ", 4)
+                files = self.sources.setdefault((package, package_version), ([], []))
+                files[held != "have"].append((digest, path))
+        files = self.sources.get((source, version))
         if not files:
-            raise Failure(f"apt's Sources index has no files of {source} {version}: run apt-get update")
+            raise Failure(f"the checked sources of {source} {version} are not in {self.sources_record}: "
+                          "scripts/runtime-sources.sh fetches them")
         return files
 
 
@@ -203,7 +230,7 @@ class Part:
         self.version = self.licence = self.source_package = ""
         self.licence_files = []   # (path on this machine, name in the part's licence folder)
         self.source_files = []    # (sha256, path on this machine): go into the archive
-        self.debian_files = []    # (sha256, name): Debian's own build, named only
+        self.not_served = []      # (sha256, name): source files that Debian's mirror did not serve
         self.makes = []           # the folder's files it made (their own objects are this part's)
         self.linked_as = []       # archive names by which it is linked into others
         self.trees = []           # folders of its build
@@ -264,23 +291,24 @@ def debian_part(path, debian, parts):
     binary = debian.owner(path)
     if not binary:
         return None
-    version, source, source_version = debian.package(binary)
+    version, source, source_version, using = debian.package(binary)
     base = os.path.basename(path)
-    for name, source_name, patterns, licence, texts, code_source in DEBIAN_PARTS:
+    for name, source_name, patterns, licence, texts in DEBIAN_PARTS:
         if source != source_name or not any(fnmatch.fnmatch(base, p) for p in patterns):
             continue
         if name not in parts:
             part = parts[name] = Part(name)
             part.version = version
             part.licence = licence
-            sources = [(source, source_version)]
-            if code_source:
-                sources.append(code_source(version, source_version))
+            sources = [(source, source_version)] + using
             part.source_package = (" with ".join(f"{s} {v}" for s, v in sources) +
                                    f" (Debian's prebuilt package {binary} {version}, linked statically)")
             part.licence_files = [(debian.copyright(binary), "debian-copyright")]
             part.licence_files += [(t, os.path.basename(t)) for t in texts]
-            part.debian_files = [f for s, v in sources for f in debian.source_files(s, v)]
+            for s, v in sources:
+                held, lacking = debian.source_files(s, v)
+                part.source_files += held
+                part.not_served += lacking
         return parts[name]
     raise Failure(f"{path} of Debian's package {binary} (source {source}) belongs to no part that the list "
                   "knows: add it to DEBIAN_PARTS in tools/parts/parts_list.py")
@@ -359,8 +387,8 @@ def list_text(parts, left_out, archive_name):
         if part.source_files:
             record += field("Source-Files", "\n".join(f"sha256:{d} sources/{os.path.basename(p)}"
                                                       for d, p in part.source_files))
-        if part.debian_files:
-            record += field("Debian-Source-Files", "\n".join(f"sha256:{d} {n}" for d, n in part.debian_files))
+        if part.not_served:
+            record += field("Source-Files-Not-Served", "\n".join(f"sha256:{d} {n}" for d, n in part.not_served))
         out.append(record)
     for record in left_out:
         out.append("".join(field(k, record[k]) for k in ("Left-Out", "Part", "Source-Package", "Why") if k in record))
@@ -386,8 +414,9 @@ The sources of the parts built for the Orvane for Windows folder that came with 
 
   PARTS.txt  the folder's list of parts: each part's licence, version, Debian source package and the
              SHA-256 of each source file
-  sources/   the Debian source files built (NAME.dsc with the files it names: "dpkg-source -x NAME.dsc"
-             unpacks one with Debian's patches)
+  sources/   the Debian source files of every part: those built, and those of Debian's prebuilt MinGW
+             packages whose runtime libraries are linked in (NAME.dsc with the files it names:
+             "dpkg-source -x NAME.dsc" unpacks one with Debian's patches)
   build/     the scripts and patches that built each part, one folder per build (on Debian 12 with
              the packages its scripts name: "build-encoder.sh DEST" or "build-mediainfo.sh DEST",
              with the source files in $ORV_CACHE/src)
@@ -400,7 +429,7 @@ def write_archive(path, parts, list_bytes, builds, date):
         for digest, source in part.source_files:
             data = read_bytes(source)
             if hashlib.sha256(data).hexdigest() != digest:
-                raise Failure(f"{source} does not match the hash its build recorded")
+                raise Failure(f"{source} does not match the hash recorded when it was checked")
             members[f"sources/{os.path.basename(source)}"] = data
     for build_name, build_dir in builds:
         for root, dirs, files in os.walk(build_dir):
@@ -456,12 +485,20 @@ def make(folder, archive, links_path, specs, debian):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--folder", required=True)
-    ap.add_argument("--archive", required=True)
-    ap.add_argument("--links", required=True)
-    ap.add_argument("--parts", action="append", required=True, metavar="DIR[=PREFIX]")
+    ap.add_argument("--folder")
+    ap.add_argument("--archive")
+    ap.add_argument("--links")
+    ap.add_argument("--runtime-sources", metavar="FILE")
+    ap.add_argument("--parts", action="append", metavar="DIR[=PREFIX]")
+    ap.add_argument("--runtime-source-packages", action="store_true")
     args = ap.parse_args()
-    make(args.folder, args.archive, args.links, args.parts, Debian())
+    if args.runtime_source_packages:
+        for source, version in Debian.installed_sources(RUNTIME_SOURCES):
+            print(source, version)
+        return
+    if not (args.folder and args.archive and args.links and args.runtime_sources and args.parts):
+        ap.error("--folder, --archive, --links, --runtime-sources and --parts are needed")
+    make(args.folder, args.archive, args.links, args.parts, Debian(args.runtime_sources))
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ import check_parts  # noqa: E402
 import parts_list  # noqa: E402
 
 RUNTIME = "/usr/i686-w64-mingw32/lib"
+GCC = "/usr/lib/gcc/i686-w64-mingw32/12-posix"
 
 
 def read(path):
@@ -32,15 +33,22 @@ def pe_bytes(body=b""):
     return bytes(head) + b"PE\0\0" + body
 
 
-class FakeDebian:
-    """Debian's packages as the tests need them: which holds a file, and its source's files."""
+class FakeDebian(parts_list.Debian):
+    """Debian's packages as the tests need them: which holds a file, and its version, source package and
+    Built-Using. Their checked source files are read from the record as the program reads it."""
 
-    def __init__(self, root):
+    PACKAGES = {"mingw-w64-i686-dev": ("10.0.0-3", "mingw-w64", "10.0.0-3", []),
+                "gcc-mingw-w64-i686-posix": ("12.2.0-14+25.2", "gcc-mingw-w64", "25.2", [("gcc-12", "12.2.0-14")]),
+                "libbz2-mingw-w64-dev": ("1.0.8-1", "bzip2-mingw-w64", "1.0.8-1", [])}
+
+    def __init__(self, root, sources_record):
+        super().__init__(sources_record)
         self.copyright_file = os.path.join(root, "copyright")
         with open(self.copyright_file, "w") as f:
             f.write("Files: *\nLicense: ZPL-2.1\n")
         self.held = {f"{RUNTIME}/libpthread.a": "mingw-w64-i686-dev", f"{RUNTIME}/libmingwex.a": "mingw-w64-i686-dev",
-                     f"{RUNTIME}/crt2.o": "mingw-w64-i686-dev", f"{RUNTIME}/libbz2.a": "libbz2-mingw-w64-dev"}
+                     f"{RUNTIME}/crt2.o": "mingw-w64-i686-dev", f"{RUNTIME}/libbz2.a": "libbz2-mingw-w64-dev",
+                     f"{GCC}/libgcc.a": "gcc-mingw-w64-i686-posix"}
 
     def owner(self, path):
         return self.held.get(os.path.normpath(path))
@@ -48,14 +56,8 @@ class FakeDebian:
     def copyright(self, binary):
         return self.copyright_file
 
-    @staticmethod
-    def package(binary):
-        return {"mingw-w64-i686-dev": ("10.0.0-3", "mingw-w64", "10.0.0-3"),
-                "libbz2-mingw-w64-dev": ("1.0.8-1", "bzip2-mingw-w64", "1.0.8-1")}[binary]
-
-    @staticmethod
-    def source_files(source, version):
-        return [("ab" * 32, f"{source}_{version}.dsc")]
+    def package(self, binary):
+        return self.PACKAGES[binary]
 
 
 def map_text(archives, objects):
@@ -90,7 +92,8 @@ class Fixture:
         self.write(os.path.join(self.own, "parts.txt"),
                    f"Part: Orvane\nLicence: Orvane's own\nGit: {root}\nMakes: Orvane.exe\nTrees: {self.own_tree}\n".encode())
         self.write(os.path.join(self.own, "maps", "Orvane.exe.map"),
-                   map_text(["liborv_app.a", f"{RUNTIME}/libpthread.a", f"{self.own_tree}/liborv_platform.a"],
+                   map_text(["liborv_app.a", f"{RUNTIME}/libpthread.a", f"{self.own_tree}/liborv_platform.a",
+                             f"{GCC}/libgcc.a"],
                             ["CMakeFiles/Orvane.dir/Orvane.cpp.obj", f"{RUNTIME}/crt2.o"]).encode())
         # The encoder's build: its codec and a library, each from a source package.
         self.encoder = os.path.join(root, "encoder-build", "parts")
@@ -117,9 +120,33 @@ class Fixture:
                    map_text([f"{work}/prefix/lib/liblib.a", f"{RUNTIME}/libmingwex.a", "libcodec/libutil.dll.a",
                              f"{work}/prefix/lib/libpthread.a"],
                             [f"{work}/codec/libcodec/a.o", "libcodec/b.o"]).encode())
+        # The runtime's checked sources (scripts/runtime-sources.sh): its source packages' files, and GCC's.
+        self.runtime_sources = {("mingw-w64", "10.0.0-3"): {"mingw-w64_10.0.0-3.dsc": b"dsc of mingw-w64\n",
+                                                            "mingw-w64_10.0.0.orig.tar.bz2": b"runtime's code"},
+                                ("gcc-mingw-w64", "25.2"): {"gcc-mingw-w64_25.2.dsc": b"dsc of gcc-mingw-w64\n",
+                                                            "gcc-mingw-w64_25.2.tar.xz": b"packaging"},
+                                ("gcc-12", "12.2.0-14"): {"gcc-12_12.2.0-14.dsc": b"dsc of gcc-12\n",
+                                                          "gcc-12_12.2.0.orig.tar.gz": b"GCC's code"}}
+        self.record = os.path.join(root, "runtime-sources.txt")
+        self.write_record(self.runtime_sources)
         self.archive = os.path.join(root, "Orvane-Windows-source.tar")
         self.links = os.path.join(root, "Orvane-Windows-links.txt")
-        self.debian = FakeDebian(root)
+        self.debian = FakeDebian(root, self.record)
+
+    def write_record(self, packages, not_served=()):
+        """The record of the runtime's sources, as scripts/runtime-sources.sh writes it: the files of
+        packages, in the cache but those named in not_served."""
+        lines = []
+        for (package, version), files in packages.items():
+            for name, data in files.items():
+                digest = hashlib.sha256(data).hexdigest()
+                if name in not_served:
+                    lines.append(f"lack {package} {version} {digest} {name}\n")
+                    continue
+                path = os.path.join(self.root, "cache-src", name)
+                self.write(path, data)
+                lines.append(f"have {package} {version} {digest} {path}\n")
+        self.write(self.record, "".join(lines).encode())
 
     @staticmethod
     def write(path, data):
@@ -129,6 +156,11 @@ class Fixture:
 
     def sha(self, name):
         return hashlib.sha256(self.sources[name]).hexdigest()
+
+    def source_files(self, *packages):
+        """The list's Source-Files of the runtime's source packages."""
+        return "\n".join(f"sha256:{hashlib.sha256(data).hexdigest()} sources/{name}"
+                         for p in packages for name, data in self.runtime_sources[p].items())
 
     def make(self):
         parts_list.make(self.folder, self.archive, self.links, [self.own, self.encoder + "=encoder/"], self.debian)
@@ -161,7 +193,11 @@ class PartsListTest(unittest.TestCase):
         self.assertEqual("Orvane.exe encoder\\codec-1.dll", self.entry("winpthreads")["In"])
         self.assertEqual("Orvane.exe encoder\\codec-1.dll", self.entry("MinGW-w64-runtime")["In"])
         self.assertIn("mingw-w64 10.0.0-3", self.entry("MinGW-w64-runtime")["Source-Package"])
-        self.assertEqual(f"sha256:{'ab' * 32} mingw-w64_10.0.0-3.dsc", self.entry("winpthreads")["Debian-Source-Files"])
+        # A runtime part's sources: its source package's files, and those its binary's Built-Using names.
+        self.assertEqual(self.fx.source_files(("mingw-w64", "10.0.0-3")), self.entry("winpthreads")["Source-Files"])
+        self.assertIn("gcc-mingw-w64 25.2 with gcc-12 12.2.0-14", self.entry("libgcc")["Source-Package"])
+        self.assertEqual(self.fx.source_files(("gcc-mingw-w64", "25.2"), ("gcc-12", "12.2.0-14")),
+                         self.entry("libgcc")["Source-Files"])
         self.assertEqual("licences\\Codec\\COPYING.txt", self.entry("Codec")["Licence-Files"])
         self.assertEqual(b"GPL\r\nversion 2\r\n",
                          read(os.path.join(self.fx.folder, "licences", "Codec", "COPYING.txt")))
@@ -170,7 +206,9 @@ class PartsListTest(unittest.TestCase):
         self.assertEqual(("libother", "the mirror did not serve it"), (left_out["Left-Out"], left_out["Why"]))
         with tarfile.open(self.fx.archive) as tar:
             names = tar.getnames()
+            self.assertEqual(b"GCC's code", tar.extractfile("sources/gcc-12_12.2.0.orig.tar.gz").read())
         self.assertIn("sources/codec_1.0.orig.tar.xz", names)
+        self.assertIn("sources/mingw-w64_10.0.0.orig.tar.bz2", names)
         self.assertIn("build/encoder-build/build-encoder.sh", names)
         self.assertIn("PARTS.txt", names)
 
@@ -201,10 +239,42 @@ class PartsListTest(unittest.TestCase):
         with self.assertRaisesRegex(parts_list.Failure, "codec-1.dll has no linker's map"):
             self.fx.make()
 
-    def test_a_source_file_changed_since_its_build_stops_the_make(self):
-        self.fx.write(os.path.join(self.fx.encoder, "sources", "codec_1.0.orig.tar.xz"), b"other code")
-        with self.assertRaisesRegex(parts_list.Failure, "codec_1.0.orig.tar.xz does not match"):
+    def test_a_source_file_changed_since_it_was_checked_stops_the_make(self):
+        for changed in (os.path.join(self.fx.encoder, "sources", "codec_1.0.orig.tar.xz"),
+                        os.path.join(self.root, "cache-src", "gcc-12_12.2.0.orig.tar.gz")):
+            self.fx = Fixture(tempfile.mkdtemp(dir=self.root))
+            changed = changed.replace(self.root, self.fx.root, 1)
+            self.fx.write(changed, b"other code")
+            with self.assertRaisesRegex(parts_list.Failure, re.escape(f"{changed} does not match")):
+                self.fx.make()
+
+    def test_a_runtime_part_whose_checked_sources_are_missing_stops_the_make(self):
+        without_gcc = {p: f for p, f in self.fx.runtime_sources.items() if p[0] != "gcc-12"}
+        self.fx.write_record(without_gcc)
+        with self.assertRaisesRegex(parts_list.Failure, "the checked sources of gcc-12 12.2.0-14 are not in"):
             self.fx.make()
+        self.fx = Fixture(tempfile.mkdtemp(dir=self.root))
+        os.remove(self.fx.record)
+        with self.assertRaisesRegex(parts_list.Failure, "no record of the runtime's checked sources"):
+            self.fx.make()
+
+    def test_a_runtime_source_file_the_mirror_did_not_serve_is_named_as_not_in_the_archive(self):
+        self.fx.write_record(self.fx.runtime_sources, not_served={"gcc-mingw-w64_25.2.tar.xz"})
+        self.fx.make()
+        self.assertEqual([], self.fx.check())
+        packaging = hashlib.sha256(b"packaging").hexdigest()
+        self.assertEqual(f"sha256:{packaging} gcc-mingw-w64_25.2.tar.xz", self.entry("libgcc")["Source-Files-Not-Served"])
+        self.assertNotIn("gcc-mingw-w64_25.2.tar.xz", self.entry("libgcc")["Source-Files"])
+        with tarfile.open(self.fx.archive) as tar:
+            self.assertNotIn("sources/gcc-mingw-w64_25.2.tar.xz", tar.getnames())
+            self.assertIn("sources/gcc-mingw-w64_25.2.dsc", tar.getnames())
+
+    def test_the_runtime_source_packages_are_those_of_the_installed_binaries_and_what_they_were_built_with(self):
+        self.assertEqual([("gcc-12", "12.2.0-14+deb12u1"), ("gcc-12", "12.2.0-14+deb12u1")],
+                         parts_list.built_using("gcc-12 (= 12.2.0-14+deb12u1), gcc-12 (= 12.2.0-14+deb12u1)"))
+        self.assertEqual([("binutils", "2.40-2"), ("libc6", "2.36")],
+                         parts_list.built_using("binutils (= 2.40-2), libc6 (= 2.36)"))
+        self.assertEqual([], parts_list.built_using(""))
 
     def test_the_check_finds_each_fault(self):
         self.fx.make()
@@ -224,6 +294,12 @@ class PartsListTest(unittest.TestCase):
             with open(os.path.join(self.fx.encoder, "maps", "codec-1.dll.map"), "a") as f:
                 f.write("LOAD /elsewhere/extra.o\n")
 
+        def list_without_field(part, name):
+            path = os.path.join(self.fx.folder, "PARTS.txt")
+            text = re.sub(rf"(Part: {re.escape(part)}\r\n(?:.+\r\n)*?){name}: .*\r\n(?: .*\r\n)*", r"\1",
+                          read(path).decode())
+            Fixture.write(path, text.encode())
+
         def list_without(part, shipped):
             path = os.path.join(self.fx.folder, "PARTS.txt")
             text = read(path).decode()
@@ -237,8 +313,12 @@ class PartsListTest(unittest.TestCase):
             with tarfile.open(self.fx.archive, "w") as tar:
                 for m, content in kept:
                     content = data if m.name == member else content
-                    m.size = len(content)
-                    tar.addfile(m, io.BytesIO(content))
+                    if content is not None:
+                        m.size = len(content)
+                        tar.addfile(m, io.BytesIO(content))
+
+        def archive_without(member):
+            archive_with(member, None)
 
         fault_after(drop_licence, "its licence text licences\\Lib\\LICENSE.txt is not in the folder")
         fault_after(link_more, "/elsewhere/extra.o is linked in and given to no part")
@@ -246,6 +326,12 @@ class PartsListTest(unittest.TestCase):
         fault_after(lambda: list_without("winpthreads", "Orvane.exe"), "holds winpthreads (")
         fault_after(lambda: archive_with("sources/codec_1.0.orig.tar.xz", b"other code"),
                     "the archive does not hold sources/codec_1.0.orig.tar.xz")
+        # A runtime part whose source is missing from the archive, or that the list names no source of.
+        fault_after(lambda: archive_without("sources/gcc-12_12.2.0.orig.tar.gz"),
+                    "libgcc: the archive does not hold sources/gcc-12_12.2.0.orig.tar.gz")
+        fault_after(lambda: list_without_field("winpthreads", "Source-Files"),
+                    "winpthreads: the list names no source file of it")
+        fault_after(lambda: list_without_field("Codec", "Source-Files"), "Codec: the list names no source file of it")
 
     def test_maps_name_what_was_linked_once_each_whatever_the_line_layout(self):
         long_path = "/usr/lib/gcc/i686-w64-mingw32/12-posix/../../../../i686-w64-mingw32/lib/../lib/libmsvcrt.a"
