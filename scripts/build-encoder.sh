@@ -56,7 +56,7 @@ libraries=(
 # needs libxvid, every other format converts.
 optional_sources=" xvidcore "
 
-packages=(ffmpeg)
+packages=(ffmpeg zlib)
 for l in "${libraries[@]}"; do packages+=("${l%%|*}"); done
 source_versions "${packages[@]}"
 # The assembler of ffmpeg's and x264's optimised code, and what makes LAME's build system again.
@@ -85,14 +85,16 @@ export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib ST
 export CPPFLAGS="$alike_cflags"
 prefix="$work/prefix"
 mkdir -p "$prefix/lib" "$prefix/include"
-# MinGW's zlib and winpthread (which the posix compilers link to every program) only as static
-# libraries, found before their import libraries: nothing of MinGW's runtime goes beside the encoder.
-# (The record of ffmpeg's part names them as the copies of Debian's files that they are.)
+# MinGW's winpthread (which the posix compilers link to every program) only as a static library, found
+# before its import library: nothing of MinGW's runtime goes beside the encoder. (The record of ffmpeg's
+# part names it as the copy of Debian's file that it is.)
 static_copies=()
-for f in libz.a libpthread.a; do
+for f in libpthread.a; do
   cp "/usr/$host/lib/$f" "$prefix/lib/"
   static_copies+=("$prefix/lib/$f /usr/$host/lib/$f")
 done
+# zlib (PNG and other decoders) from its Debian source.
+build_zlib "$prefix"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
 
 autotools_build() { # autotools_build PACKAGE PART [CONFIGURE OPTIONS...]: a static library into $prefix,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the media-information library that the program loads as "videoinfo.Dll": Debian's sources of
 # ZenLib and MediaInfoLib, cross-compiled with MinGW into one stand-alone 32-bit DLL (C++ runtime, libgcc,
-# winpthreads and zlib linked in, so it imports system DLLs only). The patches of mediainfo-patches/
-# beside this script are applied to the sources first, in name order: they mend faults of the 32-bit
-# build (README.md there). The sources are checked against Debian's signed index and unpacked with
+# winpthreads and zlib, also built from Debian's source, linked in, so it imports system DLLs only). The
+# patches of mediainfo-patches/ beside this script are applied to the sources first, in name order: they
+# mend faults of the 32-bit build (README.md there). The sources are checked against Debian's signed index and unpacked with
 # Debian's patches (debian-sources.sh); Debian's mirror does not serve ZenLib's Debian part, so ZenLib is
 # built from its upstream tarball alone.
 #
@@ -23,15 +23,17 @@ patches=("$patches_dir"/*.patch)
 tool=build-mediainfo
 source "$(dirname "$0")/debian-sources.sh" "$@"
 
-source_versions libmediainfo libzen
+source_versions libmediainfo libzen zlib
 mi_ver=${src_ver[libmediainfo]}
 zen_ver=${src_ver[libzen]}
 build_tools+=(cmake ninja-build patch)
-fetch_sources libzen libmediainfo || fail "could not get the sources"
+fetch_sources libzen libmediainfo zlib || fail "could not get the sources"
 out="$cache/$(cache_key videoinfo "$0" "$patches_dir")/videoinfo"
 reuse_cached "$out" videoinfo.Dll
 
 echo "build-mediainfo: building videoinfo.Dll from libmediainfo $mi_ver and libzen $zen_ver"
+# zlib, which MediaInfoLib reads compressed headers with, from its Debian source.
+build_zlib "$work/zlib-prefix"
 # The folders that the patches name; MediaInfoLib's build finds ZenLib beside it. (MediaInfoLib's
 # date is the build's.)
 unpack_source libzen "$work/ZenLib"
@@ -70,8 +72,8 @@ cmake -S "$work/MediaInfoLib/Project/CMake" -B "$work/build" "${generator[@]}" \
   -DCMAKE_SHARED_LINKER_FLAGS="-static -static-libgcc -static-libstdc++ -s $alike_ldflags -Wl,-Map=$parts/maps/videoinfo.Dll.map" \
   -DCMAKE_CXX_STANDARD_LIBRARIES="$win_libs -Wl,-Bstatic" \
   -DBUILD_SHARED_LIBS=ON -DBUILD_ZENLIB=ON -DBUILD_ZLIB=OFF \
-  -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include \
-  -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a \
+  -DZLIB_INCLUDE_DIR="$work/zlib-prefix/include" \
+  -DZLIB_LIBRARY="$work/zlib-prefix/lib/libz.a" \
   -DCMAKE_DISABLE_FIND_PACKAGE_CURL=ON -DCMAKE_DISABLE_FIND_PACKAGE_TinyXML=ON \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
 run_logged "$work/build.log" cmake --build "$work/build" --target mediainfo -j "$(nproc)"

@@ -2,8 +2,8 @@
 # build-mediainfo.sh and build-encoder.sh; runtime-sources.sh takes the checked sources of the MinGW
 # runtime from it): the source list, the versions, the checked source files,
 # unpacking them with Debian's patches, the cache key and the check of a cached result, what keeps two
-# builds alike, running a build step into a log, the record of the parts a build made, and publishing a
-# result.
+# builds alike, running a build step into a log, the record of the parts a build made, zlib (which both
+# link in), and publishing a result.
 #
 # The sourcing script sets `tool`, its name for messages ("build-encoder"), and passes its own arguments:
 #   source debian-sources.sh "$@"
@@ -27,10 +27,10 @@ declare -A src_sums=()     # package -> "SHA256 NAME" lines of its checked sourc
 declare -A left_out_why=() # package -> why the build goes without it (a source it can do without)
 declare -A left_out_ver=() # package -> the version it goes without
 # The Debian packages whose programs make a build's result (their versions are part of its cache key):
-# the cross-compiler, its runtime and binutils, MinGW-w64's headers and libraries, its zlib, and the
-# tool that unpacks Debian's sources. A script adds those of its own build.
+# the cross-compiler, its runtime and binutils, MinGW-w64's headers and libraries, and the tool that
+# unpacks Debian's sources. A script adds those of its own build.
 build_tools=(gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix-runtime
-  binutils-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev dpkg-dev)
+  binutils-mingw-w64-i686 mingw-w64-i686-dev dpkg-dev)
 
 # Packages whose Debian part the mirror does not serve: each is built from its upstream tarball alone,
 # without Debian's changes, on every machine alike (docs/ARCHITECTURE.md says so). The value is the reason.
@@ -353,6 +353,21 @@ record_part() {
   part_record Part "$part" Version "$(upstream_version "${src_ver[$p]}")" Licence "$licence" \
     Licence-Files "${copied[*]}" Source-Package "$p ${src_ver[$p]} ($changes)" Makes "$makes" \
     Linked-As "$linked" Trees "$trees" Copies "$copies" Sources "$(sed 's/^/sha256 /' <<<"${src_sums[$p]}")"
+}
+
+# build_zlib PREFIX: zlib from Debian's source package "zlib" (which the sourcing script has fetched), as
+# the static library PREFIX/lib/libz.a with its headers in PREFIX/include, and its record of parts.
+# MinGW's prebuilt zlib is not linked: Debian's mirror does not serve its source, and the source archive
+# must hold the source of everything the folder's programs link in.
+build_zlib() {
+  local prefix=$1 dir="$work/zlib" host=i686-w64-mingw32
+  unpack_source zlib "$dir"
+  ( cd "$dir" && CHOST=$host CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib CFLAGS="-O2 $alike_cflags" \
+      run_logged "$work/zlib-configure.log" ./configure --static --prefix="$prefix" \
+    && run_logged "$work/zlib-build.log" make libz.a \
+    && run_logged "$work/zlib-install.log" make install )
+  [ -f "$prefix/lib/libz.a" ] || fail "zlib gave no libz.a"
+  record_part zlib zlib "$dir" Zlib "LICENSE debian/copyright" "" libz.a ""
 }
 
 # record_left_out NAME PART PACKAGE WHY: what a build could not include, and why.

@@ -10,7 +10,7 @@ need_root() { [ "$(id -u)" = 0 ] || { echo "setup.sh must run as root" >&2; exit
 need_root
 
 packages=(
-  g++-mingw-w64-i686 libz-mingw-w64-dev cmake make googletest
+  g++-mingw-w64-i686 cmake make googletest
   wine wine32:i386 wine64 wine32-preloader:i386 wine64-preloader
   xvfb xauth x11-apps imagemagick xdotool
   ffmpeg mediainfo libopencore-amrnb-dev libvo-amrwbenc-dev

@@ -197,7 +197,7 @@ unset "left_out_why[demo]" "left_out_ver[demo]"
 # ---- the cache keys of the two builds ------------------------------------------------------------
 # The real scripts, in clones of their own (the folder's name differs in length), from packages of the
 # test's own: a change to any input of a build gives it another key, an unchanged one the same.
-for p in ffmpeg x264 xvidcore lame opencore-amr vo-amrwbenc libmediainfo libzen; do make_package "$p"; done
+for p in ffmpeg x264 xvidcore lame opencore-amr vo-amrwbenc libmediainfo libzen zlib; do make_package "$p"; done
 clone() { # clone DIR: the build scripts in DIR/scripts
   mkdir -p "$1/scripts"
   cp -r "$top"/scripts/{build-encoder.sh,build-mediainfo.sh,runtime-sources.sh,debian-sources.sh,mediainfo-patches} "$1/scripts/"
@@ -212,8 +212,8 @@ clone "$t/a-clone-in-a-longer-folder"
 encoder=$(key "$t/a" build-encoder.sh)
 videoinfo=$(key "$t/a" build-mediainfo.sh)
 like() { [[ "$1" == $2 ]]; }
-check "the encoder's key names the versions of its sources" like "$encoder" "encoder-ffmpeg_1.0-1-lame_1.0-1-*-xvidcore_1.0-1-*"
-check "the media library's key names the versions of its sources" like "$videoinfo" "videoinfo-libmediainfo_1.0-1-libzen_1.0-1-*"
+check "the encoder's key names the versions of its sources" like "$encoder" "encoder-ffmpeg_1.0-1-lame_1.0-1-*-xvidcore_1.0-1-zlib_1.0-1-*"
+check "the media library's key names the versions of its sources" like "$videoinfo" "videoinfo-libmediainfo_1.0-1-libzen_1.0-1-zlib_1.0-1-*"
 check "an unchanged build keeps its key" [ "$(key "$t/a" build-encoder.sh)" = "$encoder" ]
 check "  in a clone anywhere else" [ "$(key "$t/a-clone-in-a-longer-folder" build-encoder.sh)/$(key "$t/a-clone-in-a-longer-folder" build-mediainfo.sh)" = "$encoder/$videoinfo" ]
 changed_key() { # changed_key SCRIPT KEY CHANGE...: whether the build's key differs from KEY after CHANGE (in a new clone)
@@ -258,11 +258,12 @@ check "the sources as they were give the key as it was" [ "$(key "$t/a" build-en
 
 # ---- a cached result is used only as its record matches ------------------------------------------
 result="$t/cache/$videoinfo/videoinfo"
-src_ver=([libmediainfo]=1.0-1 [libzen]=1.0-1)
+src_ver=([libmediainfo]=1.0-1 [libzen]=1.0-1 [zlib]=1.0-1)
 fetched_all
 rm -f "$parts/parts.txt"
 record_part ZenLib libzen "$work/demo" Zlib "" "" libzen.a ""
 record_part MediaInfoLib libmediainfo "$work/demo" BSD-2-Clause "" videoinfo.Dll "" ""
+record_part zlib zlib "$work/demo" Zlib "" "" libz.a ""
 mkdir -p "$result/parts"
 echo "the built library" > "$result/videoinfo.Dll"
 cp "$parts/parts.txt" "$result/parts/"

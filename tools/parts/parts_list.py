@@ -50,7 +50,6 @@ DEBIAN_PARTS = [
      "GPL-3.0-or-later WITH GCC-exception-3.1", ["/usr/share/common-licenses/GPL-3"]),
     ("winpthreads", "mingw-w64", ["libpthread.a", "libwinpthread.a"], "Expat and BSD-3-Clause", []),
     ("MinGW-w64-runtime", "mingw-w64", ["*"], "ZPL-2.1, public domain and others (see its licence file)", []),
-    ("zlib", "libz-mingw-w64", ["libz.a"], "Zlib", []),
 ]
 RUNTIME_SOURCES = {source for _, source, *_ in DEBIAN_PARTS}
 
@@ -70,8 +69,8 @@ built for this folder, are in the archive made together with this folder:
 Whoever passes this folder on passes that archive on with it (or offers it, as those licences allow),
 as the licences of FFmpeg, x264 and LAME ask.
 
-Parts linked from Debian's prebuilt MinGW packages (GCC's runtime, winpthreads, the MinGW-w64 runtime,
-zlib) name the Debian source package their binary package was built from and the sources it was built
+Parts linked from Debian's prebuilt MinGW packages (GCC's runtime, winpthreads, the MinGW-w64 runtime)
+name the Debian source package their binary package was built from and the sources it was built
 with (GCC's, for GCC's runtime); the archive holds those source packages' files too, as Debian's signed
 index gives them. A file under "Source-Files-Not-Served" is one of them that Debian's mirror did not
 serve when this folder was built: the archive lacks it ("apt-get source PACKAGE=VERSION" on Debian 12
@@ -238,6 +237,7 @@ class Part:
         self.build_dir = None     # the scripts and patches that built it
         self.git = None           # the repository of the program's own part
         self.inside = set()       # the folder's files that hold it
+        self.recorded = None      # what a second record of it must repeat (same_part_fields)
 
 
 def load_parts_dir(directory, prefix, parts, left_out):
@@ -247,8 +247,15 @@ def load_parts_dir(directory, prefix, parts, left_out):
             continue
         name = record["Part"]
         if name in parts:
-            raise Failure(f"{name} is recorded twice ({directory})")
+            # A library that two builds link in (zlib) is one part when both built it from the same
+            # sources, alike; it then also goes by the names the second build links it as.
+            same = parts[name].recorded == same_part_fields(record) and not words(record, "Makes")
+            if not same:
+                raise Failure(f"{name} is recorded twice, differently ({directory})")
+            parts[name].linked_as += [a for a in words(record, "Linked-As") if a not in parts[name].linked_as]
+            continue
         part = parts[name] = Part(name)
+        part.recorded = same_part_fields(record)
         part.version = record.get("Version", "")
         part.licence = record.get("Licence", "")
         part.source_package = record.get("Source-Package", "")
@@ -268,6 +275,13 @@ def load_parts_dir(directory, prefix, parts, left_out):
             part.source_package = f"none: the program's own code (its repository, commit {part.version})"
         part.map_dir = os.path.join(directory, "maps")
         part.map_prefix = prefix
+
+
+def same_part_fields(record):
+    """What makes two records of a library one part: its version, licence, source package and the hashes
+    of its source files (not where a build kept them), and that it makes no file of the folder."""
+    return (record.get("Version", ""), record.get("Licence", ""), record.get("Source-Package", ""),
+            [l.split()[1] for l in lines(record, "Sources")], words(record, "Makes"))
 
 
 def git(repository, *args):

@@ -219,6 +219,26 @@ class PartsListTest(unittest.TestCase):
         self.fx.make()
         self.assertEqual(first, (read(self.fx.archive), self.fx.list_text()))
 
+    def test_a_library_that_two_builds_link_in_is_one_part_only_where_both_built_it_alike(self):
+        lib = read(os.path.join(self.fx.encoder, "parts.txt")).decode().split("\n\n")[0] + "\n"
+        self.fx.write(os.path.join(self.fx.own, "sources", "lib_2.0-1.dsc"), self.fx.sources["lib_2.0-1.dsc"])
+        self.fx.write(os.path.join(self.fx.own, "licences", "Lib", "LICENSE.txt"), b"Apache\r\n")
+        self.fx.write(os.path.join(self.fx.own, "maps", "Orvane.exe.map"),
+                      map_text([f"{self.root}/program-work/libz/liblib.a"], ["CMakeFiles/Orvane.dir/Orvane.cpp.obj"]).encode())
+        own_record = read(os.path.join(self.fx.own, "parts.txt")).decode()
+        self.fx.write(os.path.join(self.fx.own, "parts.txt"), (own_record + "\n" + lib).encode())
+        self.fx.make()
+        self.assertEqual([], self.fx.check())
+        self.assertEqual("Orvane.exe encoder\\codec-1.dll", self.entry("Lib")["In"])
+        self.assertEqual(1, sum(e.get("Part") == "Lib" for e in check_parts.records(self.fx.list_text())))
+        for other in ("Version: 2.1", "Licence: MIT", "Source-Package: lib 2.0-2 (with Debian's patches)",
+                      f"Sources: sha256 {'0' * 64} lib_2.0-1.dsc", "Makes: Orvane.exe"):
+            field = other.split(":")[0]
+            changed = re.sub(rf"^{field}: .*$", other, lib, count=1, flags=re.M)
+            self.fx.write(os.path.join(self.fx.own, "parts.txt"), (own_record + "\n" + changed).encode())
+            with self.assertRaisesRegex(parts_list.Failure, "Lib is recorded twice, differently", msg=other):
+                self.fx.make()
+
     def test_a_linked_library_that_no_part_claims_stops_the_make(self):
         stray = os.path.join(self.root, "elsewhere", "libstray.a")
         self.fx.write(os.path.join(self.fx.encoder, "maps", "codec-1.dll.map"), map_text([stray], []).encode())
