@@ -10,7 +10,8 @@
 #   build-encoder.sh [DEST_DIR]
 #
 # The result is one folder: bin/ (what goes beside the program: the programs and their DLLs, which
-# import system DLLs only), include/ and lib/ (the AMR libraries), and parts/ (the record of its parts:
+# import system DLLs only), include/ and lib/ (the AMR libraries, and zlib, which the program links too),
+# and parts/ (the record of its parts:
 # their licences, the source files and scripts that built them, the linker's maps, and what the build
 # could not include: a library whose source the mirror did not serve, and the encoder it would have
 # given). It is kept in /var/cache/orvane/<versions and a hash of all that decides the build>/encoder
@@ -212,8 +213,8 @@ $STRIP "$stage"/bin/*
 own_dlls=$(cd "$stage/bin" && ls *.dll | tr '[:upper:]' '[:lower:]' | tr '\n' ' ')
 for f in "$stage"/bin/*; do check_imports "$f" $own_dlls; done
 for f in ffmpeg.exe ffprobe.exe; do [ -f "$stage/bin/$f" ] || fail "no $f was produced"; done
-cp "$prefix"/lib/libopencore-amrnb.a "$prefix"/lib/libvo-amrwbenc.a "$stage/lib/"
-cp -r "$prefix"/include/opencore-amrnb "$prefix"/include/vo-amrwbenc "$stage/include/"
+cp "$prefix"/lib/libopencore-amrnb.a "$prefix"/lib/libvo-amrwbenc.a "$prefix"/lib/libz.a "$stage/lib/"
+cp -r "$prefix"/include/opencore-amrnb "$prefix"/include/vo-amrwbenc "$prefix"/include/z{lib,conf}.h "$stage/include/"
 
 # FFmpeg's licence as configured (--enable-gpl with GPL libraries linked in): the texts below are of
 # that licence.
