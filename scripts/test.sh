@@ -18,6 +18,10 @@ stage() { # stage NAME COMMAND...: runs the command and notes its time
 report() {
   local code=$? line
   [ -n "${session_started:-}" ] && scripts/wine-session.sh stop "$build"
+  # What a test left running holds nothing up (scripts/wine-run.sh ends it), but it is said here.
+  if grep -h "^wine-run: ended" "$build/Testing/Temporary/LastTest.log" 2>/dev/null | sort | uniq -c | grep .; then
+    echo "(processes the tests left running, ended once their test had ended)"
+  fi
   echo
   echo "Stage times:"
   for line in "${stages[@]}"; do echo "  $line"; done

@@ -13,12 +13,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
-failures=0 passes=0
-check() { # check DESCRIPTION COMMAND...: counts the case as passed when COMMAND succeeds
-  local what=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $what" >&2; failures=$((failures + 1)); fi
-}
+. "$top/tests/scripts/check.sh"
 
 # The package "demo" 1.0-1: an upstream tarball and a Debian part with one patch.
 mkdir -p "$t/pkg/demo-1.0/debian/source" "$t/pkg/demo-1.0/debian/patches"
@@ -310,5 +305,4 @@ sed -i 's/\tmingw-w64\t1.0-1/\tmingw-w64\t2.0-1/' "$t/installed"
 check "a version the index does not list stops them" eval '! runtime'
 check "  with the package's name" said "apt's Sources index lists no source of mingw-w64 2.0-1"
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+checks_passed

@@ -160,7 +160,9 @@ void StartHelper(const std::string& idFile)
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;  // none of ours: it must not hold the runner's pipes
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+    // No console either: a console host made for it would be one more process, and Wine leaves one
+    // running for good when its program is ended while it starts, as a test may end this one.
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
                         &info))
         return;
     CloseHandle(info.hThread);
